@@ -1,0 +1,428 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSessionManager>
+#include <QStandardPaths>
+#include <QStyleHints>
+#include <QSystemTrayIcon>
+
+#include <cstdio>
+
+#include "memo/memo_desk.h"
+#include "memo/memo_window.h"
+#include "platform/messages.h"
+#include "res/string_table.h"
+
+// Resources of a static library must be registered by hand.
+static void initTackletResources() {
+    Q_INIT_RESOURCE(tacklet);
+}
+
+namespace tacklet {
+
+namespace {
+
+QString text(int id) {
+    return QString::fromUtf8(loadString(id).data(), loadString(id).size());
+}
+
+QIcon programIcon() {
+    return QIcon(QStringLiteral(":/tacklet/tacklet.png"));
+}
+
+constexpr int kIconSize = 32;
+
+QString reasonText(const FileResult& result) {
+    return QString::fromLocal8Bit(errorText(result.error).c_str());
+}
+
+}  // namespace
+
+MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
+                       std::unique_ptr<MemoDesk> desk)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      state_(state),
+      options_(std::move(options)),
+      desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(state)) {
+    initTackletResources();
+    setWindowTitle(QStringLiteral("Tacklet"));
+    setWindowIcon(programIcon());
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    clickTimer_.setSingleShot(true);
+    clickTimer_.setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    connect(&clickTimer_, &QTimer::timeout, this, &MainWindow::popupMenu);
+    buildMenu();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenu() {
+    menu_ = new QMenu(this);
+    auto add = [this](int stringId, const char* name, auto slot) {
+        QAction* action = menu_->addAction(text(stringId));
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    add(IDS_MENU_RESTORE, "SC_RESTORE", &MainWindow::openIcon);
+    add(IDS_MENU_MAXIMIZE, "SC_MAXIMIZE", &MainWindow::openIcon);
+    moveAction_ = add(IDS_MENU_MOVE, "SC_MOVE", &MainWindow::beginKeyboardMove);
+    menu_->addSeparator();
+    add(IDS_MENU_CLOSE, "SC_CLOSE", &MainWindow::closeProgram);
+    menu_->addSeparator();
+    add(IDS_NEW, "IDM_NEW", [this] { runCommand(IDM_NEW); });
+    add(IDS_SAVE, "IDM_SAVE", [this] { runCommand(IDM_SAVE); });
+    add(IDS_ARRANGE, "IDM_ARRANGE", [this] { runCommand(IDM_ARRANGE); });
+    add(IDS_SETTINGS, "IDM_SETTINGS", [this] { runCommand(IDM_SETTINGS); });
+    menu_->addSeparator();
+    add(IDS_ABOUT, "IDM_ABOUT", [this] { runCommand(IDM_ABOUT); });
+}
+
+void MainWindow::start() {
+    if (options_.allowTray && QSystemTrayIcon::isSystemTrayAvailable()) {
+        tray_ = new QSystemTrayIcon(programIcon(), this);
+        tray_->setToolTip(QStringLiteral("Tacklet"));
+        tray_->setContextMenu(menu_);
+        moveAction_->setVisible(false);
+        connect(tray_, &QSystemTrayIcon::activated, this, [this](auto reason) {
+            // One memo per click: a double-click starts with a click.
+            if (reason == QSystemTrayIcon::Trigger && commandsEnabled_) {
+                openIcon();
+            }
+        });
+        tray_->show();
+    } else {
+        QFontMetrics fm(font());
+        int width = std::max(kIconSize + 16, fm.horizontalAdvance(windowTitle()) + 12);
+        resize(width, kIconSize + fm.height() + 10);
+        QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        move(area.left() + 8, area.bottom() + 1 - height() - 8);
+        show();
+    }
+    QCoreApplication::postEvent(this, new QEvent(WM_LOAD_MEMOS));
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == WM_LOAD_MEMOS) {
+        loadMemos();
+        return true;
+    }
+    if (event->type() == WM_NEW_MEMO) {
+        newMemo();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void MainWindow::loadMemos() {
+    state_.ProgramDir = (options_.programDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                       : options_.programDir)
+                            .toStdString();
+    if (state_.ProgramDir.empty() || state_.ProgramDir.back() != '/') {
+        state_.ProgramDir += '/';
+    }
+    QString dataHome = options_.dataHome.isEmpty()
+                           ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                           : options_.dataHome;
+    store_.emplace(chooseDataDirectory(state_.ProgramDir, dataHome.toStdString()));
+    store_->removeStaleTemporaries();
+    DataStore::Loaded stored = store_->load();
+    for (const MemoRecord& r : stored.contents.records) {
+        if (desk_->createMemo(r.text, r.left, r.top, r.width, r.height, false) ==
+            CreateOutcome::Failed) {
+            windowCreationFailed();
+            return;
+        }
+    }
+    loaded_ = true;
+    emit memosLoaded();
+}
+
+void MainWindow::newMemo() {
+    if (desk_->createMemo({}, -1, -1, -1, -1, true) == CreateOutcome::Failed) {
+        windowCreationFailed();
+    }
+}
+
+void MainWindow::windowCreationFailed() {
+    // Nothing is saved: the data file keeps what was last saved.
+    quitting_ = true;
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tacklet"), text(IDS_WINDOW_FAILED),
+                    QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("WindowFailedBox"));
+    box.exec();
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::openIcon() {
+    QCoreApplication::postEvent(this, new QEvent(WM_NEW_MEMO));
+}
+
+void MainWindow::runCommand(int id) {
+    if (!commandsEnabled_) {
+        return;
+    }
+    switch (id) {
+        case IDM_NEW:
+            openIcon();
+            break;
+        case IDM_SAVE:
+            save(SaveTrigger::Command);
+            break;
+        default:
+            break;
+    }
+}
+
+bool MainWindow::save(SaveTrigger trigger) {
+    // Before the stored memos are loaded there is nothing to save, and writing would lose them.
+    if (!loaded_ || !store_) {
+        return true;
+    }
+    std::vector<MemoRecord> records = desk_->records();
+    FileResult result = store_->save(records);
+    if (result.ok) {
+        return true;
+    }
+    QString file = QString::fromStdString(result.path);
+    QString reason = reasonText(result);
+    switch (trigger) {
+        case SaveTrigger::Command: {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Tacklet"),
+                            text(IDS_SAVE_FAILED).arg(file, reason), QMessageBox::Ok, this);
+            box.setObjectName(QStringLiteral("SaveFailedBox"));
+            box.exec();
+            return false;
+        }
+        case SaveTrigger::Close: {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Tacklet"),
+                            text(IDS_SAVE_FAILED_AT_CLOSE).arg(file, reason),
+                            QMessageBox::Ok | QMessageBox::Cancel, this);
+            box.setObjectName(QStringLiteral("SaveFailedBox"));
+            box.setDefaultButton(QMessageBox::Cancel);
+            return box.exec() == QMessageBox::Ok;
+        }
+        case SaveTrigger::Signal:
+        case SaveTrigger::Session:
+            std::fprintf(stderr, "tacklet: the memos could not be saved to %s: %s\n",
+                         result.path.c_str(), errorText(result.error).c_str());
+            return false;
+    }
+    return false;
+}
+
+void MainWindow::setCommandsEnabled(bool enabled) {
+    commandsEnabled_ = enabled;
+    for (QAction* action : menu_->actions()) {
+        action->setEnabled(enabled);
+    }
+    if (!enabled) {
+        clickTimer_.stop();
+        menu_->close();
+    }
+}
+
+void MainWindow::closeProgram() {
+    if (quitting_ || !commandsEnabled_) {
+        return;
+    }
+    if (!save(SaveTrigger::Close)) {
+        return;
+    }
+    quitProgram();
+}
+
+void MainWindow::quitAfterSignal(int) {
+    if (quitting_) {
+        return;
+    }
+    save(SaveTrigger::Signal);
+    quitProgram();
+}
+
+void MainWindow::commitSession(QSessionManager&) {
+    save(SaveTrigger::Session);
+}
+
+void MainWindow::quitProgram() {
+    quitting_ = true;
+    if (tray_ != nullptr) {
+        tray_->hide();
+    }
+    hide();
+    desk_->destroyAll();
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::popupMenu() {
+    if (!commandsEnabled_) {
+        return;
+    }
+    QSize hint = menu_->sizeHint();
+    QPoint at = mapToGlobal(QPoint(0, 0)) - QPoint(0, hint.height());
+    if (at.y() < 0) {
+        at = mapToGlobal(QPoint(0, height()));
+    }
+    menu_->popup(at);
+}
+
+void MainWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 128, 128));
+    QRect iconRect((width() - kIconSize) / 2, 4, kIconSize, kIconSize);
+    painter.drawPixmap(iconRect, programIcon().pixmap(kIconSize, kIconSize));
+    QRect label(0, iconRect.bottom() + 3, width(), height() - iconRect.bottom() - 3);
+    painter.setPen(Qt::white);
+    painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop, windowTitle());
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event) {
+    if (keyboardMove_) {
+        endKeyboardMove(true);
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        clickTimer_.stop();
+        popupMenu();
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    pressed_ = true;
+    dragging_ = false;
+    pressGlobal_ = event->globalPosition().toPoint();
+    pressPos_ = pos();
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+    QPoint global = event->globalPosition().toPoint();
+    if (keyboardMove_) {
+        move(global - QPoint(width() / 2, height() / 2));
+        return;
+    }
+    if (!pressed_) {
+        return;
+    }
+    if (!dragging_ && (global - pressGlobal_).manhattanLength() >=
+                          QGuiApplication::styleHints()->startDragDistance()) {
+        dragging_ = true;
+        clickTimer_.stop();
+    }
+    if (dragging_) {
+        move(pressPos_ + global - pressGlobal_);
+    }
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressed_) {
+        return;
+    }
+    pressed_ = false;
+    if (!dragging_) {
+        clickTimer_.start();
+    }
+    dragging_ = false;
+}
+
+void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    clickTimer_.stop();
+    pressed_ = false;
+    if (commandsEnabled_) {
+        openIcon();
+    }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (keyboardMove_) {
+        switch (event->key()) {
+            case Qt::Key_Left:
+                move(pos() + QPoint(-8, 0));
+                break;
+            case Qt::Key_Right:
+                move(pos() + QPoint(8, 0));
+                break;
+            case Qt::Key_Up:
+                move(pos() + QPoint(0, -8));
+                break;
+            case Qt::Key_Down:
+                move(pos() + QPoint(0, 8));
+                break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                endKeyboardMove(true);
+                break;
+            case Qt::Key_Escape:
+                endKeyboardMove(false);
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (commandsEnabled_) {
+                openIcon();
+            }
+            return;
+        case Qt::Key_Space:
+        case Qt::Key_Menu:
+            popupMenu();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        popupMenu();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing the icon window is the Close command; the window itself stays until quitting.
+    event->ignore();
+    closeProgram();
+}
+
+void MainWindow::beginKeyboardMove() {
+    if (tray_ != nullptr || !commandsEnabled_) {
+        return;
+    }
+    keyboardMove_ = true;
+    pressPos_ = pos();
+    QCursor::setPos(mapToGlobal(QPoint(width() / 2, height() / 2)));
+    setMouseTracking(true);
+    grabMouse(Qt::SizeAllCursor);
+    grabKeyboard();
+}
+
+void MainWindow::endKeyboardMove(bool keep) {
+    keyboardMove_ = false;
+    releaseMouse();
+    releaseKeyboard();
+    setMouseTracking(false);
+    if (!keep) {
+        move(pressPos_);
+    }
+}
+
+}  // namespace tacklet

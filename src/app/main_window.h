@@ -1,0 +1,119 @@
+// The main window: the program lives as its icon (a tray icon, or a small icon window on the
+// desktop without a tray). The icon's menu carries the commands; opening the icon makes a new
+// memo. It owns the memos and saves them.
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+#include "app/app_state.h"
+#include "store/data_store.h"
+
+class QMenu;
+class QAction;
+class QSystemTrayIcon;
+class QSessionManager;
+
+namespace tacklet {
+
+class MemoDesk;
+class MemoWindow;
+
+// System menu command ids.
+inline constexpr int IDM_ABOUT = 1005;
+inline constexpr int IDM_ARRANGE = 1007;
+inline constexpr int IDM_NEW = 1008;
+inline constexpr int IDM_SAVE = 1009;
+inline constexpr int IDM_SETTINGS = 1011;
+
+enum class SaveTrigger { Command, Close, Signal, Session };
+
+struct MainWindowOptions {
+    QString programDir;  // the executable's directory when empty
+    QString dataHome;    // the per-user data directory when empty
+    bool allowTray = true;
+};
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    MainWindow(TackletState& state, MainWindowOptions options = {},
+               std::unique_ptr<MemoDesk> desk = nullptr);
+    ~MainWindow() override;
+
+    // Shows the icon and posts the loading of the stored memos.
+    void start();
+
+    MemoDesk& desk() { return *desk_; }
+    QMenu* systemMenu() const { return menu_; }
+    bool usesTray() const { return tray_ != nullptr; }
+    // Known once the memos are loaded.
+    const DataStore* dataStore() const { return store_ ? &*store_ : nullptr; }
+
+    // Opening the icon never shows a window: it asks for a new memo.
+    void openIcon();
+    void runCommand(int id);
+
+    // Saves the memos; on failure tells the user in the way that fits the trigger. At Close,
+    // false means the user chose to keep the program running.
+    bool save(SaveTrigger trigger);
+
+    // While a dialog of the program is open the icon takes no command.
+    void setCommandsEnabled(bool enabled);
+    bool commandsEnabled() const { return commandsEnabled_; }
+
+    void closeProgram();
+    void quitAfterSignal(int signalNumber);
+    void commitSession(QSessionManager& manager);
+
+  signals:
+    void memosLoaded();
+
+  protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildMenu();
+    void loadMemos();
+    void newMemo();
+    void windowCreationFailed();
+    void popupMenu();
+    void beginKeyboardMove();
+    void endKeyboardMove(bool keep);
+    void quitProgram();
+
+    TackletState& state_;
+    MainWindowOptions options_;
+    std::unique_ptr<MemoDesk> desk_;
+    std::optional<DataStore> store_;
+    bool loaded_ = false;
+    bool quitting_ = false;
+
+    QMenu* menu_ = nullptr;
+    QSystemTrayIcon* tray_ = nullptr;
+    QAction* moveAction_ = nullptr;
+    bool commandsEnabled_ = true;
+
+    // The desktop icon: a click opens the menu once no double-click follows.
+    QTimer clickTimer_;
+    bool pressed_ = false;
+    bool dragging_ = false;
+    bool keyboardMove_ = false;
+    QPoint pressGlobal_;
+    QPoint pressPos_;
+};
+
+}  // namespace tacklet

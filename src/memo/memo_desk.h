@@ -1,0 +1,77 @@
+// All memo windows of the program, front to back, and what they share: the memo font and its
+// minimum height. Every operation over all memos (saving, arranging, refitting) goes through
+// this enumeration.
+#pragma once
+
+#include <QFont>
+#include <QObject>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "platform/code_page.h"
+#include "platform/stacking_order.h"
+#include "store/memo_record.h"
+
+namespace tacklet {
+
+class MemoWindow;
+
+// No memo window can be narrower than this.
+inline constexpr int kMinimumMemoWidth = 32;
+
+enum class CreateOutcome { Created, Refused, Failed };
+
+class MemoDesk : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit MemoDesk(TackletState& state);
+    ~MemoDesk() override;
+
+    TackletState& state() { return state_; }
+    Cp932& cp932() { return cp932_; }
+
+    // A new memo (isNew) is created hidden at the window manager's placement with the
+    // smallest size and asks for its first edit; a stored one is shown at once. Refused while
+    // a dialog is open; Failed when the window system could not make the window.
+    CreateOutcome createMemo(std::string windowText, int x, int y, int width, int height,
+                             bool isNew, MemoWindow** created = nullptr);
+
+    // Hides the memo at once and deletes it when control returns to the event loop.
+    void destroyMemo(MemoWindow* memo);
+    void destroyAll();
+
+    std::vector<MemoWindow*> memos() const { return order_.frontToBack(); }
+    std::size_t count() const { return order_.size(); }
+    std::vector<MemoRecord> records() const;
+
+    // The memo font, taken from MemoFont; measuring it sets MemoTextMetrics.
+    const QFont& font() const { return font_; }
+    void applyMemoFont();
+    int minimumHeight() const { return state_.MemoTextMetrics.tmHeight + 4; }
+
+    void toFront(MemoWindow* memo);
+    void toBack(MemoWindow* memo);
+
+  signals:
+    void editRequested(tacklet::MemoWindow* memo, bool isNew);
+    void placementChanged(tacklet::MemoWindow* memo);
+
+  protected:
+    // Makes the native window; tests replace it to see a failure.
+    virtual bool createNativeWindow(MemoWindow& memo);
+
+  private:
+    QPoint nextCascadePosition();
+
+    TackletState& state_;
+    Cp932 cp932_;
+    QFont font_;
+    StackingOrder<MemoWindow> order_;
+    int cascade_ = 0;
+};
+
+}  // namespace tacklet

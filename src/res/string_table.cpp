@@ -1,0 +1,48 @@
+#include "res/string_table.h"
+
+namespace tacklet {
+
+std::string_view loadString(int id) {
+    switch (id) {
+        case IDS_SAVE:
+            return "保存(&V)";
+        case IDS_ARRANGE:
+            return "メモの整列(&L)";
+        case IDS_ABOUT:
+            return "バージョン情報(&B)...";
+        case IDS_WINDOW_FAILED:
+            return "Windowが生成できませんでした。終了します。";
+        case IDS_NEW:
+            return "新規作成(&E)...";
+        case IDS_SETTINGS:
+            return "設定(&S)...";
+        case IDS_DELETE_CAPTION:
+            return "メモ消去の確認";
+        case IDS_DELETE_TEXT:
+            return "このメモを消去します。";
+
+        case IDS_MENU_RESTORE:
+            return "元のサイズに戻す(&R)";
+        case IDS_MENU_MAXIMIZE:
+            return "最大表示(&X)";
+        case IDS_MENU_MOVE:
+            return "移動(&M)";
+        case IDS_MENU_CLOSE:
+            return "閉じる(&C)";
+
+        // %1: the file, %2: the reason.
+        case IDS_SAVE_FAILED:
+            return "メモを保存できませんでした。\n\nファイル: %1\n理由: %2\n\n"
+                   "前回保存したメモはそのまま残っています。";
+        case IDS_SAVE_FAILED_AT_CLOSE:
+            return "メモを保存できませんでした。\n\nファイル: %1\n理由: %2\n\n"
+                   "OKで終了すると、前回保存したときのメモが残ります。"
+                   "ｷｬﾝｾﾙでTackletを終了せずに続けます。";
+        case IDS_SETTINGS_SAVE_FAILED:
+            return "設定を保存できませんでした。\n\nファイル: %1\n理由: %2";
+        default:
+            return {};
+    }
+}
+
+}  // namespace tacklet

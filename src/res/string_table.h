@@ -1,0 +1,31 @@
+// The program's interface texts, looked up by id (UTF-8).
+#pragma once
+
+#include <string_view>
+
+namespace tacklet {
+
+enum StringId : int {
+    IDS_SAVE = 10001,
+    IDS_ARRANGE = 10002,
+    IDS_ABOUT = 10003,
+    IDS_WINDOW_FAILED = 10004,
+    IDS_NEW = 10007,
+    IDS_SETTINGS = 10008,
+    IDS_DELETE_CAPTION = 10009,
+    IDS_DELETE_TEXT = 10010,
+
+    IDS_MENU_RESTORE = 10101,
+    IDS_MENU_MAXIMIZE = 10102,
+    IDS_MENU_MOVE = 10103,
+    IDS_MENU_CLOSE = 10104,
+
+    IDS_SAVE_FAILED = 10110,
+    IDS_SAVE_FAILED_AT_CLOSE = 10111,
+    IDS_SETTINGS_SAVE_FAILED = 10112,
+};
+
+// An empty text for an id that the table does not hold.
+std::string_view loadString(int id);
+
+}  // namespace tacklet

@@ -1,0 +1,25 @@
+// One memo as stored and arranged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tacklet {
+
+// The window text is read into buffers of 384 bytes, so at most 383 bytes of it count.
+inline constexpr std::size_t kWindowTextMax = 383;
+
+struct MemoRecord {
+    // Window rectangle in screen pixels; width and height are the outer size, border included.
+    std::int16_t left = 0;
+    std::int16_t top = 0;
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    // Colour code, then the memo text with CR LF line breaks, as CP932 bytes.
+    std::string text;
+
+    friend bool operator==(const MemoRecord&, const MemoRecord&) = default;
+};
+
+}  // namespace tacklet

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include "store/data_file.h"
+
+namespace tacklet {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(DataFileFormat, ExampleRecordByteForByte) {
+    MemoRecord memo{100, 80, 120, 40, "1abc\r\nde"};
+    EXPECT_EQ(formatRecord(memo),
+              "100\x01"
+              "80\x01"
+              "120\x01"
+              "40\x01"
+              "1abc\x03"
+              "de\x01\r\n"s);
+}
+
+struct RoundTripCase {
+    const char* name;
+    MemoRecord memo;
+    std::string onDisk;
+};
+
+class DataFileRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(DataFileRoundTrip, WritesExactBytesAndReadsThemBack) {
+    const auto& c = GetParam();
+    EXPECT_EQ(formatRecord(c.memo), c.onDisk);
+    DataFileContents read = parseDataFile(c.onDisk);
+    ASSERT_EQ(read.records.size(), 1u);
+    EXPECT_EQ(read.records[0], c.memo);
+    EXPECT_EQ(read.skippedLines, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, DataFileRoundTrip,
+                         testing::Values(RoundTripCase{"NegativePosition",
+                                                       {-35, -1, 90, 30, "2x"},
+                                                       "-35\x01-1\x01"
+                                                       "90\x01"
+                                                       "30\x01"
+                                                       "2x\x01\r\n"s},
+                                         RoundTripCase{"EmptyText",
+                                                       {0, 0, 32, 20, "1"},
+                                                       "0\x01"
+                                                       "0\x01"
+                                                       "32\x01"
+                                                       "20\x01"
+                                                       "1\x01\r\n"s},
+                                         RoundTripCase{"NoColourCode",
+                                                       {5, 6, 32, 20, ""},
+                                                       "5\x01"
+                                                       "6\x01"
+                                                       "32\x01"
+                                                       "20\x01\x01\r\n"s},
+                                         RoundTripCase{"SeveralLineBreaks",
+                                                       {1, 2, 3, 4, "3a\r\n\r\nb\r\n"},
+                                                       "1\x01"
+                                                       "2\x01"
+                                                       "3\x01"
+                                                       "4\x01"
+                                                       "3a\x03\x03"
+                                                       "b\x03\x01\r\n"s},
+                                         RoundTripCase{
+                                             "JapaneseText",
+                                             // "日本語" and a half-width katakana, in CP932.
+                                             {10, 20, 30, 40, "4\x93\xfa\x96\x7b\x8c\xea\xb1"},
+                                             "10\x01"
+                                             "20\x01"
+                                             "30\x01"
+                                             "40\x01"
+                                             "4\x93\xfa\x96\x7b\x8c\xea\xb1\x01\r\n"s},
+                                         RoundTripCase{"InvalidCp932BytesUntouched",
+                                                       {1, 1, 1, 1, "1\x80\xa0\xfd\xff\x81"},
+                                                       "1\x01"
+                                                       "1\x01"
+                                                       "1\x01"
+                                                       "1\x01"
+                                                       "1\x80\xa0\xfd\xff\x81\x01\r\n"s},
+                                         RoundTripCase{"LoneCarriageReturnStays",
+                                                       {1, 1, 1, 1, "1a\rb"},
+                                                       "1\x01"
+                                                       "1\x01"
+                                                       "1\x01"
+                                                       "1\x01"
+                                                       "1a\rb\x01\r\n"s},
+                                         RoundTripCase{"Extremes",
+                                                       {-32768, 32767, 0, -1, "1"},
+                                                       "-32768\x01"
+                                                       "32767\x01"
+                                                       "0\x01-1\x01"
+                                                       "1\x01\r\n"s}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataFileFormat, LoneLineFeedBecomesALineBreak) {
+    // Written raw it would end the record early; as a line break it comes back whole.
+    MemoRecord memo{1, 2, 3, 4, "1a\nb"};
+    std::string onDisk = formatRecord(memo);
+    EXPECT_EQ(onDisk,
+              "1\x01"
+              "2\x01"
+              "3\x01"
+              "4\x01"
+              "1a\x03"
+              "b\x01\r\n"s);
+    auto read = parseDataFile(onDisk);
+    ASSERT_EQ(read.records.size(), 1u);
+    EXPECT_EQ(read.records[0].text, "1a\r\nb");
+}
+
+TEST(DataFileFormat, RecordsKeepTheirOrder) {
+    std::vector<MemoRecord> memos{{1, 1, 1, 1, "1a"}, {2, 2, 2, 2, "2b"}, {3, 3, 3, 3, "3c"}};
+    auto read = parseDataFile(formatDataFile(memos));
+    EXPECT_EQ(read.records, memos);
+    EXPECT_TRUE(parseDataFile("").records.empty());
+}
+
+TEST(DataFileFormat, TextIsCutAtACharacterBoundary) {
+    // 382 single bytes, then a two-byte character that would end at byte 384.
+    std::string text = "1" + std::string(381, 'x') + "\x82\xa0" + "tail";
+    MemoRecord memo{0, 0, 1, 1, text};
+    auto read = parseDataFile(formatRecord(memo));
+    ASSERT_EQ(read.records.size(), 1u);
+    EXPECT_EQ(read.records[0].text, "1" + std::string(381, 'x'));
+}
+
+TEST(RecordNumber, ParsesLikeTheClassicReader) {
+    struct Case {
+        const char* field;
+        std::int16_t value;
+    } cases[] = {
+        {"123", 123},
+        {"-45", -45},
+        {"+7", 7},
+        {"  \t 12", 12},
+        {"\t-3", -3},
+        {"12abc", 12},
+        {"", 0},
+        {"abc", 0},
+        {"-", 0},
+        {"+-5", 0},
+        {"\n5", 0},
+        {"32767", 32767},
+        {"32768", -32768},
+        {"65536", 0},
+        {"65537", 1},
+        {"-32769", 32767},
+        {"4294967296", 0},
+        {"4294967297", 1},
+        {"99999999999999999999", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseRecordNumber(c.field), c.value) << c.field;
+    }
+}
+
+TEST(DataFileReading, TextModeRules) {
+    std::string one =
+        "1\x01"
+        "2\x01"
+        "3\x01"
+        "4\x01"
+        "1a\x01"s;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t records;
+        int skipped;
+    } cases[] = {
+        {"MissingFinalLineBreak", one, 1, 0},
+        {"LoneLineFeedEnd", one + "\n" + one + "\n", 2, 0},
+        {"CtrlZEndsTheData", one + "\r\n" + one + "\r\n\x1a" + one + "\r\n", 2, 0},
+        {"CtrlZInsideARecord",
+         one + "\r\n1\x01"
+               "2\x1a\x01"
+               "3\x01"
+               "4\x01"
+               "1a\x01\r\n",
+         1, 1},
+        {"LineWithoutFiveFields",
+         "1\x01"
+         "2\x01"
+         "3\x01"
+         "4\x01"
+         "1a\r\n" +
+             one + "\r\n",
+         1, 1},
+        {"BlankLinesAreNotDamage", "\r\n\r\n" + one + "\r\n\n", 1, 0},
+        {"JunkLine", "garbage\r\n" + one, 1, 1},
+        {"AfterTheFifthFieldIgnored", one + "rest\x01more\r\n", 1, 0},
+    };
+    for (const auto& c : cases) {
+        auto read = parseDataFile(c.bytes);
+        EXPECT_EQ(read.records.size(), c.records) << c.name;
+        EXPECT_EQ(read.skippedLines, c.skipped) << c.name;
+    }
+}
+
+TEST(DataFileReading, OverLongLineReadWholeTextCut) {
+    std::string text(2000, 'y');
+    std::string line =
+        "7\x01"
+        "8\x01"
+        "9\x01"
+        "10\x01"
+        "2"s +
+        text + "\x01\r\n" +
+        "1\x01"
+        "1\x01"
+        "1\x01"
+        "1\x01"
+        "1z\x01\r\n"s;
+    auto read = parseDataFile(line);
+    ASSERT_EQ(read.records.size(), 2u);
+    EXPECT_EQ(read.records[0].left, 7);
+    EXPECT_EQ(read.records[0].height, 10);
+    EXPECT_EQ(read.records[0].text, "2" + std::string(382, 'y'));
+    EXPECT_EQ(read.records[1].text, "1z");
+}
+
+TEST(DataFileReading, ExpansionOfMarksIsCutWithoutSplittingALineBreak) {
+    // 191 marks become 382 bytes; with the colour code the 383rd would be a lone CR.
+    std::string stored = "1" + std::string(191, 'a') + std::string(200, '\x03');
+    std::string line =
+        "0\x01"
+        "0\x01"
+        "1\x01"
+        "1\x01"s +
+        stored + "\x01\r\n";
+    auto read = parseDataFile(line);
+    ASSERT_EQ(read.records.size(), 1u);
+    const std::string& text = read.records[0].text;
+    EXPECT_LE(text.size(), 383u);
+    EXPECT_EQ(text.size() % 2, 0u);  // "1", 191 letters, then whole CR LF pairs
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+}
+
+TEST(DataFileReading, NumbersWithBlanksAndSigns) {
+    auto read = parseDataFile(
+        " 10\x01\t+20\x01  -30\x01+40\x01"
+        "1t\x01\r\n"s);
+    ASSERT_EQ(read.records.size(), 1u);
+    EXPECT_EQ(read.records[0], (MemoRecord{10, 20, -30, 40, "1t"}));
+}
+
+TEST(ReplaceText, ReplacesWithoutOverlap) {
+    EXPECT_EQ(replaceText("a\r\nb\r\n", "\r\n", "\x03"),
+              "a\x03"
+              "b\x03");
+    EXPECT_EQ(replaceText("aaa", "aa", "b"), "ba");
+    EXPECT_EQ(replaceText("\x03x\x03", "\x03", "\r\n"), "\r\nx\r\n");
+    EXPECT_EQ(replaceText("abc", "", "z"), "abc");
+}
+
+}  // namespace
+}  // namespace tacklet

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include "store/data_store.h"
+#include "store/safe_file.h"
+
+namespace tacklet {
+namespace {
+
+class TempDir {
+  public:
+    TempDir() {
+        char pattern[] = "/tmp/tacklet-unit-XXXXXX";
+        path_ = std::string(::mkdtemp(pattern)) + "/";
+    }
+    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + name; }
+
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(file(name), std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::string bytes;
+        EXPECT_TRUE(readWholeFile(file(name), bytes).ok) << name;
+        return bytes;
+    }
+    std::set<std::string> names() const {
+        std::set<std::string> out;
+        DIR* dir = ::opendir(path_.c_str());
+        while (dirent* e = ::readdir(dir)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") {
+                out.insert(n);
+            }
+        }
+        ::closedir(dir);
+        return out;
+    }
+
+  private:
+    std::string path_;
+};
+
+TEST(SafeFile, ReplacesTheFileAndKeepsTheOldOneAsBackup) {
+    TempDir dir;
+    dir.write("tacklet.dat", "old");
+    dir.write("tacklet.dbk", "older");
+    ASSERT_TRUE(writeFileSafely({dir.path(), "tacklet.dat", "tacklet.dbk"}, "new").ok);
+    EXPECT_EQ(dir.read("tacklet.dat"), "new");
+    EXPECT_EQ(dir.read("tacklet.dbk"), "old");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"tacklet.dat", "tacklet.dbk"}));
+}
+
+TEST(SafeFile, FirstSaveMakesNoBackup) {
+    TempDir dir;
+    ASSERT_TRUE(writeFileSafely({dir.path(), "tacklet.dat", "tacklet.dbk"}, "first").ok);
+    EXPECT_EQ(dir.read("tacklet.dat"), "first");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"tacklet.dat"}));
+}
+
+TEST(SafeFile, ATargetThatIsADirectoryFailsAndLeavesEverythingAsItWas) {
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("tacklet.dat").c_str(), 0755), 0);
+    dir.write("tacklet.dbk", "backup");
+    FileResult result = writeFileSafely({dir.path(), "tacklet.dat", "tacklet.dbk"}, "new");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.path, dir.file("tacklet.dat"));
+    EXPECT_NE(result.error, 0);
+    EXPECT_EQ(dir.read("tacklet.dbk"), "backup");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"tacklet.dat", "tacklet.dbk"}));
+    EXPECT_FALSE(errorText(result.error).empty());
+}
+
+TEST(SafeFile, AMissingDirectoryFails) {
+    FileResult result = writeFileSafely({"/nonexistent-tacklet-dir/", "tacklet.dat", ""}, "x");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, ENOENT);
+}
+
+TEST(SafeFile, StaleTemporariesAreRemoved) {
+    TempDir dir;
+    dir.write("tacklet.dat", "keep");
+    dir.write("tacklet.dat.tmp-Ab12Cd", "torn");
+    dir.write("tacklet.dbk.tmp-123", "torn");
+    dir.write("tacklet.dat.other", "keep");
+    DataStore(dir.path()).removeStaleTemporaries();
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"tacklet.dat", "tacklet.dat.other"}));
+}
+
+TEST(SafeFile, ReadingReportsWhatWentWrong) {
+    TempDir dir;
+    std::string bytes;
+    EXPECT_EQ(readWholeFile(dir.file("missing"), bytes).error, ENOENT);
+    EXPECT_EQ(readWholeFile(dir.path(), bytes).error, EISDIR);
+    std::string big(200000, 'q');
+    dir.write("big", big);
+    ASSERT_TRUE(readWholeFile(dir.file("big"), bytes).ok);
+    EXPECT_EQ(bytes, big);
+}
+
+TEST(DataStore, LoadsWhatItSaved) {
+    TempDir dir;
+    DataStore store(dir.path());
+    auto nothing = store.load();
+    EXPECT_TRUE(nothing.file.ok);
+    EXPECT_FALSE(nothing.exists);
+    std::vector<MemoRecord> memos{{1, 2, 3, 4, "1x\r\ny"}, {-5, -6, 70, 80, "4"}};
+    ASSERT_TRUE(store.save(memos).ok);
+    auto loaded = store.load();
+    EXPECT_TRUE(loaded.exists);
+    EXPECT_EQ(loaded.contents.records, memos);
+}
+
+TEST(DataStore, UnreadableFileIsAFailureNotAnEmptySet) {
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("tacklet.dat").c_str(), 0755), 0);
+    auto loaded = DataStore(dir.path()).load();
+    EXPECT_FALSE(loaded.file.ok);
+    EXPECT_TRUE(loaded.exists);
+}
+
+TEST(DataStore, DataLivesBesideTheProgramWhenItCanWriteThere) {
+    TempDir dir;
+    EXPECT_EQ(chooseDataDirectory(dir.path(), "/unused"), dir.path());
+    std::string noSlash = dir.path().substr(0, dir.path().size() - 1);
+    EXPECT_EQ(chooseDataDirectory(noSlash, "/unused"), dir.path());
+    std::string fallback = chooseDataDirectory("/nonexistent-tacklet-dir/", dir.file("share"));
+    EXPECT_EQ(fallback, dir.file("share/tacklet/"));
+    struct stat st {};
+    EXPECT_EQ(::stat(fallback.c_str(), &st), 0);
+}
+
+}  // namespace
+}  // namespace tacklet

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "memo/palette.h"
+#include "platform/log_font.h"
+#include "platform/stacking_order.h"
+#include "res/string_table.h"
+
+namespace tacklet {
+namespace {
+
+TEST(StackingOrder, FrontBackAndRemoval) {
+    int a = 0, b = 0, c = 0;
+    StackingOrder<int> order;
+    order.toBack(&a);
+    order.toBack(&b);
+    order.toBack(&c);
+    EXPECT_EQ(order.frontToBack(), (std::vector<int*>{&a, &b, &c}));
+    order.toFront(&c);
+    EXPECT_EQ(order.frontToBack(), (std::vector<int*>{&c, &a, &b}));
+    order.toFront(&c);  // already in front
+    order.toBack(&a);
+    EXPECT_EQ(order.frontToBack(), (std::vector<int*>{&c, &b, &a}));
+    order.remove(&b);
+    order.remove(&b);
+    EXPECT_EQ(order.frontToBack(), (std::vector<int*>{&c, &a}));
+    EXPECT_FALSE(order.contains(&b));
+    EXPECT_EQ(order.front(), &c);
+}
+
+TEST(Palette, CodesSelectEntriesAndAnythingElseIsWhite) {
+    EXPECT_EQ(paletteIndex("1x"), 0);
+    EXPECT_EQ(paletteIndex("4"), 3);
+    for (const char* white : {"", "5", "0", "a", "\x82\xa0"}) {
+        EXPECT_FALSE(paletteIndex(white).has_value()) << white;
+    }
+    // 0x00BBGGRR: entry 1 is light yellow.
+    EXPECT_EQ(redOf(MemoPalette[0]), 255);
+    EXPECT_EQ(greenOf(MemoPalette[0]), 255);
+    EXPECT_EQ(blueOf(MemoPalette[0]), 170);
+    EXPECT_EQ(redOf(MemoPalette[1]), 129);
+    EXPECT_EQ(blueOf(MemoPalette[1]), 192);
+}
+
+TEST(LogFont, FiftyBytesInFieldOrder) {
+    LogFont f;
+    f.lfHeight = -16;
+    f.lfWeight = 700;
+    f.lfItalic = 1;
+    f.lfCharSet = 128;
+    f.lfPitchAndFamily = 0x31;
+    f.setFaceName("IPAGothic");
+    auto b = f.bytes();
+    EXPECT_EQ(b[0], 0xF0);
+    EXPECT_EQ(b[1], 0xFF);
+    EXPECT_EQ(b[8], 700 & 0xFF);
+    EXPECT_EQ(b[9], 700 >> 8);
+    EXPECT_EQ(b[10], 1);
+    EXPECT_EQ(b[13], 128);
+    EXPECT_EQ(b[17], 0x31);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[18]), 9), "IPAGothic");
+    EXPECT_EQ(b[27], 0);
+}
+
+TEST(LogFont, FaceNameIsCutAtACharacterBoundaryAndComparedWhole) {
+    LogFont f;
+    // 15 two-byte characters and one more: the 16th would end at byte 32.
+    std::string face;
+    for (int i = 0; i < 16; ++i)
+        face += "\x82\xa0";
+    f.setFaceName(face);
+    EXPECT_EQ(f.faceName().size(), 30u);
+    f.setFaceName(std::string(40, 'a'));
+    EXPECT_EQ(f.faceName(), std::string(31, 'a'));
+
+    LogFont a, b;
+    a.setFaceName("Same");
+    b.setFaceName("Same");
+    EXPECT_EQ(a, b);
+    b.lfFaceName[20] = 'x';  // after the terminator, still part of the font
+    EXPECT_FALSE(a == b);
+}
+
+TEST(StringTable, HoldsTheMenuAndMessageTexts) {
+    EXPECT_EQ(loadString(IDS_SAVE), "保存(&V)");
+    EXPECT_EQ(loadString(IDS_WINDOW_FAILED), "Windowが生成できませんでした。終了します。");
+    EXPECT_EQ(loadString(IDS_DELETE_TEXT), "このメモを消去します。");
+    EXPECT_TRUE(loadString(10005).empty());
+    EXPECT_TRUE(loadString(10006).empty());
+}
+
+}  // namespace
+}  // namespace tacklet
