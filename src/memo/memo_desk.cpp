@@ -7,6 +7,7 @@
 #include "memo/memo_window.h"
 #include "platform/font_conversion.h"
 #include "platform/messages.h"
+#include "platform/window_position.h"
 
 namespace tacklet {
 
@@ -93,7 +94,13 @@ void MemoDesk::destroyAll() {
     }
 }
 
-std::vector<MemoRecord> MemoDesk::records() const {
+void MemoDesk::syncPositions() {
+    auto memos = order_.frontToBack();
+    syncPositionsWithServer(std::vector<QWidget*>(memos.begin(), memos.end()));
+}
+
+std::vector<MemoRecord> MemoDesk::records() {
+    syncPositions();
     std::vector<MemoRecord> records;
     records.reserve(order_.size());
     for (MemoWindow* memo : order_.frontToBack()) {

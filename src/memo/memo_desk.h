@@ -46,7 +46,10 @@ class MemoDesk : public QObject {
 
     std::vector<MemoWindow*> memos() const { return order_.frontToBack(); }
     std::size_t count() const { return order_.size(); }
-    std::vector<MemoRecord> records() const;
+    // The memos as records, front first, at their real places on the screen.
+    std::vector<MemoRecord> records();
+    // Makes every memo's geometry agree with where the window system has it.
+    void syncPositions();
 
     // The memo font, taken from MemoFont; measuring it sets MemoTextMetrics.
     const QFont& font() const { return font_; }

@@ -157,6 +157,11 @@ void MemoWindow::mousePressEvent(QMouseEvent* event) {
     }
     tracking_ = true;
     pressGlobal_ = event->globalPosition().toPoint();
+    // The pointer knows where the window really is, whatever Qt last heard.
+    QPoint actual = pressGlobal_ - event->position().toPoint();
+    if (actual != pos()) {
+        move(actual);
+    }
     pressGeometry_ = geometry();
 }
 

@@ -1,0 +1,111 @@
+// End-to-end harness: a private X server with a window manager, the real program copied into a
+// temporary directory with its own user directories, and xdotool to drive it.
+#pragma once
+
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tacklet::e2e {
+
+using namespace std::chrono_literals;
+
+// Polls `condition` until it holds or `timeout` passes.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s);
+
+struct CommandResult {
+    int exitCode = -1;
+    QString out;
+};
+
+// Xvfb with openbox on a free display; both end with the object.
+class XSession {
+  public:
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    bool ok() const { return ok_; }
+    QString display() const { return display_; }
+
+    CommandResult run(const QString& program, const QStringList& args) const;
+    CommandResult xdotool(const QStringList& args) const {
+        return run(QStringLiteral("xdotool"), args);
+    }
+
+    // Visible windows whose title matches the regular expression, as window ids.
+    QStringList findWindows(const QString& titlePattern) const;
+    std::optional<QString> waitForWindow(const QString& titlePattern,
+                                         std::chrono::milliseconds timeout = 10s) const;
+    QRect geometry(const QString& window) const;
+    QString title(const QString& window) const;
+    QString activeWindow() const;
+
+    void mouseMove(QPoint at) const;
+    // Presses at `from`, moves in steps to `to`, releases.
+    void drag(QPoint from, QPoint to) const;
+    void click(QPoint at, int button = 1) const;
+    void doubleClick(QPoint at) const;
+    void key(const QString& keys) const;
+    void type(const QString& text) const;
+
+    // Saves a picture of the whole screen.
+    void screenshot(const QString& path) const;
+
+  private:
+    QString display_;
+    std::unique_ptr<QProcess> server_;
+    std::unique_ptr<QProcess> windowManager_;
+    bool ok_ = false;
+};
+
+// The program in a directory of its own: the binary copy, its data file, and the user
+// directories (configuration, data, runtime) below it.
+class TackletInstall {
+  public:
+    TackletInstall();
+
+    QString dir() const { return dir_.path(); }
+    QString dataFile() const { return path(QStringLiteral("tacklet.dat")); }
+    QString backupFile() const { return path(QStringLiteral("tacklet.dbk")); }
+    QString iniFile() const { return dir_.filePath(QStringLiteral("config/tacklet.ini")); }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QProcessEnvironment environment(const XSession& x) const;
+
+    void writeFile(const QString& name, const std::string& bytes) const;
+    std::string readFile(const QString& name) const;
+
+  private:
+    QTemporaryDir dir_;
+};
+
+// One run of the program.
+class TackletProcess {
+  public:
+    TackletProcess(const XSession& x, const TackletInstall& install);
+    ~TackletProcess();
+
+    bool start();
+    qint64 pid() const { return process_.processId(); }
+    bool running() const { return process_.state() != QProcess::NotRunning; }
+    void signal(int signalNumber);
+    // Waits for the end; the exit status, or -1 on a crash or timeout.
+    int waitForExit(std::chrono::milliseconds timeout = 10s);
+    QString errorOutput();
+
+  private:
+    const XSession& x_;
+    const TackletInstall& install_;
+    QProcess process_;
+};
+
+}  // namespace tacklet::e2e

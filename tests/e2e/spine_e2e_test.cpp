@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+
+#include "harness.h"
+#include "store/data_file.h"
+
+namespace tacklet::e2e {
+namespace {
+
+const std::vector<MemoRecord> kStored{
+    {100, 90, 140, 50, "1first\r\nline two"},
+    {300, 120, 120, 60, "2\x93\xfa\x96\x7b\x8c\xea"},  // Japanese
+    {-1, -1, 110, 40, "3corner"},
+    {520, 300, 160, 70, "5white"},
+};
+
+std::vector<std::string> sortedLines(const std::vector<MemoRecord>& records) {
+    std::vector<std::string> lines;
+    for (const auto& r : records) {
+        lines.push_back(formatRecord(r));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+class SpineE2e : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(x.ok()) << "no X server with a window manager";
+        install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kStored));
+    }
+
+    // Starts the program and waits until every stored memo is on the screen.
+    void startAndWait() {
+        ASSERT_TRUE(program.start());
+        ASSERT_TRUE(x.waitForWindow(QStringLiteral("^Tacklet$"))) << "no icon";
+        for (const char* title : {"^first line two$", "^corner$", "^white$"}) {
+            ASSERT_TRUE(x.waitForWindow(QString::fromLatin1(title))) << title;
+        }
+    }
+
+    QString memo(const char* title) { return x.findWindows(QString::fromLatin1(title)).value(0); }
+
+    std::vector<MemoRecord> savedAfterTerm() {
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.waitForExit(), 0);
+        return parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
+    }
+
+    XSession x;
+    TackletInstall install;
+    TackletProcess program{x, install};
+};
+
+TEST_F(SpineE2e, StoredMemosAppearWhereStored) {
+    startAndWait();
+    EXPECT_EQ(x.geometry(memo("^first line two$")), QRect(100, 90, 140, 50));
+    EXPECT_EQ(x.geometry(memo("^corner$")), QRect(-1, -1, 110, 40));
+    EXPECT_EQ(x.geometry(memo("^white$")), QRect(520, 300, 160, 70));
+    EXPECT_EQ(x.findWindows(QStringLiteral(".")).size(), 5);  // four memos and the icon
+    x.screenshot(QStringLiteral(TACKLET_SHOTS "/spine-memos.png"));
+}
+
+TEST_F(SpineE2e, DragMovesAMemoByExactlyThePointerDistance) {
+    startAndWait();
+    QString w = memo("^white$");
+    x.drag({600, 330}, {600 + 37, 330 - 101});
+    ASSERT_TRUE(waitUntil([&] { return x.geometry(w).topLeft() == QPoint(557, 199); }))
+        << "at " << x.geometry(w).x() << "," << x.geometry(w).y();
+
+    auto saved = savedAfterTerm();
+    auto expected = kStored;
+    expected[3].left = 557;
+    expected[3].top = 199;
+    EXPECT_EQ(sortedLines(saved), sortedLines(expected));
+    EXPECT_EQ(install.readFile(QStringLiteral("tacklet.dbk")), formatDataFile(kStored));
+}
+
+TEST_F(SpineE2e, BottomRightBandGrowsAMemoByExactlyThePointerDistance) {
+    startAndWait();
+    QString w = memo("^first line two$");
+    // The window is 100..239 x 90..139; its client area is inside the 1-pixel border.
+    x.drag({237, 137}, {237 + 45, 137 + 30});
+    ASSERT_TRUE(waitUntil([&] { return x.geometry(w) == QRect(100, 90, 185, 80); }))
+        << x.geometry(w).width() << "x" << x.geometry(w).height();
+    // The top-left band grows it towards the top left.
+    x.drag({101, 91}, {101 - 20, 91 - 10});
+    ASSERT_TRUE(waitUntil([&] { return x.geometry(w) == QRect(80, 80, 205, 90); }));
+
+    auto saved = savedAfterTerm();
+    auto expected = kStored;
+    expected[0] = {80, 80, 205, 90, expected[0].text};
+    EXPECT_EQ(sortedLines(saved), sortedLines(expected));
+}
+
+TEST_F(SpineE2e, ASecondStartExitsAtOnceAndShowsNothing) {
+    startAndWait();
+    int windows = x.findWindows(QStringLiteral(".")).size();
+    TackletProcess second(x, install);
+    ASSERT_TRUE(second.start());
+    EXPECT_EQ(second.waitForExit(), 0);
+    EXPECT_EQ(x.findWindows(QStringLiteral(".")).size(), windows);
+    EXPECT_TRUE(program.running());
+}
+
+TEST_F(SpineE2e, AStartAfterACrashIsNotBlockedByTheLeftoverLock) {
+    startAndWait();
+    program.signal(SIGKILL);
+    program.waitForExit();
+    ASSERT_TRUE(waitUntil([&] { return x.findWindows(QStringLiteral("^white$")).isEmpty(); }));
+    TackletProcess again(x, install);
+    ASSERT_TRUE(again.start());
+    EXPECT_TRUE(x.waitForWindow(QStringLiteral("^white$")));
+    EXPECT_TRUE(again.running());
+}
+
+TEST_F(SpineE2e, HangupSavesAndQuits) {
+    startAndWait();
+    x.drag({150, 110}, {160, 130});
+    ASSERT_TRUE(waitUntil(
+        [&] { return x.geometry(memo("^first line two$")).topLeft() == QPoint(110, 110); }));
+    program.signal(SIGHUP);
+    EXPECT_EQ(program.waitForExit(), 0);
+    auto saved = parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
+    ASSERT_EQ(saved.size(), 4u);
+    // The memo just dragged was raised, so it is written first.
+    EXPECT_EQ(saved[0], (MemoRecord{110, 110, 140, 50, kStored[0].text}));
+}
+
+}  // namespace
+}  // namespace tacklet::e2e

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "app/main_window.h"
+#include "memo/memo_desk.h"
+#include "memo/memo_window.h"
+#include "platform/font_conversion.h"
+#include "store/data_file.h"
+#include "ui_helpers.h"
+
+namespace tacklet {
+namespace {
+
+using namespace std::string_literals;
+using testing::MessageBoxAnswer;
+using testing::readFile;
+using testing::writeFile;
+
+class Spine : public ::testing::Test {
+  protected:
+    void SetUp() override { state.MemoFont = systemLogFont(); }
+
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    void start(std::unique_ptr<MemoDesk> desk = nullptr, bool waitForLoading = true) {
+        MainWindowOptions options;
+        options.programDir = dir.path();
+        options.dataHome = dir.filePath(QStringLiteral("share"));
+        options.allowTray = false;
+        window = std::make_unique<MainWindow>(state, options, std::move(desk));
+        bool loaded = false;
+        QObject::connect(window.get(), &MainWindow::memosLoaded, [&] { loaded = true; });
+        window->start();
+        if (waitForLoading) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 5000));
+        }
+    }
+
+    std::vector<MemoWindow*> memos() { return window->desk().memos(); }
+
+    QTemporaryDir dir;
+    TackletState state;
+    std::unique_ptr<MainWindow> window;
+};
+
+const std::string kThreeMemos = formatDataFile(std::vector<MemoRecord>{
+    {100, 80, 120, 40, "1abc\r\nde"},
+    {-1, -1, 90, 50, "2\x93\xfa\x96\x7b"},
+    {300, 200, 150, 60, "5white"},
+});
+
+TEST_F(Spine, StoredMemosAppearAtTheirRectangles) {
+    writeFile(path("tacklet.dat"), kThreeMemos);
+    start();
+    auto shown = memos();
+    ASSERT_EQ(shown.size(), 3u);
+    // Each memo comes to the front as it is shown: the last record ends up in front.
+    EXPECT_EQ(shown[0]->record(), (MemoRecord{300, 200, 150, 60, "5white"}));
+    EXPECT_EQ(shown[1]->record(), (MemoRecord{-1, -1, 90, 50, "2\x93\xfa\x96\x7b"}));
+    EXPECT_EQ(shown[2]->record(), (MemoRecord{100, 80, 120, 40, "1abc\r\nde"}));
+    for (MemoWindow* memo : shown) {
+        EXPECT_TRUE(memo->isVisible());
+        EXPECT_TRUE(memo->windowFlags() & Qt::FramelessWindowHint);
+    }
+    EXPECT_EQ(shown[1]->windowTitle(), QStringLiteral("日本"));
+    EXPECT_EQ(shown[2]->windowTitle(), QStringLiteral("abc de"));
+}
+
+TEST_F(Spine, SavingWritesTheSameRecordsAndKeepsTheOldFileAsBackup) {
+    writeFile(path("tacklet.dat"), kThreeMemos);
+    start();
+    ASSERT_TRUE(window->save(SaveTrigger::Command));
+    // Records follow the stacking order, front first, so a save reverses the loaded order.
+    auto reversed = parseDataFile(kThreeMemos).records;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(readFile(path("tacklet.dat")), formatDataFile(reversed));
+    EXPECT_EQ(readFile(path("tacklet.dbk")), kThreeMemos);
+}
+
+TEST_F(Spine, AFailedSaveKeepsTheDataFileAndTellsTheUser) {
+    writeFile(path("tacklet.dat"), kThreeMemos);
+    start();
+    writeFile(path("tacklet.dbk"), "backup");
+    // The data file's place is taken by a directory that cannot be replaced by a file.
+    QFile::remove(path("tacklet.dat"));
+    QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
+    writeFile(path("tacklet.dat/inside"), "kept");
+
+    MessageBoxAnswer answer(QMessageBox::Ok);
+    EXPECT_FALSE(window->save(SaveTrigger::Command));
+    EXPECT_TRUE(answer.seen());
+    EXPECT_TRUE(answer.text().contains(path("tacklet.dat"))) << answer.text().toStdString();
+    EXPECT_EQ(readFile(path("tacklet.dat/inside")), "kept");
+    EXPECT_EQ(readFile(path("tacklet.dbk")), "backup");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(),
+              2);
+}
+
+TEST_F(Spine, AFailedSaveAtCloseLetsTheUserKeepTheProgramRunning) {
+    writeFile(path("tacklet.dat"), kThreeMemos);
+    start();
+    QFile::remove(path("tacklet.dat"));
+    QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
+    {
+        MessageBoxAnswer answer(QMessageBox::Cancel);
+        window->closeProgram();
+        EXPECT_TRUE(answer.seen());
+        EXPECT_EQ(memos().size(), 3u);
+    }
+    {
+        MessageBoxAnswer answer(QMessageBox::Ok);
+        window->closeProgram();
+        EXPECT_TRUE(answer.seen());
+        EXPECT_EQ(memos().size(), 0u);
+    }
+}
+
+TEST_F(Spine, NothingIsSavedBeforeTheMemosAreLoaded) {
+    writeFile(path("tacklet.dat"), kThreeMemos);
+    MainWindowOptions options;
+    options.programDir = dir.path();
+    options.allowTray = false;
+    MainWindow early(state, options);
+    early.start();  // loading is posted, not yet done
+    EXPECT_TRUE(early.save(SaveTrigger::Signal));
+    EXPECT_EQ(readFile(path("tacklet.dat")), kThreeMemos);
+    EXPECT_FALSE(QFile::exists(path("tacklet.dbk")));
+}
+
+void drag(MemoWindow* memo, QPoint from, QPoint by) {
+    QPoint global = memo->geometry().topLeft() + from;
+    QMouseEvent press(QEvent::MouseButtonPress, from, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(memo, &press);
+    // In two steps, as a real pointer moves.
+    for (QPoint step : {by / 2, by}) {
+        QPoint local = memo->mapFromGlobal(global + step);
+        QMouseEvent move(QEvent::MouseMove, local, global + step, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(memo, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, memo->mapFromGlobal(global + by), global + by,
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(memo, &release);
+}
+
+TEST_F(Spine, EachHitZoneMovesOrResizesAsItsCodeSays) {
+    writeFile(path("tacklet.dat"), formatRecord({100, 100, 122, 62, "1zones"}));
+    start();
+    ASSERT_EQ(memos().size(), 1u);
+    MemoWindow* memo = memos()[0];
+    const QRect start(100, 100, 122, 62);
+    const QPoint d(8, 6);
+    // Widget coordinates: the client area starts inside the 1-pixel border.
+    struct Case {
+        const char* zone;
+        QPoint at;
+        QRect expected;
+    } cases[] = {
+        {"body", {60, 30}, start.translated(d)},
+        {"border", {0, 30}, start.translated(d)},
+        {"top", {60, 1}, start.adjusted(0, d.y(), 0, 0)},
+        {"bottom", {60, 60}, start.adjusted(0, 0, 0, d.y())},
+        {"left", {2, 30}, start.adjusted(d.x(), 0, 0, 0)},
+        {"right", {119, 30}, start.adjusted(0, 0, d.x(), 0)},
+        {"top-left", {1, 1}, start.adjusted(d.x(), d.y(), 0, 0)},
+        {"top-right", {120, 3}, start.adjusted(0, d.y(), d.x(), 0)},
+        {"bottom-left", {3, 58}, start.adjusted(d.x(), 0, 0, d.y())},
+        {"bottom-right", {120, 60}, start.adjusted(0, 0, d.x(), d.y())},
+        {"just inside the bands", {4, 4}, start.translated(d)},
+    };
+    for (const auto& c : cases) {
+        memo->setGeometry(start);
+        drag(memo, c.at, d);
+        EXPECT_EQ(memo->geometry(), c.expected) << c.zone;
+    }
+}
+
+TEST_F(Spine, NoMemoGetsLowerThanTheFontHeightPlusFour) {
+    writeFile(path("tacklet.dat"),
+              formatRecord({50, 50, 100, 2, "1low"}) + formatRecord({50, 150, 100, 80, "1tall"}));
+    start();
+    const int least = state.MemoTextMetrics.tmHeight + 4;
+    ASSERT_GT(state.MemoTextMetrics.tmHeight, 0);
+    auto shown = memos();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1]->height(), least);  // stored lower than the minimum
+
+    MemoWindow* tall = shown[0];
+    drag(tall, {50, 1}, {0, 200});  // top edge far past the bottom
+    EXPECT_EQ(tall->height(), least);
+    EXPECT_EQ(tall->geometry().bottom(), 150 + 80 - 1);  // the other edge stays
+    drag(tall, {50, tall->height() - 2}, {0, -200});
+    EXPECT_EQ(tall->height(), least);
+    EXPECT_EQ(tall->y(), 150 + 80 - least);
+}
+
+TEST_F(Spine, TheSystemMenuHoldsTheCommandsInOrder) {
+    start();
+    QStringList texts;
+    QStringList names;
+    for (QAction* action : window->systemMenu()->actions()) {
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        names << action->objectName();
+    }
+    EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(),
+              "元のサイズに戻す(&R)|最大表示(&X)|移動(&M)|-|閉じる(&C)|-|新規作成(&E)...|保存(&V)|"
+              "メモの整列(&L)|設定(&S)...|-|バージョン情報(&B)...");
+    EXPECT_TRUE(names.contains(QStringLiteral("IDM_SAVE")));
+
+    window->setCommandsEnabled(false);
+    for (QAction* action : window->systemMenu()->actions()) {
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    }
+    window->setCommandsEnabled(true);
+    EXPECT_TRUE(window->systemMenu()->actions().first()->isEnabled());
+}
+
+TEST_F(Spine, SaveCommandWritesTheDataFile) {
+    writeFile(path("tacklet.dat"), kThreeMemos);
+    start();
+    memos()[0]->move(10, 20);
+    window->findChild<QAction*>(QStringLiteral("IDM_SAVE"))->trigger();
+    auto saved = parseDataFile(readFile(path("tacklet.dat"))).records;
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0].left, 10);
+    EXPECT_EQ(saved[0].top, 20);
+}
+
+// Fails to make the window of the memo with the given number.
+class FailingDesk : public MemoDesk {
+  public:
+    FailingDesk(TackletState& state, int failAt) : MemoDesk(state), failAt_(failAt) {}
+
+  protected:
+    bool createNativeWindow(MemoWindow& memo) override {
+        return ++made_ != failAt_ && MemoDesk::createNativeWindow(memo);
+    }
+
+  private:
+    int failAt_;
+    int made_ = 0;
+};
+
+TEST_F(Spine, AWindowThatCannotBeMadeEndsTheProgramWithoutSaving) {
+    writeFile(path("tacklet.dat"), kThreeMemos);
+    MessageBoxAnswer answer(QMessageBox::Ok);
+    start(std::make_unique<FailingDesk>(state, 2), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.seen(); }, 5000));
+    EXPECT_EQ(answer.text(), QStringLiteral("Windowが生成できませんでした。終了します。"));
+    EXPECT_EQ(answer.title(), QStringLiteral("Tacklet"));
+    EXPECT_EQ(answer.icon(), QMessageBox::Critical);
+    EXPECT_EQ(memos().size(), 1u);  // no record after the failed one is read
+    window->quitAfterSignal(15);
+    window->save(SaveTrigger::Command);
+    EXPECT_EQ(readFile(path("tacklet.dat")), kThreeMemos);
+    EXPECT_FALSE(QFile::exists(path("tacklet.dbk")));
+}
+
+}  // namespace
+}  // namespace tacklet

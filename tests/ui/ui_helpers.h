@@ -1,0 +1,74 @@
+// Helpers for widget tests: temporary directories, waiting, and answering message boxes.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+namespace tacklet::testing {
+
+inline std::string readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return "<unreadable>";
+    }
+    return f.readAll().toStdString();
+}
+
+inline void writeFile(const QString& path, const std::string& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// Answers the next message box that opens, remembering what it said.
+class MessageBoxAnswer {
+  public:
+    explicit MessageBoxAnswer(QMessageBox::StandardButton button) : button_(button) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+    bool seen() const { return seen_; }
+    QString text() const { return text_; }
+    QString title() const { return title_; }
+    QMessageBox::Icon icon() const { return icon_; }
+
+  private:
+    void poll() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box != nullptr && box->isVisible()) {
+                seen_ = true;
+                text_ = box->text();
+                title_ = box->windowTitle();
+                icon_ = box->icon();
+                timer_.stop();
+                if (QAbstractButton* b = box->button(button_)) {
+                    b->click();
+                } else {
+                    box->reject();
+                }
+                return;
+            }
+        }
+    }
+
+    QMessageBox::StandardButton button_;
+    QTimer timer_;
+    bool seen_ = false;
+    QString text_;
+    QString title_;
+    QMessageBox::Icon icon_ = QMessageBox::NoIcon;
+};
+
+}  // namespace tacklet::testing
