@@ -109,6 +109,7 @@ void MainWindow::start() {
         resize(width, kIconSize + fm.height() + 10);
         QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         move(area.left() + 8, area.bottom() + 1 - height() - 8);
+        desk_->positionKeeper().watch(this);
         show();
     }
     QCoreApplication::postEvent(this, new QEvent(WM_LOAD_MEMOS));
@@ -304,7 +305,7 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
     pressed_ = true;
     dragging_ = false;
     pressGlobal_ = event->globalPosition().toPoint();
-    pressPos_ = pos();
+    pressPos_ = pressGlobal_ - event->position().toPoint();
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {

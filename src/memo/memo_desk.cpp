@@ -63,6 +63,7 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
         delete memo;
         return CreateOutcome::Failed;
     }
+    positionKeeper_.watch(memo);
     connect(memo, &QObject::destroyed, this, [this, memo] { order_.remove(memo); });
     connect(memo, &MemoWindow::editRequested, this, &MemoDesk::editRequested);
     connect(memo, &MemoWindow::placementChanged, this, &MemoDesk::placementChanged);
@@ -94,13 +95,7 @@ void MemoDesk::destroyAll() {
     }
 }
 
-void MemoDesk::syncPositions() {
-    auto memos = order_.frontToBack();
-    syncPositionsWithServer(std::vector<QWidget*>(memos.begin(), memos.end()));
-}
-
-std::vector<MemoRecord> MemoDesk::records() {
-    syncPositions();
+std::vector<MemoRecord> MemoDesk::records() const {
     std::vector<MemoRecord> records;
     records.reserve(order_.size());
     for (MemoWindow* memo : order_.frontToBack()) {

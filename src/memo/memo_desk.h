@@ -13,6 +13,7 @@
 #include "app/app_state.h"
 #include "platform/code_page.h"
 #include "platform/stacking_order.h"
+#include "platform/window_position.h"
 #include "store/memo_record.h"
 
 namespace tacklet {
@@ -46,15 +47,16 @@ class MemoDesk : public QObject {
 
     std::vector<MemoWindow*> memos() const { return order_.frontToBack(); }
     std::size_t count() const { return order_.size(); }
-    // The memos as records, front first, at their real places on the screen.
-    std::vector<MemoRecord> records();
-    // Makes every memo's geometry agree with where the window system has it.
-    void syncPositions();
+    // The memos as records, front first.
+    std::vector<MemoRecord> records() const;
 
     // The memo font, taken from MemoFont; measuring it sets MemoTextMetrics.
     const QFont& font() const { return font_; }
     void applyMemoFont();
     int minimumHeight() const { return state_.MemoTextMetrics.tmHeight + 4; }
+
+    // Keeps the true positions of the memos, and of any other frameless window given to it.
+    WindowPositionKeeper& positionKeeper() { return positionKeeper_; }
 
     void toFront(MemoWindow* memo);
     void toBack(MemoWindow* memo);
@@ -74,6 +76,7 @@ class MemoDesk : public QObject {
     Cp932 cp932_;
     QFont font_;
     StackingOrder<MemoWindow> order_;
+    WindowPositionKeeper positionKeeper_;
     int cascade_ = 0;
 };
 

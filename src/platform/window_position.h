@@ -1,24 +1,40 @@
-// Where top-level windows really are on the screen.
+// Keeping Qt's idea of where a frameless top-level window is true on X11.
 //
-// On X11 Qt's own idea of a window's position can go stale while the window manager takes a
-// newly shown window over: it may report the window at 0,0 of its frame and never hear of the
-// frame's real place. Saving, arranging, fitting and dragging therefore ask the X server.
+// When the window manager takes over a newly shown window it first removes the window's
+// border, which the X server reports as a real (not synthetic) ConfigureNotify. Qt then asks the
+// server where the window is, and if the manager has not yet moved the window's frame to its
+// place the answer is 0,0 of that frame; the manager then moves the frame without telling the
+// window, and Qt keeps believing 0,0. A later resize by the program would move the window there.
+//
+// Moves by the window manager always arrive as synthetic ConfigureNotify events, and the
+// program knows every move it makes itself, so a real ConfigureNotify that leaves the size
+// unchanged carries no news for these windows: this filter drops it.
 #pragma once
 
-#include <QPoint>
+#include <QAbstractNativeEventFilter>
 
-#include <optional>
-#include <vector>
+#include <unordered_map>
 
 class QWidget;
 
 namespace tacklet {
 
-// One position per window, in the same order; nothing where the window system cannot tell
-// (not X11, or no native window yet).
-std::vector<std::optional<QPoint>> serverPositions(const std::vector<QWidget*>& windows);
+class WindowPositionKeeper : public QAbstractNativeEventFilter {
+  public:
+    // Installs itself on the application (X11 only; elsewhere it does nothing).
+    WindowPositionKeeper();
+    ~WindowPositionKeeper() override;
+    WindowPositionKeeper(const WindowPositionKeeper&) = delete;
+    WindowPositionKeeper& operator=(const WindowPositionKeeper&) = delete;
 
-// Makes Qt's geometry of each window agree with the server's.
-void syncPositionsWithServer(const std::vector<QWidget*>& windows);
+    // Watches a frameless top-level window until it is destroyed.
+    void watch(QWidget* window);
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+  private:
+    bool installed_ = false;
+    std::unordered_map<unsigned int, QWidget*> windows_;
+};
 
 }  // namespace tacklet

@@ -64,6 +64,8 @@ XSession::XSession() {
                    {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
             .out.contains(QStringLiteral("window id"));
     });
+    // A desktop colour, so that screenshots show the memos' black borders.
+    run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#3A6EA5")});
 }
 
 XSession::~XSession() {

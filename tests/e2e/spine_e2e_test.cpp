@@ -14,6 +14,8 @@ const std::vector<MemoRecord> kStored{
     {300, 120, 120, 60, "2\x93\xfa\x96\x7b\x8c\xea"},  // Japanese
     {-1, -1, 110, 40, "3corner"},
     {520, 300, 160, 70, "5white"},
+    {700, 120, 170, 70,
+     "4\x83\x81\x83\x82 & \x83\x65\x83\x4c\x83\x58\x83\x67"},  // "メモ & テキスト"
 };
 
 std::vector<std::string> sortedLines(const std::vector<MemoRecord>& records) {
@@ -36,12 +38,13 @@ class SpineE2e : public ::testing::Test {
     void startAndWait() {
         ASSERT_TRUE(program.start());
         ASSERT_TRUE(x.waitForWindow(QStringLiteral("^Tacklet$"))) << "no icon";
-        for (const char* title : {"^first line two$", "^corner$", "^white$"}) {
-            ASSERT_TRUE(x.waitForWindow(QString::fromLatin1(title))) << title;
+        for (const char* title :
+             {"^first line two$", "^corner$", "^white$", "^日本語$", "^メモ & テキスト$"}) {
+            ASSERT_TRUE(x.waitForWindow(QString::fromUtf8(title))) << title;
         }
     }
 
-    QString memo(const char* title) { return x.findWindows(QString::fromLatin1(title)).value(0); }
+    QString memo(const char* title) { return x.findWindows(QString::fromUtf8(title)).value(0); }
 
     std::vector<MemoRecord> savedAfterTerm() {
         program.signal(SIGTERM);
@@ -59,8 +62,15 @@ TEST_F(SpineE2e, StoredMemosAppearWhereStored) {
     EXPECT_EQ(x.geometry(memo("^first line two$")), QRect(100, 90, 140, 50));
     EXPECT_EQ(x.geometry(memo("^corner$")), QRect(-1, -1, 110, 40));
     EXPECT_EQ(x.geometry(memo("^white$")), QRect(520, 300, 160, 70));
-    EXPECT_EQ(x.findWindows(QStringLiteral(".")).size(), 5);  // four memos and the icon
+    EXPECT_EQ(x.geometry(memo("^メモ & テキスト$")), QRect(700, 120, 170, 70));
+    EXPECT_EQ(x.findWindows(QStringLiteral(".")).size(), 6);  // five memos and the icon
     x.screenshot(QStringLiteral(TACKLET_SHOTS "/spine-memos.png"));
+}
+
+TEST_F(SpineE2e, TerminationSavesUntouchedMemosExactly) {
+    startAndWait();
+    auto saved = savedAfterTerm();
+    EXPECT_EQ(sortedLines(saved), sortedLines(kStored));
 }
 
 TEST_F(SpineE2e, DragMovesAMemoByExactlyThePointerDistance) {
@@ -124,7 +134,7 @@ TEST_F(SpineE2e, HangupSavesAndQuits) {
     program.signal(SIGHUP);
     EXPECT_EQ(program.waitForExit(), 0);
     auto saved = parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
-    ASSERT_EQ(saved.size(), 4u);
+    ASSERT_EQ(saved.size(), kStored.size());
     // The memo just dragged was raised, so it is written first.
     EXPECT_EQ(saved[0], (MemoRecord{110, 110, 140, 50, kStored[0].text}));
 }
