@@ -21,6 +21,7 @@
 
 #include "memo/memo_desk.h"
 #include "memo/memo_window.h"
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "res/string_table.h"
 
@@ -54,8 +55,15 @@ MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       state_(state),
       options_(std::move(options)),
-      desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(state)) {
+      desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(state)),
+      editFlow_(*desk_, *this) {
     initTackletResources();
+    connect(desk_.get(), &MemoDesk::editRequested, this, [this](MemoWindow* memo, bool isNew) {
+        EditOutcome outcome = editFlow_.run(memo, isNew);
+        if (outcome == EditOutcome::Changed || outcome == EditOutcome::Deleted) {
+            emit memosChanged();
+        }
+    });
     setWindowTitle(QStringLiteral("Tacklet"));
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -160,10 +168,8 @@ void MainWindow::newMemo() {
 void MainWindow::windowCreationFailed() {
     // Nothing is saved: the data file keeps what was last saved.
     quitting_ = true;
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tacklet"), text(IDS_WINDOW_FAILED),
-                    QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("WindowFailedBox"));
-    box.exec();
+    showMessage(nullptr, QStringLiteral("Tacklet"), text(IDS_WINDOW_FAILED), QMessageBox::Critical,
+                QMessageBox::Ok, QMessageBox::Ok, "WindowFailedBox");
     QCoreApplication::exit(0);
 }
 
@@ -200,21 +206,15 @@ bool MainWindow::save(SaveTrigger trigger) {
     QString file = QString::fromStdString(result.path);
     QString reason = reasonText(result);
     switch (trigger) {
-        case SaveTrigger::Command: {
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Tacklet"),
-                            text(IDS_SAVE_FAILED).arg(file, reason), QMessageBox::Ok, this);
-            box.setObjectName(QStringLiteral("SaveFailedBox"));
-            box.exec();
+        case SaveTrigger::Command:
+            showMessage(this, QStringLiteral("Tacklet"), text(IDS_SAVE_FAILED).arg(file, reason),
+                        QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "SaveFailedBox");
             return false;
-        }
-        case SaveTrigger::Close: {
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Tacklet"),
-                            text(IDS_SAVE_FAILED_AT_CLOSE).arg(file, reason),
-                            QMessageBox::Ok | QMessageBox::Cancel, this);
-            box.setObjectName(QStringLiteral("SaveFailedBox"));
-            box.setDefaultButton(QMessageBox::Cancel);
-            return box.exec() == QMessageBox::Ok;
-        }
+        case SaveTrigger::Close:
+            return showMessage(this, QStringLiteral("Tacklet"),
+                               text(IDS_SAVE_FAILED_AT_CLOSE).arg(file, reason),
+                               QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel,
+                               QMessageBox::Cancel, "SaveFailedBox") == QMessageBox::Ok;
         case SaveTrigger::Signal:
         case SaveTrigger::Session:
             std::fprintf(stderr, "tacklet: the memos could not be saved to %s: %s\n",

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/app_state.h"
+#include "memo/edit_flow.h"
 #include "store/data_store.h"
 
 class QMenu;
@@ -38,7 +39,7 @@ struct MainWindowOptions {
     bool allowTray = true;
 };
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public DialogHost {
     Q_OBJECT
 
   public:
@@ -64,7 +65,8 @@ class MainWindow : public QWidget {
     bool save(SaveTrigger trigger);
 
     // While a dialog of the program is open the icon takes no command.
-    void setCommandsEnabled(bool enabled);
+    void setCommandsEnabled(bool enabled) override;
+    QWidget* dialogOwner() override { return this; }
     bool commandsEnabled() const { return commandsEnabled_; }
 
     void closeProgram();
@@ -73,6 +75,8 @@ class MainWindow : public QWidget {
 
   signals:
     void memosLoaded();
+    // A memo was edited or deleted.
+    void memosChanged();
 
   protected:
     bool event(QEvent* event) override;
@@ -98,6 +102,7 @@ class MainWindow : public QWidget {
     TackletState& state_;
     MainWindowOptions options_;
     std::unique_ptr<MemoDesk> desk_;
+    EditFlow editFlow_;
     std::optional<DataStore> store_;
     bool loaded_ = false;
     bool quitting_ = false;

@@ -47,6 +47,7 @@ class MemoDesk : public QObject {
 
     std::vector<MemoWindow*> memos() const { return order_.frontToBack(); }
     std::size_t count() const { return order_.size(); }
+    bool contains(MemoWindow* memo) const { return order_.contains(memo); }
     // The memos as records, front first.
     std::vector<MemoRecord> records() const;
 

@@ -179,6 +179,20 @@ void XSession::key(const QString& keys) const {
     xdotool(args);
 }
 
+void XSession::prepareToType(const QString& text) {
+    // Keys that the tests never press (multimedia keys) take the characters.
+    for (QChar c : text) {
+        if (c.unicode() < 0x80 || mapped_.contains(c) || nextSpareKeycode_ > 247) {
+            continue;
+        }
+        mapped_ += c;
+        QString keysym = QStringLiteral("U%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        run(QStringLiteral("xmodmap"),
+            {QStringLiteral("-e"),
+             QStringLiteral("keycode %1 = %2 %2").arg(nextSpareKeycode_++).arg(keysym)});
+    }
+}
+
 void XSession::type(const QString& text) const {
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
 }

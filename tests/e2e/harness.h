@@ -56,6 +56,9 @@ class XSession {
     void click(QPoint at, int button = 1) const;
     void doubleClick(QPoint at) const;
     void key(const QString& keys) const;
+    // Gives every character of `text` that the keyboard lacks a key of its own. Call it before
+    // the program starts: a program only sees a changed keyboard map some time later.
+    void prepareToType(const QString& text);
     void type(const QString& text) const;
 
     // Saves a picture of the whole screen.
@@ -66,6 +69,8 @@ class XSession {
     std::unique_ptr<QProcess> server_;
     std::unique_ptr<QProcess> windowManager_;
     bool ok_ = false;
+    int nextSpareKeycode_ = 223;
+    QString mapped_;
 };
 
 // The program in a directory of its own: the binary copy, its data file, and the user

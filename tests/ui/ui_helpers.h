@@ -71,4 +71,33 @@ class MessageBoxAnswer {
     QMessageBox::Icon icon_ = QMessageBox::NoIcon;
 };
 
+// Runs `action` once on the first visible top-level widget of type T: the way to work a modal
+// dialog that a test has opened with exec().
+template <typename T>
+class WhenShown {
+  public:
+    explicit WhenShown(std::function<void(T*)> action) : action_(std::move(action)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+    bool ran() const { return ran_; }
+
+  private:
+    void poll() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* t = qobject_cast<T*>(w); t != nullptr && t->isVisible()) {
+                timer_.stop();
+                ran_ = true;
+                action_(t);
+                return;
+            }
+        }
+    }
+
+    std::function<void(T*)> action_;
+    QTimer timer_;
+    bool ran_ = false;
+};
+
 }  // namespace tacklet::testing

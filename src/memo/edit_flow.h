@@ -1,0 +1,34 @@
+// Editing a memo: the memo hides, "メモの編集" opens, and afterwards the memo comes back with its
+// new text (fitted to it where asked) or is removed.
+#pragma once
+
+class QWidget;
+
+namespace tacklet {
+
+class MemoDesk;
+class MemoWindow;
+
+// What the flow needs of the main window: the dialogs' owner, and its commands turned off
+// while a dialog is open.
+class DialogHost {
+  public:
+    virtual ~DialogHost() = default;
+    virtual QWidget* dialogOwner() = 0;
+    virtual void setCommandsEnabled(bool enabled) = 0;
+};
+
+enum class EditOutcome { NotRun, Changed, Unchanged, Deleted };
+
+class EditFlow {
+  public:
+    EditFlow(MemoDesk& desk, DialogHost& host) : desk_(desk), host_(host) {}
+
+    EditOutcome run(MemoWindow* memo, bool isNew);
+
+  private:
+    MemoDesk& desk_;
+    DialogHost& host_;
+};
+
+}  // namespace tacklet

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+
+#include <csignal>
+
+#include "harness.h"
+#include "memo/fit.h"
+#include "memo/memo_fit.h"
+#include "platform/code_page.h"
+#include "platform/font_conversion.h"
+#include "store/data_file.h"
+
+namespace tacklet::e2e {
+namespace {
+
+// The size the program gives a memo fitted to `windowText` in the system font.
+QSize fittedSize(const std::string& windowText) {
+    Cp932 cp932;
+    FontLineMeasurer measurer(toQFont(systemLogFont()), cp932);
+    auto size = fitSize(windowText, measurer);
+    return size ? QSize(size->width, size->height) : QSize();
+}
+
+class EditE2e : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(x.ok());
+        x.prepareToType(QStringLiteral("メモ二行目"));
+        install.writeFile(QStringLiteral("tacklet.dat"),
+                          formatDataFile(std::vector<MemoRecord>{{600, 100, 150, 60, "4delete me"},
+                                                                 {600, 300, 150, 60, "3keep me"}}));
+        ASSERT_TRUE(program.start());
+        icon = x.waitForWindow(QStringLiteral("^Tacklet$")).value_or(QString());
+        ASSERT_FALSE(icon.isEmpty());
+        ASSERT_TRUE(x.waitForWindow(QStringLiteral("^delete me$")));
+        ASSERT_TRUE(x.waitForWindow(QStringLiteral("^keep me$")));
+    }
+
+    QPoint centreOf(const QString& window) { return x.geometry(window).center(); }
+
+    std::optional<QString> dialog() { return x.waitForWindow(QStringLiteral("^メモの編集$")); }
+    bool dialogGone() {
+        return waitUntil([&] { return x.findWindows(QStringLiteral("^メモの編集$")).isEmpty(); });
+    }
+
+    XSession x;
+    TackletInstall install;
+    TackletProcess program{x, install};
+    QString icon;
+};
+
+TEST_F(EditE2e, NewMemoRecolourAndDelete) {
+    // A new memo from the icon, typed with the keyboard.
+    x.doubleClick(centreOf(icon));
+    auto editor = dialog();
+    ASSERT_TRUE(editor);
+    x.type(QStringLiteral("Tacklet メモ"));
+    x.key(QStringLiteral("Return"));
+    x.type(QStringLiteral("二行目 line two"));
+    x.screenshot(QStringLiteral(TACKLET_SHOTS "/edit-dialog.png"));
+    x.key(QStringLiteral("alt+o"));
+    ASSERT_TRUE(dialogGone());
+    auto memo = x.waitForWindow(QStringLiteral("^Tacklet メモ 二行目 line two$"));
+    ASSERT_TRUE(memo);
+    const std::string typed = "1Tacklet \x83\x81\x83\x82\r\n\x93\xf1\x8d\x73\x96\xda line two";
+    ASSERT_TRUE(waitUntil([&] { return x.geometry(*memo).size() == fittedSize(typed); }))
+        << x.geometry(*memo).width() << "x" << x.geometry(*memo).height();
+    QRect placed = x.geometry(*memo);
+
+    // Recoloured: the colour list comes after the three buttons.
+    x.doubleClick(centreOf(*memo));
+    ASSERT_TRUE(dialog());
+    ASSERT_TRUE(waitUntil([&] {
+        return x.findWindows(QStringLiteral("^Tacklet メモ 二行目 line two$")).isEmpty();
+    })) << "the memo hides while it is edited";
+    x.key(QStringLiteral("Tab Tab Tab Tab Down Down"));
+    x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(dialogGone());
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("^Tacklet メモ 二行目 line two$")));
+    x.screenshot(QStringLiteral(TACKLET_SHOTS "/edit-fitted-memo.png"));
+
+    // Deleted, with the question answered.
+    auto victim = x.findWindows(QStringLiteral("^delete me$")).value(0);
+    x.doubleClick(centreOf(victim));
+    ASSERT_TRUE(dialog());
+    x.key(QStringLiteral("Tab Tab Tab space"));
+    auto question = x.waitForWindow(QStringLiteral("^メモ消去の確認$"));
+    ASSERT_TRUE(question);
+    x.screenshot(QStringLiteral(TACKLET_SHOTS "/edit-delete-question.png"));
+    x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(dialogGone());
+    EXPECT_TRUE(waitUntil([&] { return x.findWindows(QStringLiteral("^delete me$")).isEmpty(); }));
+
+    program.signal(SIGTERM);
+    ASSERT_EQ(program.waitForExit(), 0);
+    auto saved = parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
+    ASSERT_EQ(saved.size(), 2u);
+    // The edited memo was shown last, so it is in front.
+    MemoRecord edited = saved[0];
+    EXPECT_EQ(edited.text, "3" + typed.substr(1));
+    EXPECT_EQ(QRect(edited.left, edited.top, edited.width, edited.height), placed);
+    EXPECT_EQ(saved[1], (MemoRecord{600, 300, 150, 60, "3keep me"}));
+}
+
+}  // namespace
+}  // namespace tacklet::e2e

@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPushButton>
+
+#include "memo/colour_combo.h"
+#include "memo/edit_flow.h"
+#include "memo/memo_desk.h"
+#include "memo/memo_dialog.h"
+#include "memo/memo_fit.h"
+#include "memo/memo_text_edit.h"
+#include "memo/memo_window.h"
+#include "platform/font_conversion.h"
+#include "ui_helpers.h"
+
+namespace tacklet {
+namespace {
+
+using testing::MessageBoxAnswer;
+using testing::WhenShown;
+
+class FakeHost : public DialogHost {
+  public:
+    QWidget* dialogOwner() override { return &owner; }
+    void setCommandsEnabled(bool enabled) override { commandsEnabled = enabled; }
+    QWidget owner;
+    bool commandsEnabled = true;
+};
+
+void click(MemoDialog* dialog, int id) {
+    dialog->control<QAbstractButton>(id)->click();
+}
+
+// Types any text, one key event per character, as a keyboard layout or input method would.
+void type(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+class Editing : public ::testing::Test {
+  protected:
+    Editing() {
+        state.MemoFont = systemLogFont();
+        desk = std::make_unique<MemoDesk>(state);
+        flow = std::make_unique<EditFlow>(*desk, host);
+    }
+
+    MemoWindow* existing(std::string text, QRect r = {100, 100, 200, 80}) {
+        MemoWindow* memo = nullptr;
+        EXPECT_EQ(
+            desk->createMemo(std::move(text), r.x(), r.y(), r.width(), r.height(), false, &memo),
+            CreateOutcome::Created);
+        return memo;
+    }
+
+    MemoWindow* fresh() {
+        MemoWindow* memo = nullptr;
+        EXPECT_EQ(desk->createMemo({}, -1, -1, -1, -1, true, &memo), CreateOutcome::Created);
+        return memo;
+    }
+
+    // Runs the flow, working the dialog with `action` once it shows.
+    EditOutcome edit(MemoWindow* memo, bool isNew, std::function<void(MemoDialog*)> action) {
+        WhenShown<MemoDialog> script(std::move(action));
+        EditOutcome outcome = flow->run(memo, isNew);
+        EXPECT_TRUE(script.ran());
+        return outcome;
+    }
+
+    // The size that fitting gives the memo's current text.
+    QSize fitted(const std::string& windowText) {
+        FontLineMeasurer measurer(desk->font(), desk->cp932());
+        auto size = fitSize(windowText, measurer);
+        return size ? QSize(size->width, size->height) : QSize();
+    }
+
+    TackletState state;
+    FakeHost host;
+    std::unique_ptr<MemoDesk> desk;
+    std::unique_ptr<EditFlow> flow;
+};
+
+TEST_F(Editing, OutcomesOfEveryWayOut) {
+    struct Case {
+        const char* name;
+        bool isNew;
+        int destroyCheck;
+        std::function<void(MemoDialog*)> act;
+        bool expectBox;  // the delete question appears
+        bool remains;
+        std::string text;  // the memo's text afterwards
+    };
+    auto typeAndOk = [](MemoDialog* d) {
+        d->textBox()->selectAll();
+        QTest::keyClicks(d->textBox(), QStringLiteral("new"));
+        click(d, IDC_MEMO_OK);
+    };
+    auto cancel = [](MemoDialog* d) { click(d, IDC_MEMO_CANCEL); };
+    auto del = [](MemoDialog* d) { click(d, IDC_MEMO_DELETE); };
+    auto escapeCloseThenCancel = [](MemoDialog* d) {
+        QTest::keyClick(d, Qt::Key_Escape);
+        d->close();
+        EXPECT_TRUE(d->isVisible());  // neither ended it
+        click(d, IDC_MEMO_CANCEL);
+    };
+    Case cases[] = {
+        {"new, OK", true, 1, typeAndOk, false, true, "1new"},
+        {"new, cancel", true, 1, cancel, false, false, ""},
+        {"new, escape and close do nothing", true, 1, escapeCloseThenCancel, false, false, ""},
+        {"existing, OK", false, 1, typeAndOk, false, true, "3new"},
+        {"existing, cancel", false, 1, cancel, false, true, "3old"},
+        {"existing, escape and close do nothing", false, 1, escapeCloseThenCancel, false, true,
+         "3old"},
+        {"existing, delete without question", false, 0, del, false, false, ""},
+        {"existing, delete confirmed", false, 1, del, true, false, ""},
+    };
+    for (const auto& c : cases) {
+        state.DestroyCheck = c.destroyCheck;
+        MemoWindow* memo = c.isNew ? fresh() : existing("3old");
+        QPointer<MemoWindow> alive(memo);
+        MessageBoxAnswer answer(QMessageBox::Ok);
+        edit(memo, c.isNew, c.act);
+        EXPECT_EQ(answer.seen(), c.expectBox) << c.name;
+        EXPECT_EQ(desk->contains(memo), c.remains) << c.name;
+        if (c.remains) {
+            EXPECT_TRUE(memo->isVisible()) << c.name;
+            EXPECT_EQ(memo->windowText(), c.text) << c.name;
+        }
+        EXPECT_EQ(state.DialogBusy, 0);
+        EXPECT_TRUE(host.commandsEnabled);
+        desk->destroyAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(Editing, TheDeleteQuestionAndARefusal) {
+    MemoWindow* memo = existing("2keep me");
+    MessageBoxAnswer refuse(QMessageBox::Cancel);
+    bool stillOpen = false;
+    edit(memo, false, [&](MemoDialog* d) {
+        click(d, IDC_MEMO_DELETE);
+        stillOpen = d->isVisible();
+        click(d, IDC_MEMO_CANCEL);
+    });
+    EXPECT_TRUE(refuse.seen());
+    EXPECT_EQ(refuse.title(), QStringLiteral("メモ消去の確認"));
+    EXPECT_EQ(refuse.text(), QStringLiteral("このメモを消去します。"));
+    EXPECT_EQ(refuse.icon(), QMessageBox::Information);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(desk->contains(memo));
+    EXPECT_EQ(memo->windowText(), "2keep me");
+}
+
+TEST_F(Editing, ANewMemoIsFittedAndCannotBeDeleted) {
+    MemoWindow* memo = fresh();
+    EXPECT_FALSE(memo->isVisible());  // hidden until its first edit ends
+    EXPECT_EQ(memo->size(), memo->minimumSize());
+    bool deleteEnabled = true, autoChecked = false, autoEnabled = true;
+    edit(memo, true, [&](MemoDialog* d) {
+        deleteEnabled = d->control<QPushButton>(IDC_MEMO_DELETE)->isEnabled();
+        autoChecked = d->control<QCheckBox>(IDC_MEMO_AUTOSIZE)->isChecked();
+        autoEnabled = d->control<QCheckBox>(IDC_MEMO_AUTOSIZE)->isEnabled();
+        type(d->textBox(), QStringLiteral("メモ and text"));
+        QTest::keyClick(d->textBox(), Qt::Key_Return);
+        QTest::keyClicks(d->textBox(), QStringLiteral("a longer second line"));
+        click(d, IDC_MEMO_OK);
+    });
+    EXPECT_FALSE(deleteEnabled);
+    EXPECT_TRUE(autoChecked);
+    EXPECT_FALSE(autoEnabled);
+    EXPECT_EQ(memo->windowText(), "1\x83\x81\x83\x82 and text\r\na longer second line");
+    EXPECT_EQ(memo->size(), fitted(memo->windowText()));
+    EXPECT_TRUE(memo->isVisible());
+}
+
+TEST_F(Editing, AnEmptyNewMemoKeepsItsSmallestSize) {
+    MemoWindow* memo = fresh();
+    edit(memo, true, [](MemoDialog* d) { click(d, IDC_MEMO_OK); });
+    EXPECT_EQ(memo->windowText(), "1");
+    EXPECT_EQ(memo->size(), memo->minimumSize());
+    EXPECT_EQ(memo->minimumSize().height(), state.MemoTextMetrics.tmHeight + 4);
+}
+
+TEST_F(Editing, TheAutoSizeBoxLivesAcrossDialogs) {
+    MemoWindow* memo = existing("1one line", {50, 50, 300, 120});
+    const QSize start = memo->size();
+    bool checkedAtStart = true;
+    // Ticked, then cancelled: still ticked next time.
+    edit(memo, false, [&](MemoDialog* d) {
+        checkedAtStart = d->control<QCheckBox>(IDC_MEMO_AUTOSIZE)->isChecked();
+        click(d, IDC_MEMO_AUTOSIZE);
+        click(d, IDC_MEMO_CANCEL);
+    });
+    EXPECT_FALSE(checkedAtStart);
+    EXPECT_EQ(state.AutoSizeChecked, 1);
+    EXPECT_EQ(memo->size(), start);
+
+    bool checkedNext = false;
+    edit(memo, false, [&](MemoDialog* d) {
+        checkedNext = d->control<QCheckBox>(IDC_MEMO_AUTOSIZE)->isChecked();
+        click(d, IDC_MEMO_OK);
+    });
+    EXPECT_TRUE(checkedNext);
+    EXPECT_EQ(memo->size(), fitted("1one line"));
+
+    // Cleared: an edit keeps the size it has.
+    memo->resize(260, 90);
+    edit(memo, false, [&](MemoDialog* d) {
+        click(d, IDC_MEMO_AUTOSIZE);
+        d->textBox()->selectAll();
+        QTest::keyClicks(d->textBox(), QStringLiteral("changed"));
+        click(d, IDC_MEMO_OK);
+    });
+    EXPECT_EQ(state.AutoSizeChecked, 0);
+    EXPECT_EQ(memo->windowText(), "1changed");
+    EXPECT_EQ(memo->size(), QSize(260, 90));
+}
+
+TEST_F(Editing, ColourCodesAndListEntriesBothWays) {
+    struct Case {
+        std::string text;
+        int entry;
+        char codeAfterOk;
+    } cases[] = {
+        {"1a", 0, '1'}, {"2a", 1, '2'}, {"3a", 2, '3'},
+        {"4a", 3, '4'}, {"5a", 0, '1'},  // a white memo confirmed as it is becomes colour 1
+        {"xa", 0, '1'}, {"", 0, '1'},
+    };
+    for (const auto& c : cases) {
+        MemoWindow* memo = existing(c.text);
+        int entry = -1;
+        edit(memo, false, [&](MemoDialog* d) {
+            entry = d->colourList()->currentIndex();
+            click(d, IDC_MEMO_OK);
+        });
+        EXPECT_EQ(entry, c.entry) << c.text;
+        ASSERT_FALSE(memo->windowText().empty());
+        EXPECT_EQ(memo->windowText()[0], c.codeAfterOk) << c.text;
+    }
+    for (int pick : {0, 1, 2, 3, -1}) {
+        MemoWindow* memo = existing("1a");
+        edit(memo, false, [&](MemoDialog* d) {
+            d->colourList()->setCurrentIndex(pick);
+            click(d, IDC_MEMO_OK);
+        });
+        EXPECT_EQ(memo->windowText()[0], pick < 0 ? '5' : '1' + pick) << pick;
+    }
+}
+
+TEST_F(Editing, TheTextBoxTakesAtMost256BytesAsTyped) {
+    MemoWindow* memo = existing("1");
+    std::string result;
+    int lengthAtLimit = 0, lengthAfterMore = 0;
+    edit(memo, false, [&](MemoDialog* d) {
+        MemoTextEdit* box = d->textBox();
+        type(box, QString(127, QChar(0x3042)));       // 127 x "あ", 254 bytes
+        QTest::keyClicks(box, QStringLiteral("ab"));  // 256
+        lengthAtLimit = box->byteLength();
+        QTest::keyClicks(box, QStringLiteral("c"));
+        QTest::keyClick(box, Qt::Key_Return);
+        type(box, QStringLiteral("い"));
+        lengthAfterMore = box->byteLength();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Backspace);  // 254: room for one line break
+        QTest::keyClick(box, Qt::Key_Return);
+        click(d, IDC_MEMO_OK);
+    });
+    EXPECT_EQ(lengthAtLimit, 256);
+    EXPECT_EQ(lengthAfterMore, 256);
+    std::string expected = "1";
+    for (int i = 0; i < 127; ++i)
+        expected += "\x82\xa0";
+    expected += "\r\n";
+    EXPECT_EQ(memo->windowText(), expected);
+}
+
+TEST_F(Editing, PastingIsCutAtTheLimitAndKeepsOnlyWhatCanBeStored) {
+    MemoWindow* memo = existing("1");
+    edit(memo, false, [&](MemoDialog* d) {
+        // A lone LF, an emoji, reserved bytes and a CR LF.
+        QApplication::clipboard()->setText(
+            QStringLiteral("a\nb😀c\x01\x03\x1A"
+                           "d\r\ne"));
+        d->textBox()->paste();
+        click(d, IDC_MEMO_OK);
+    });
+    EXPECT_EQ(memo->windowText(), "1a\r\nbcd\r\ne");
+
+    MemoWindow* second = existing("1");
+    edit(second, false, [&](MemoDialog* d) {
+        QApplication::clipboard()->setText(QString(300, QLatin1Char('x')));
+        d->textBox()->paste();
+        click(d, IDC_MEMO_OK);
+    });
+    EXPECT_EQ(second->windowText(), "1" + std::string(256, 'x'));
+}
+
+TEST_F(Editing, ALongerStoredTextIsShownAndReadBackWhole) {
+    // 300 bytes with a line break and a byte that is not CP932.
+    std::string text = "4" + std::string(150, 'q') + "\r\n" + std::string(147, 'w') + "\x80";
+    MemoWindow* memo = existing(text);
+    QString shown;
+    edit(memo, false, [&](MemoDialog* d) {
+        shown = d->textBox()->toPlainText();
+        click(d, IDC_MEMO_OK);
+    });
+    EXPECT_EQ(shown.size(), 150 + 1 + 147 + 1);
+    EXPECT_EQ(memo->windowText(), text);
+
+    // Edited, the invalid byte still comes back as it was.
+    edit(memo, false, [&](MemoDialog* d) {
+        QTextCursor cursor = d->textBox()->textCursor();
+        cursor.movePosition(QTextCursor::Start);
+        cursor.deleteChar();
+        d->textBox()->setTextCursor(cursor);
+        click(d, IDC_MEMO_OK);
+    });
+    EXPECT_EQ(memo->windowText(), "4" + text.substr(2));
+}
+
+TEST_F(Editing, WhileADialogIsOpenOtherRequestsDoNothingButMemosStillMove) {
+    MemoWindow* memo = existing("1first");
+    MemoWindow* other = existing("2second", {400, 300, 120, 50});
+    EditOutcome second = EditOutcome::Changed;
+    CreateOutcome created = CreateOutcome::Created;
+    bool commandsDuringDialog = true;
+    int dialogsOpen = 0;
+    edit(memo, false, [&](MemoDialog* d) {
+        commandsDuringDialog = host.commandsEnabled;
+        second = flow->run(other, false);
+        created = desk->createMemo({}, -1, -1, -1, -1, true);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            dialogsOpen += qobject_cast<MemoDialog*>(w) != nullptr && w->isVisible();
+        }
+        // Dragging works as always.
+        QPoint from(60, 25);
+        QMouseEvent press(QEvent::MouseButtonPress, from, other->pos() + from, Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(other, &press);
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(30, 20),
+                         other->pos() + from + QPoint(30, 20), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(other, &move);
+        click(d, IDC_MEMO_CANCEL);
+    });
+    EXPECT_FALSE(commandsDuringDialog);
+    EXPECT_EQ(second, EditOutcome::NotRun);
+    EXPECT_EQ(created, CreateOutcome::Refused);
+    EXPECT_EQ(dialogsOpen, 1);
+    EXPECT_EQ(other->pos(), QPoint(430, 320));
+    EXPECT_TRUE(other->isVisible());
+    EXPECT_EQ(desk->count(), 2u);
+}
+
+TEST_F(Editing, ANewMemoWhoseFirstEditCannotOpenIsRemoved) {
+    MemoWindow* memo = fresh();
+    state.DialogBusy = 1;
+    EXPECT_EQ(flow->run(memo, true), EditOutcome::NotRun);
+    EXPECT_FALSE(desk->contains(memo));
+    state.DialogBusy = 0;
+}
+
+TEST_F(Editing, ControlsSitAtTheirTemplateGeometry) {
+    MemoDialog dialog(state, kEditExistingMemo, desk->cp932(), &host.owner);
+    BaseUnits u = dialog.baseUnits();
+    ASSERT_GT(u.x, 0);
+    ASSERT_GT(u.y, 0);
+    auto px = [&](int x, int y, int cx, int cy) {
+        PixelRect r = dialogRectToPixels(x, y, cx, cy, u);
+        return QRect(r.x, r.y, r.width, r.height);
+    };
+    EXPECT_EQ(dialog.size(), px(0, 0, 210, 108).size());
+    EXPECT_EQ(dialog.control(IDC_MEMO_TEXT)->geometry(), px(13, 15, 125, 85));
+    EXPECT_EQ(dialog.control(IDC_MEMO_OK)->geometry(), px(151, 32, 50, 14));
+    EXPECT_EQ(dialog.control(IDC_MEMO_CANCEL)->geometry(), px(151, 50, 50, 14));
+    EXPECT_EQ(dialog.control(IDC_MEMO_DELETE)->geometry(), px(151, 86, 50, 14));
+    EXPECT_EQ(dialog.control(IDC_MEMO_AUTOSIZE)->geometry(), px(148, 70, 60, 12));
+    EXPECT_EQ(dialog.control(IDC_MEMO_COLOUR)->geometry().topLeft(), px(151, 15, 50, 45).topLeft());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("メモの編集"));
+    EXPECT_EQ(dialog.control<QPushButton>(IDC_MEMO_OK)->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(dialog.control<QPushButton>(IDC_MEMO_CANCEL)->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+    EXPECT_EQ(dialog.control<QPushButton>(IDC_MEMO_DELETE)->text(), QStringLiteral("消去"));
+    EXPECT_TRUE(dialog.control<QPushButton>(IDC_MEMO_OK)->isDefault());
+    // Tab order follows the template: text, OK, cancel, delete, colours, auto-size.
+    QWidget* w = dialog.control(IDC_MEMO_TEXT);
+    for (int id :
+         {IDC_MEMO_OK, IDC_MEMO_CANCEL, IDC_MEMO_DELETE, IDC_MEMO_COLOUR, IDC_MEMO_AUTOSIZE}) {
+        w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus)
+            w = w->nextInFocusChain();
+        EXPECT_EQ(w, dialog.control(id)) << id;
+    }
+}
+
+}  // namespace
+}  // namespace tacklet
