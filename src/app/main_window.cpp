@@ -188,10 +188,39 @@ void MainWindow::runCommand(int id) {
         case IDM_SAVE:
             save(SaveTrigger::Command);
             break;
+        case IDM_ARRANGE:
+            arrangeMemos();
+            break;
+        case IDM_SETTINGS: {
+            ModalScope modal(*this);
+            runSettingsDialog();
+            break;
+        }
+        case IDM_ABOUT: {
+            ModalScope modal(*this);
+            runAboutBox();
+            break;
+        }
         default:
             break;
     }
 }
+
+MainWindow::ModalScope::ModalScope(MainWindow& window) : window_(window) {
+    window_.state_.DialogBusy = 1;
+    window_.setCommandsEnabled(false);
+}
+
+MainWindow::ModalScope::~ModalScope() {
+    window_.state_.DialogBusy = 0;
+    window_.setCommandsEnabled(true);
+}
+
+void MainWindow::arrangeMemos() {}
+
+void MainWindow::runSettingsDialog() {}
+
+void MainWindow::runAboutBox() {}
 
 bool MainWindow::save(SaveTrigger trigger) {
     // Before the stored memos are loaded there is nothing to save, and writing would lose them.

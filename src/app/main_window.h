@@ -90,6 +90,22 @@ class MainWindow : public QWidget, public DialogHost {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // A dialog of the program is open for the life of this object.
+    class ModalScope {
+    public:
+        explicit ModalScope(MainWindow& window);
+        ~ModalScope();
+        ModalScope(const ModalScope&) = delete;
+        ModalScope& operator=(const ModalScope&) = delete;
+
+    private:
+        MainWindow& window_;
+    };
+
+    void arrangeMemos();
+    void runSettingsDialog();
+    void runAboutBox();
+
     void buildMenu();
     void loadMemos();
     void newMemo();
