@@ -21,6 +21,7 @@
 
 #include "memo/memo_desk.h"
 #include "memo/memo_window.h"
+#include "platform/font_conversion.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "res/string_table.h"
@@ -48,6 +49,13 @@ QString reasonText(const FileResult& result) {
     return QString::fromLocal8Bit(errorText(result.error).c_str());
 }
 
+std::string settingsPath(const QString& configHome) {
+    QString dir = configHome.isEmpty()
+                      ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                      : configHome;
+    return (dir + QLatin1Char('/') + QLatin1String(kSettingsFileName)).toStdString();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
@@ -56,8 +64,12 @@ MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
       state_(state),
       options_(std::move(options)),
       desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(state)),
-      editFlow_(*desk_, *this) {
+      editFlow_(*desk_, *this),
+      settings_(settingsPath(options_.configHome)) {
     initTackletResources();
+    // The options and the memo font come first: the memos are measured in that font.
+    settings_.load(systemLogFont(), state_);
+    desk_->applyMemoFont();
     connect(desk_.get(), &MemoDesk::editRequested, this, [this](MemoWindow* memo, bool isNew) {
         EditOutcome outcome = editFlow_.run(memo, isNew);
         if (outcome == EditOutcome::Changed || outcome == EditOutcome::Deleted) {
@@ -227,8 +239,15 @@ bool MainWindow::save(SaveTrigger trigger) {
     if (!loaded_ || !store_) {
         return true;
     }
-    std::vector<MemoRecord> records = desk_->records();
-    FileResult result = store_->save(records);
+    FileResult memos = store_->save(desk_->records());
+    FileResult settings = settings_.save(state_);
+    return reportSaveFailure(trigger, memos, IDS_SAVE_FAILED, IDS_SAVE_FAILED_AT_CLOSE) &&
+           reportSaveFailure(trigger, settings, IDS_SETTINGS_SAVE_FAILED,
+                             IDS_SETTINGS_SAVE_FAILED_AT_CLOSE);
+}
+
+bool MainWindow::reportSaveFailure(SaveTrigger trigger, const FileResult& result, int message,
+                                   int messageAtClose) {
     if (result.ok) {
         return true;
     }
@@ -236,18 +255,18 @@ bool MainWindow::save(SaveTrigger trigger) {
     QString reason = reasonText(result);
     switch (trigger) {
         case SaveTrigger::Command:
-            showMessage(this, QStringLiteral("Tacklet"), text(IDS_SAVE_FAILED).arg(file, reason),
+            showMessage(this, QStringLiteral("Tacklet"), text(message).arg(file, reason),
                         QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "SaveFailedBox");
             return false;
         case SaveTrigger::Close:
             return showMessage(this, QStringLiteral("Tacklet"),
-                               text(IDS_SAVE_FAILED_AT_CLOSE).arg(file, reason),
-                               QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel,
-                               QMessageBox::Cancel, "SaveFailedBox") == QMessageBox::Ok;
+                               text(messageAtClose).arg(file, reason), QMessageBox::Warning,
+                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel,
+                               "SaveFailedBox") == QMessageBox::Ok;
         case SaveTrigger::Signal:
         case SaveTrigger::Session:
-            std::fprintf(stderr, "tacklet: the memos could not be saved to %s: %s\n",
-                         result.path.c_str(), errorText(result.error).c_str());
+            std::fprintf(stderr, "tacklet: could not save %s: %s\n", result.path.c_str(),
+                         errorText(result.error).c_str());
             return false;
     }
     return false;

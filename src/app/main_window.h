@@ -13,6 +13,7 @@
 #include "app/app_state.h"
 #include "memo/edit_flow.h"
 #include "store/data_store.h"
+#include "store/settings.h"
 
 class QMenu;
 class QAction;
@@ -36,6 +37,7 @@ enum class SaveTrigger { Command, Close, Signal, Session };
 struct MainWindowOptions {
     QString programDir;  // the executable's directory when empty
     QString dataHome;    // the per-user data directory when empty
+    QString configHome;  // the user's configuration directory when empty
     bool allowTray = true;
 };
 
@@ -55,6 +57,7 @@ class MainWindow : public QWidget, public DialogHost {
     bool usesTray() const { return tray_ != nullptr; }
     // Known once the memos are loaded.
     const DataStore* dataStore() const { return store_ ? &*store_ : nullptr; }
+    const SettingsFile& settingsFile() const { return settings_; }
 
     // Opening the icon never shows a window: it asks for a new memo.
     void openIcon();
@@ -92,19 +95,24 @@ class MainWindow : public QWidget, public DialogHost {
   private:
     // A dialog of the program is open for the life of this object.
     class ModalScope {
-    public:
+      public:
         explicit ModalScope(MainWindow& window);
         ~ModalScope();
         ModalScope(const ModalScope&) = delete;
         ModalScope& operator=(const ModalScope&) = delete;
 
-    private:
+      private:
         MainWindow& window_;
     };
 
     void arrangeMemos();
     void runSettingsDialog();
     void runAboutBox();
+
+    // Tells the user that a file could not be saved, in the way that fits the trigger; false
+    // unless the user chose to go on regardless.
+    bool reportSaveFailure(SaveTrigger trigger, const FileResult& result, int message,
+                           int messageAtClose);
 
     void buildMenu();
     void loadMemos();
@@ -120,6 +128,7 @@ class MainWindow : public QWidget, public DialogHost {
     std::unique_ptr<MemoDesk> desk_;
     EditFlow editFlow_;
     std::optional<DataStore> store_;
+    SettingsFile settings_;
     bool loaded_ = false;
     bool quitting_ = false;
 

@@ -40,6 +40,10 @@ std::string_view loadString(int id) {
                    "ｷｬﾝｾﾙでTackletを終了せずに続けます。";
         case IDS_SETTINGS_SAVE_FAILED:
             return "設定を保存できませんでした。\n\nファイル: %1\n理由: %2";
+        case IDS_SETTINGS_SAVE_FAILED_AT_CLOSE:
+            return "設定を保存できませんでした。\n\nファイル: %1\n理由: %2\n\n"
+                   "OKで終了すると、前回保存したときの設定が残ります。"
+                   "ｷｬﾝｾﾙでTackletを終了せずに続けます。";
         default:
             return {};
     }

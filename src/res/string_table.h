@@ -23,6 +23,7 @@ enum StringId : int {
     IDS_SAVE_FAILED = 10110,
     IDS_SAVE_FAILED_AT_CLOSE = 10111,
     IDS_SETTINGS_SAVE_FAILED = 10112,
+    IDS_SETTINGS_SAVE_FAILED_AT_CLOSE = 10113,
 };
 
 // An empty text for an id that the table does not hold.

@@ -29,6 +29,7 @@ class Spine : public ::testing::Test {
         MainWindowOptions options;
         options.programDir = dir.path();
         options.dataHome = dir.filePath(QStringLiteral("share"));
+        options.configHome = dir.filePath(QStringLiteral("config"));
         options.allowTray = false;
         window = std::make_unique<MainWindow>(state, options, std::move(desk));
         bool loaded = false;
@@ -95,8 +96,9 @@ TEST_F(Spine, AFailedSaveKeepsTheDataFileAndTellsTheUser) {
     EXPECT_TRUE(answer.text().contains(path("tacklet.dat"))) << answer.text().toStdString();
     EXPECT_EQ(readFile(path("tacklet.dat/inside")), "kept");
     EXPECT_EQ(readFile(path("tacklet.dbk")), "backup");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(),
-              2);
+    EXPECT_EQ(
+        QDir(dir.path()).entryList({QStringLiteral("tacklet.*")}, QDir::Files | QDir::Dirs).size(),
+        2);
 }
 
 TEST_F(Spine, AFailedSaveAtCloseLetsTheUserKeepTheProgramRunning) {
@@ -122,6 +124,7 @@ TEST_F(Spine, NothingIsSavedBeforeTheMemosAreLoaded) {
     writeFile(path("tacklet.dat"), kThreeMemos);
     MainWindowOptions options;
     options.programDir = dir.path();
+    options.configHome = dir.filePath(QStringLiteral("config"));
     options.allowTray = false;
     MainWindow early(state, options);
     early.start();  // loading is posted, not yet done
@@ -228,6 +231,25 @@ TEST_F(Spine, SaveCommandWritesTheDataFile) {
     ASSERT_EQ(saved.size(), 3u);
     EXPECT_EQ(saved[0].left, 10);
     EXPECT_EQ(saved[0].top, 20);
+}
+
+TEST_F(Spine, SettingsAreReadAtStartAndWrittenWithEverySave) {
+    writeFile(path("tacklet.dat"), kThreeMemos);
+    QDir(dir.path()).mkdir(QStringLiteral("config"));
+    writeFile(path("config/tacklet.ini"),
+              "; mine\n[Tacklet]\nAlignPos=1015\nDestroyCheck=0\n[Elsewhere]\nkeep=1\n");
+    start();
+    EXPECT_EQ(state.AlignPos, 1015);
+    EXPECT_EQ(state.DestroyCheck, 0);
+    EXPECT_EQ(state.AdjustAfterFont, 1);
+    EXPECT_EQ(state.MemoFont, systemLogFont());
+    state.AdjustAfterFont = 0;
+    ASSERT_TRUE(window->save(SaveTrigger::Command));
+    std::string ini = readFile(path("config/tacklet.ini"));
+    for (const char* line : {"; mine", "AlignPos=1015", "DestroyCheck=0", "AdjustAfterFont=0",
+                             "[Elsewhere]", "keep=1", "FaceName="}) {
+        EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+    }
 }
 
 // Fails to make the window of the memo with the given number.
