@@ -19,6 +19,7 @@
 
 #include <cstdio>
 
+#include "dialogs/settings_dialog.h"
 #include "memo/memo_desk.h"
 #include "memo/memo_window.h"
 #include "platform/font_conversion.h"
@@ -230,7 +231,13 @@ MainWindow::ModalScope::~ModalScope() {
 
 void MainWindow::arrangeMemos() {}
 
-void MainWindow::runSettingsDialog() {}
+void MainWindow::runSettingsDialog() {
+    SettingsDialog dialog(*desk_, this);
+    dialog.run();
+    if (dialog.changedAnything()) {
+        emit memosChanged();
+    }
+}
 
 void MainWindow::runAboutBox() {}
 

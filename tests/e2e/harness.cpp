@@ -122,19 +122,19 @@ std::optional<QString> XSession::waitForWindow(const QString& titlePattern,
 }
 
 QRect XSession::geometry(const QString& window) const {
-    CommandResult r =
-        xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    // xwininfo's absolute position is the window's own; xdotool adds a frame's offset twice.
+    CommandResult r = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
     int x = 0, y = 0, w = 0, h = 0;
-    for (const QString& line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        QString key = line.section(QLatin1Char('='), 0, 0);
-        int value = line.section(QLatin1Char('='), 1).toInt();
-        if (key == QLatin1String("X"))
+    for (const QString& raw : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QString line = raw.trimmed();
+        int value = line.section(QLatin1Char(':'), 1).trimmed().toInt();
+        if (line.startsWith(QLatin1String("Absolute upper-left X:")))
             x = value;
-        if (key == QLatin1String("Y"))
+        if (line.startsWith(QLatin1String("Absolute upper-left Y:")))
             y = value;
-        if (key == QLatin1String("WIDTH"))
+        if (line.startsWith(QLatin1String("Width:")))
             w = value;
-        if (key == QLatin1String("HEIGHT"))
+        if (line.startsWith(QLatin1String("Height:")))
             h = value;
     }
     return {x, y, w, h};
