@@ -277,3 +277,55 @@ TEST_F(Settings, CancellingTheFontDialogChangesNothing) {
 
 }  // namespace
 }  // namespace tacklet
+
+namespace tacklet {
+namespace {
+
+TEST(FontConversion, LogicalFontsAndQtFontsBothWays) {
+    struct Case {
+        const char* face;
+        std::int16_t height;
+        std::int16_t weight;
+        std::uint8_t italic;
+        std::uint8_t charSet;  // what the way back gives
+    } cases[] = {
+        {"IPAGothic", -20, 700, 1, kShiftJisCharSet},
+        {"IPAPGothic", -13, 400, 0, kShiftJisCharSet},
+        {"DejaVu Sans", -16, 400, 0, kAnsiCharSet},
+    };
+    for (const auto& c : cases) {
+        LogFont lf;
+        lf.lfHeight = c.height;
+        lf.lfWeight = c.weight;
+        lf.lfItalic = c.italic;
+        lf.setFaceName(c.face);
+        QFont font = toQFont(lf);
+        EXPECT_EQ(font.family(), QString::fromLatin1(c.face));
+        EXPECT_EQ(font.pixelSize(), -c.height) << c.face;
+        EXPECT_EQ(font.weight(), c.weight) << c.face;
+        EXPECT_EQ(font.italic(), c.italic != 0) << c.face;
+        LogFont back = toLogFont(font);
+        EXPECT_EQ(back.lfHeight, c.height) << c.face;
+        EXPECT_EQ(back.lfWeight, c.weight) << c.face;
+        EXPECT_EQ(back.lfItalic, c.italic) << c.face;
+        EXPECT_EQ(back.lfCharSet, c.charSet) << c.face;
+        EXPECT_EQ(back.faceName(), c.face);
+    }
+    // A positive height is the character cell, not the em.
+    LogFont cell;
+    cell.lfHeight = 20;
+    cell.setFaceName("IPAGothic");
+    EXPECT_NEAR(QFontMetrics(toQFont(cell)).height(), 20, 1);
+    // Fixed pitch and family travel as style hints.
+    LogFont modern;
+    modern.lfHeight = -12;
+    modern.lfPitchAndFamily = kFixedPitch | kFamilyModern;
+    modern.setFaceName("DejaVu Sans Mono");
+    QFont mono = toQFont(modern);
+    EXPECT_TRUE(mono.fixedPitch());
+    EXPECT_EQ(mono.styleHint(), QFont::Monospace);
+    EXPECT_EQ(toLogFont(mono).lfPitchAndFamily, kFixedPitch | kFamilyModern);
+}
+
+}  // namespace
+}  // namespace tacklet
