@@ -81,6 +81,12 @@ MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
+    autoSaveTimer_.setSingleShot(true);
+    autoSaveTimer_.setInterval(kAutoSaveDelayMs);
+    connect(&autoSaveTimer_, &QTimer::timeout, this, [this] { save(SaveTrigger::Automatic); });
+    connect(this, &MainWindow::memosChanged, this, &MainWindow::noteChange);
+    connect(desk_.get(), &MemoDesk::placementChanged, this, &MainWindow::noteChange);
+    connect(desk_.get(), &MemoDesk::memoRemoved, this, &MainWindow::noteChange);
     clickTimer_.setSingleShot(true);
     clickTimer_.setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     connect(&clickTimer_, &QTimer::timeout, this, &MainWindow::popupMenu);
@@ -170,6 +176,24 @@ void MainWindow::loadMemos() {
     }
     loaded_ = true;
     emit memosLoaded();
+    reportDamage(stored);
+}
+
+void MainWindow::reportDamage(const DataStore::Loaded& stored) {
+    QString file = QString::fromStdString(store_->dataPath());
+    QString kept = stored.keptAs.empty()
+                       ? QString()
+                       : text(IDS_DAMAGED_KEPT_AS).arg(QString::fromStdString(stored.keptAs));
+    if (!stored.file.ok) {
+        showMessage(this, QStringLiteral("Tacklet"),
+                    text(IDS_DATA_UNREADABLE).arg(file, reasonText(stored.file), kept),
+                    QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "DamagedFileBox");
+    } else if (stored.contents.skippedLines > 0) {
+        showMessage(
+            this, QStringLiteral("Tacklet"),
+            text(IDS_DATA_DAMAGED).arg(file, QString::number(stored.contents.skippedLines), kept),
+            QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "DamagedFileBox");
+    }
 }
 
 void MainWindow::newMemo() {
@@ -246,22 +270,39 @@ bool MainWindow::save(SaveTrigger trigger) {
     if (!loaded_ || !store_) {
         return true;
     }
+    autoSaveTimer_.stop();
     FileResult memos = store_->save(desk_->records());
     FileResult settings = settings_.save(state_);
-    return reportSaveFailure(trigger, memos, IDS_SAVE_FAILED, IDS_SAVE_FAILED_AT_CLOSE) &&
+    return reportSaveFailure(trigger, memos, IDS_SAVE_FAILED, IDS_SAVE_FAILED_AT_CLOSE,
+                             memosFailureReported_) &&
            reportSaveFailure(trigger, settings, IDS_SETTINGS_SAVE_FAILED,
-                             IDS_SETTINGS_SAVE_FAILED_AT_CLOSE);
+                             IDS_SETTINGS_SAVE_FAILED_AT_CLOSE, settingsFailureReported_);
+}
+
+void MainWindow::noteChange() {
+    // One save for a burst of changes, soon after the first of them.
+    if (loaded_ && !quitting_ && !autoSaveTimer_.isActive()) {
+        autoSaveTimer_.start();
+    }
 }
 
 bool MainWindow::reportSaveFailure(SaveTrigger trigger, const FileResult& result, int message,
-                                   int messageAtClose) {
+                                   int messageAtClose, bool& reported) {
     if (result.ok) {
+        reported = false;
         return true;
     }
     QString file = QString::fromStdString(result.path);
     QString reason = reasonText(result);
     switch (trigger) {
+        case SaveTrigger::Automatic:
+            // Told once; the saves after it fail quietly until one succeeds again.
+            if (reported) {
+                return false;
+            }
+            [[fallthrough]];
         case SaveTrigger::Command:
+            reported = true;
             showMessage(this, QStringLiteral("Tacklet"), text(message).arg(file, reason),
                         QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "SaveFailedBox");
             return false;

@@ -32,7 +32,10 @@ inline constexpr int IDM_NEW = 1008;
 inline constexpr int IDM_SAVE = 1009;
 inline constexpr int IDM_SETTINGS = 1011;
 
-enum class SaveTrigger { Command, Close, Signal, Session };
+enum class SaveTrigger { Command, Close, Signal, Session, Automatic };
+
+// Changes are saved this long after the first of them.
+inline constexpr int kAutoSaveDelayMs = 1000;
 
 struct MainWindowOptions {
     QString programDir;  // the executable's directory when empty
@@ -112,10 +115,13 @@ class MainWindow : public QWidget, public DialogHost {
     // Tells the user that a file could not be saved, in the way that fits the trigger; false
     // unless the user chose to go on regardless.
     bool reportSaveFailure(SaveTrigger trigger, const FileResult& result, int message,
-                           int messageAtClose);
+                           int messageAtClose, bool& reported);
+    // A change the user would hate to lose: saved automatically soon.
+    void noteChange();
 
     void buildMenu();
     void loadMemos();
+    void reportDamage(const DataStore::Loaded& stored);
     void newMemo();
     void windowCreationFailed();
     void popupMenu();
@@ -138,6 +144,9 @@ class MainWindow : public QWidget, public DialogHost {
     bool commandsEnabled_ = true;
 
     // The desktop icon: a click opens the menu once no double-click follows.
+    QTimer autoSaveTimer_;
+    bool memosFailureReported_ = false;
+    bool settingsFailureReported_ = false;
     QTimer clickTimer_;
     bool pressed_ = false;
     bool dragging_ = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -250,6 +251,79 @@ TEST_F(Spine, SettingsAreReadAtStartAndWrittenWithEverySave) {
                              "[Elsewhere]", "keep=1", "FaceName="}) {
         EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
     }
+}
+
+TEST_F(Spine, ChangesAreSavedWithinTwoSecondsOnceForABurst) {
+    writeFile(path("tacklet.dat"), kThreeMemos);
+    start();
+    QElapsedTimer clock;
+    clock.start();
+    // A burst: three drags one after the other.
+    for (int i = 0; i < 3; ++i) {
+        drag(memos()[0], {40, 30}, {5, 5});
+    }
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return readFile(path("tacklet.dat")) != kThreeMemos; }, 2000));
+    EXPECT_LT(clock.elapsed(), 2000);
+    std::string first = readFile(path("tacklet.dat"));
+    auto saved = parseDataFile(first).records;
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(QPoint(saved[0].left, saved[0].top), QPoint(315, 215));
+    // Nothing more is saved without a change.
+    QFile::remove(path("tacklet.dat"));
+    QTest::qWait(kAutoSaveDelayMs + 300);
+    EXPECT_FALSE(QFile::exists(path("tacklet.dat")));
+}
+
+TEST_F(Spine, AutomaticSavesThatFailTellTheUserOnce) {
+    writeFile(path("tacklet.dat"), kThreeMemos);
+    start();
+    QFile::remove(path("tacklet.dat"));
+    QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
+    int boxes = 0;
+    for (int i = 0; i < 3; ++i) {
+        MessageBoxAnswer answer(QMessageBox::Ok);
+        drag(memos()[0], {40, 30}, {3, 3});
+        QTest::qWait(kAutoSaveDelayMs + 300);
+        boxes += answer.seen() ? 1 : 0;
+    }
+    EXPECT_EQ(boxes, 1);
+    // Once saving works again, a new failure is told again.
+    QDir(dir.path()).rmdir(QStringLiteral("tacklet.dat"));
+    ASSERT_TRUE(window->save(SaveTrigger::Automatic));
+    QFile::remove(path("tacklet.dat"));
+    QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
+    MessageBoxAnswer again(QMessageBox::Ok);
+    EXPECT_FALSE(window->save(SaveTrigger::Automatic));
+    EXPECT_TRUE(again.seen());
+}
+
+TEST_F(Spine, ADamagedDataFileShowsWhatCouldBeReadAndSaysWhereTheOriginalIs) {
+    std::string damaged = kThreeMemos + "broken line\r\n\x01\x02\r\n";
+    writeFile(path("tacklet.dat"), damaged);
+    MessageBoxAnswer answer(QMessageBox::Ok);
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.seen(); }, 3000));
+    EXPECT_EQ(memos().size(), 3u);
+    EXPECT_TRUE(answer.text().contains(QStringLiteral("2 行"))) << answer.text().toStdString();
+    QStringList copies = QDir(dir.path()).entryList({QStringLiteral("tacklet.dat.damaged-*")});
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(answer.text().contains(copies[0]));
+    EXPECT_EQ(readFile(dir.filePath(copies[0])), damaged);
+}
+
+TEST_F(Spine, ADataFileThatCannotBeReadIsNeverReplaced) {
+    QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
+    writeFile(path("tacklet.dat/inside"), "kept");
+    MessageBoxAnswer answer(QMessageBox::Ok);
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.seen(); }, 3000));
+    EXPECT_TRUE(answer.text().contains(path("tacklet.dat")));
+    EXPECT_EQ(memos().size(), 0u);
+    MessageBoxAnswer failed(QMessageBox::Ok);
+    EXPECT_FALSE(window->save(SaveTrigger::Command));
+    EXPECT_TRUE(failed.seen());
+    EXPECT_EQ(readFile(path("tacklet.dat/inside")), "kept");
 }
 
 // Fails to make the window of the memo with the given number.
