@@ -146,8 +146,16 @@ std::string Profile::getString(std::string_view section, std::string_view key,
 
 void Profile::setString(std::string_view section, std::string_view key, std::string_view value) {
     value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
-    ini_->ini.SetValue(makeString(section).c_str(), makeString(key).c_str(),
-                       makeString(value).c_str());
+    std::string stored(value);
+    // Reading drops enclosing quotes and surrounding blanks; quoted, such a value reads back
+    // as it was written.
+    bool enclosed = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                    value.back() == value.front();
+    bool padded = !value.empty() && (isBlank(value.front()) || isBlank(value.back()));
+    if (enclosed || padded) {
+        stored = "\"" + stored + "\"";
+    }
+    ini_->ini.SetValue(makeString(section).c_str(), makeString(key).c_str(), stored.c_str());
 }
 
 std::string Profile::text() const {
