@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     tacklet::DataFileContents first = tacklet::parseDataFile(bytes);
-    tacklet::DataFileContents second = tacklet::parseDataFile(tacklet::formatDataFile(first.records));
+    tacklet::DataFileContents second =
+        tacklet::parseDataFile(tacklet::formatDataFile(first.records));
     if (second.skippedLines != 0 || second.records.size() != first.records.size()) {
         std::abort();
     }

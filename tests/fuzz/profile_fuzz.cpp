@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tacklet::TackletState reread;
     tacklet::loadSettings(again, tacklet::LogFont{}, reread);
     if (!(reread.MemoFont == state.MemoFont) || reread.AlignPos != state.AlignPos ||
-        reread.DestroyCheck != state.DestroyCheck || reread.AdjustAfterFont != state.AdjustAfterFont) {
+        reread.DestroyCheck != state.DestroyCheck ||
+        reread.AdjustAfterFont != state.AdjustAfterFont) {
         std::abort();
     }
     return 0;
