@@ -38,7 +38,8 @@ XSession::XSession() {
                            QStringLiteral("-screen"), QStringLiteral("0"),
                            QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
                            QStringLiteral("tcp"), QStringLiteral("-dpi"), QStringLiteral("96")});
-    server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Xvfb tells of every display it finds taken on its way to a free one.
+    server_->setStandardErrorFile(QProcess::nullDevice());
     server_->setChildProcessModifier([fd = fds[1]] { ::fcntl(fd, F_SETFD, 0); });
     server_->start();
     ::close(fds[1]);
@@ -142,6 +143,12 @@ QRect XSession::geometry(const QString& window) const {
 
 QString XSession::title(const QString& window) const {
     return xdotool({QStringLiteral("getwindowname"), window}).out.trimmed();
+}
+
+QStringList XSession::programWindows() const {
+    CommandResult r = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--classname"), QStringLiteral("^tacklet$")});
+    return r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString XSession::activeWindow() const {

@@ -49,6 +49,8 @@ class XSession {
     QRect geometry(const QString& window) const;
     QString title(const QString& window) const;
     QString activeWindow() const;
+    // Every visible window of the program: memos, its icon, dialogs and menus.
+    QStringList programWindows() const;
 
     void mouseMove(QPoint at) const;
     // Presses at `from`, moves in steps to `to`, releases.
