@@ -165,6 +165,7 @@ void MainWindow::loadMemos() {
                            ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                            : options_.dataHome;
     store_.emplace(chooseDataDirectory(state_.ProgramDir, dataHome.toStdString()));
+    saver_ = std::make_unique<BackgroundSaver>(*store_, settings_);
     store_->removeStaleTemporaries();
     DataStore::Loaded stored = store_->load();
     for (const MemoRecord& r : stored.contents.records) {
@@ -267,15 +268,35 @@ void MainWindow::runAboutBox() {}
 
 bool MainWindow::save(SaveTrigger trigger) {
     // Before the stored memos are loaded there is nothing to save, and writing would lose them.
-    if (!loaded_ || !store_) {
+    if (!loaded_ || !saver_) {
         return true;
     }
     autoSaveTimer_.stop();
-    FileResult memos = store_->save(desk_->records());
-    FileResult settings = settings_.save(state_);
-    return reportSaveFailure(trigger, memos, IDS_SAVE_FAILED, IDS_SAVE_FAILED_AT_CLOSE,
+    SaveJob job{desk_->records(), state_};
+    if (trigger == SaveTrigger::Automatic || trigger == SaveTrigger::Command) {
+        // Written in the background; a failure is told when the disk has answered.
+        saver_->saveLater(std::move(job), [this, trigger](const SaveOutcome& outcome) {
+            QMetaObject::invokeMethod(
+                this, [this, trigger, outcome] { reportOutcome(trigger, outcome); },
+                Qt::QueuedConnection);
+        });
+        return true;
+    }
+    // The program is about to end, or the session is: wait for the disk.
+    return reportOutcome(trigger, saver_->saveNow(job));
+}
+
+void MainWindow::waitForSaves() {
+    if (saver_) {
+        saver_->waitIdle();
+    }
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+bool MainWindow::reportOutcome(SaveTrigger trigger, const SaveOutcome& outcome) {
+    return reportSaveFailure(trigger, outcome.memos, IDS_SAVE_FAILED, IDS_SAVE_FAILED_AT_CLOSE,
                              memosFailureReported_) &&
-           reportSaveFailure(trigger, settings, IDS_SETTINGS_SAVE_FAILED,
+           reportSaveFailure(trigger, outcome.settings, IDS_SETTINGS_SAVE_FAILED,
                              IDS_SETTINGS_SAVE_FAILED_AT_CLOSE, settingsFailureReported_);
 }
 

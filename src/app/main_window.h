@@ -12,6 +12,7 @@
 
 #include "app/app_state.h"
 #include "memo/edit_flow.h"
+#include "store/background_saver.h"
 #include "store/data_store.h"
 #include "store/settings.h"
 
@@ -66,9 +67,13 @@ class MainWindow : public QWidget, public DialogHost {
     void openIcon();
     void runCommand(int id);
 
-    // Saves the memos; on failure tells the user in the way that fits the trigger. At Close,
-    // false means the user chose to keep the program running.
+    // Saves the memos and the settings; on failure tells the user in the way that fits the
+    // trigger. Automatic saves and the Save command are written in the background and return
+    // at once; the others wait for the disk. At Close, false means the user chose to keep the
+    // program running.
     bool save(SaveTrigger trigger);
+    // Returns once every save asked for is on disk and its outcome told.
+    void waitForSaves();
 
     // While a dialog of the program is open the icon takes no command.
     void setCommandsEnabled(bool enabled) override;
@@ -114,6 +119,7 @@ class MainWindow : public QWidget, public DialogHost {
 
     // Tells the user that a file could not be saved, in the way that fits the trigger; false
     // unless the user chose to go on regardless.
+    bool reportOutcome(SaveTrigger trigger, const SaveOutcome& outcome);
     bool reportSaveFailure(SaveTrigger trigger, const FileResult& result, int message,
                            int messageAtClose, bool& reported);
     // A change the user would hate to lose: saved automatically soon.
@@ -135,6 +141,8 @@ class MainWindow : public QWidget, public DialogHost {
     EditFlow editFlow_;
     std::optional<DataStore> store_;
     SettingsFile settings_;
+    // After the store and settings it writes to, so that it finishes writing before they go.
+    std::unique_ptr<BackgroundSaver> saver_;
     bool loaded_ = false;
     bool quitting_ = false;
 
@@ -143,10 +151,11 @@ class MainWindow : public QWidget, public DialogHost {
     QAction* moveAction_ = nullptr;
     bool commandsEnabled_ = true;
 
-    // The desktop icon: a click opens the menu once no double-click follows.
     QTimer autoSaveTimer_;
     bool memosFailureReported_ = false;
     bool settingsFailureReported_ = false;
+
+    // The desktop icon: a click opens the menu once no double-click follows.
     QTimer clickTimer_;
     bool pressed_ = false;
     bool dragging_ = false;

@@ -74,7 +74,8 @@ TEST_F(Spine, StoredMemosAppearAtTheirRectangles) {
 TEST_F(Spine, SavingWritesTheSameRecordsAndKeepsTheOldFileAsBackup) {
     writeFile(path("tacklet.dat"), kThreeMemos);
     start();
-    ASSERT_TRUE(window->save(SaveTrigger::Command));
+    window->save(SaveTrigger::Command);
+    window->waitForSaves();
     // Records follow the stacking order, front first, so a save reverses the loaded order.
     auto reversed = parseDataFile(kThreeMemos).records;
     std::reverse(reversed.begin(), reversed.end());
@@ -92,7 +93,8 @@ TEST_F(Spine, AFailedSaveKeepsTheDataFileAndTellsTheUser) {
     writeFile(path("tacklet.dat/inside"), "kept");
 
     MessageBoxAnswer answer(QMessageBox::Ok);
-    EXPECT_FALSE(window->save(SaveTrigger::Command));
+    window->save(SaveTrigger::Command);
+    window->waitForSaves();
     EXPECT_TRUE(answer.seen());
     EXPECT_TRUE(answer.text().contains(path("tacklet.dat"))) << answer.text().toStdString();
     EXPECT_EQ(readFile(path("tacklet.dat/inside")), "kept");
@@ -228,6 +230,7 @@ TEST_F(Spine, SaveCommandWritesTheDataFile) {
     start();
     memos()[0]->move(10, 20);
     window->findChild<QAction*>(QStringLiteral("IDM_SAVE"))->trigger();
+    window->waitForSaves();
     auto saved = parseDataFile(readFile(path("tacklet.dat"))).records;
     ASSERT_EQ(saved.size(), 3u);
     EXPECT_EQ(saved[0].left, 10);
@@ -245,7 +248,8 @@ TEST_F(Spine, SettingsAreReadAtStartAndWrittenWithEverySave) {
     EXPECT_EQ(state.AdjustAfterFont, 1);
     EXPECT_EQ(state.MemoFont, systemLogFont());
     state.AdjustAfterFont = 0;
-    ASSERT_TRUE(window->save(SaveTrigger::Command));
+    window->save(SaveTrigger::Command);
+    window->waitForSaves();
     std::string ini = readFile(path("config/tacklet.ini"));
     for (const char* line : {"; mine", "AlignPos=1015", "DestroyCheck=0", "AdjustAfterFont=0",
                              "[Elsewhere]", "keep=1", "FaceName="}) {
@@ -290,11 +294,14 @@ TEST_F(Spine, AutomaticSavesThatFailTellTheUserOnce) {
     EXPECT_EQ(boxes, 1);
     // Once saving works again, a new failure is told again.
     QDir(dir.path()).rmdir(QStringLiteral("tacklet.dat"));
-    ASSERT_TRUE(window->save(SaveTrigger::Automatic));
+    window->save(SaveTrigger::Automatic);
+    window->waitForSaves();
+    ASSERT_TRUE(QFile::exists(path("tacklet.dat")));
     QFile::remove(path("tacklet.dat"));
     QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
     MessageBoxAnswer again(QMessageBox::Ok);
-    EXPECT_FALSE(window->save(SaveTrigger::Automatic));
+    window->save(SaveTrigger::Automatic);
+    window->waitForSaves();
     EXPECT_TRUE(again.seen());
 }
 
@@ -321,7 +328,8 @@ TEST_F(Spine, ADataFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_TRUE(answer.text().contains(path("tacklet.dat")));
     EXPECT_EQ(memos().size(), 0u);
     MessageBoxAnswer failed(QMessageBox::Ok);
-    EXPECT_FALSE(window->save(SaveTrigger::Command));
+    window->save(SaveTrigger::Command);
+    window->waitForSaves();
     EXPECT_TRUE(failed.seen());
     EXPECT_EQ(readFile(path("tacklet.dat/inside")), "kept");
 }
