@@ -19,6 +19,7 @@
 
 #include <cstdio>
 
+#include "arrange/arrange_memos.h"
 #include "memo/memo_desk.h"
 #include "memo/memo_window.h"
 #include "platform/font_conversion.h"
@@ -228,7 +229,9 @@ MainWindow::ModalScope::~ModalScope() {
     window_.setCommandsEnabled(true);
 }
 
-void MainWindow::arrangeMemos() {}
+void MainWindow::arrangeMemos() {
+    arrangeMemoWindows(*desk_, state_.AlignPos);
+}
 
 void MainWindow::runSettingsDialog() {}
 
