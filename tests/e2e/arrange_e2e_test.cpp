@@ -126,9 +126,27 @@ class ArrangeE2e : public ::testing::TestWithParam<int> {
 
     void chooseFromMenu(const char* key) {
         x.click(x.geometry(icon).center(), 3);
-        ASSERT_TRUE(waitUntil([&] { return menuOpen(); })) << "no menu";
-        x.key(QString::fromLatin1(key));
-        ASSERT_TRUE(waitUntil([&] { return !menuOpen(); })) << "the menu stays open";
+        if (!waitUntil([&] { return menuOpen(); })) {
+            failed("no-menu");
+            FAIL() << "no menu";
+        }
+        // A key pressed before the new menu holds the keyboard goes to another window, which
+        // ignores it: press it again while the menu stays open.
+        if (!waitUntil(
+                [&] {
+                    x.key(QString::fromLatin1(key));
+                    return waitUntil([&] { return !menuOpen(); }, 3s);
+                },
+                15s)) {
+            failed("menu-stays-open");
+            FAIL() << "the menu stays open";
+        }
+    }
+
+    void failed(const char* what) {
+        x.screenshot(QStringLiteral(TACKLET_SHOTS "/arrange-%1-failed-%2.png")
+                         .arg(GetParam())
+                         .arg(QLatin1String(what)));
     }
 
     std::vector<MemoRecord> saved() {
@@ -179,6 +197,9 @@ TEST_P(ArrangeE2e, ArrangeFromTheMenuLinesUpThirtyMemos) {
                          std::to_string(where(i).y()) + ", not " + std::to_string(expected[i].x()) +
                          "," + std::to_string(expected[i].y()) + "\n";
         }
+    }
+    if (!arrived) {
+        failed("misplaced");
     }
     ASSERT_TRUE(arrived) << misplaced;
     x.screenshot(QStringLiteral(TACKLET_SHOTS "/arrange-%1.png").arg(alignPos));
