@@ -19,6 +19,7 @@
 
 #include <cstdio>
 
+#include "arrange/arrange_memos.h"
 #include "dialogs/settings_dialog.h"
 #include "memo/memo_desk.h"
 #include "memo/memo_window.h"
@@ -254,7 +255,9 @@ MainWindow::ModalScope::~ModalScope() {
     window_.setCommandsEnabled(true);
 }
 
-void MainWindow::arrangeMemos() {}
+void MainWindow::arrangeMemos() {
+    arrangeMemoWindows(*desk_, state_.AlignPos);
+}
 
 void MainWindow::runSettingsDialog() {
     SettingsDialog dialog(*desk_, this);
