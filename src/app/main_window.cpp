@@ -257,6 +257,7 @@ MainWindow::ModalScope::~ModalScope() {
 
 void MainWindow::arrangeMemos() {
     arrangeMemoWindows(*desk_, state_.AlignPos);
+    emit memosChanged();
 }
 
 void MainWindow::runSettingsDialog() {
