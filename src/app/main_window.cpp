@@ -19,16 +19,13 @@
 
 #include <cstdio>
 
+#include "dialogs/about_box.h"
 #include "memo/memo_desk.h"
 #include "memo/memo_window.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
+#include "res/resources.h"
 #include "res/string_table.h"
-
-// Resources of a static library must be registered by hand.
-static void initTackletResources() {
-    Q_INIT_RESOURCE(tacklet);
-}
 
 namespace tacklet {
 
@@ -57,7 +54,7 @@ MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
       options_(std::move(options)),
       desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(state)),
       editFlow_(*desk_, *this) {
-    initTackletResources();
+    initResources();
     connect(desk_.get(), &MemoDesk::editRequested, this, [this](MemoWindow* memo, bool isNew) {
         EditOutcome outcome = editFlow_.run(memo, isNew);
         if (outcome == EditOutcome::Changed || outcome == EditOutcome::Deleted) {
@@ -220,7 +217,10 @@ void MainWindow::arrangeMemos() {}
 
 void MainWindow::runSettingsDialog() {}
 
-void MainWindow::runAboutBox() {}
+void MainWindow::runAboutBox() {
+    AboutBox box(this);
+    box.run();
+}
 
 bool MainWindow::save(SaveTrigger trigger) {
     // Before the stored memos are loaded there is nothing to save, and writing would lose them.
