@@ -152,7 +152,10 @@ TEST(DesktopE2e, OnAWaylandSessionTheProgramRunsThroughXWayland) {
     EXPECT_TRUE(x.waitForWindow(QStringLiteral("^Tacklet$")));
     program.signal(SIGTERM);
     EXPECT_EQ(program.waitForExit(), 0);
-    EXPECT_FALSE(program.errorOutput().contains(QStringLiteral("Wayland")));
+    // Qt left to itself tries Wayland first and says so when that fails; here it never tried.
+    QString said = program.errorOutput();
+    EXPECT_FALSE(said.contains(QStringLiteral("wayland"), Qt::CaseInsensitive))
+        << said.toStdString();
 }
 
 TEST(DesktopE2e, WithoutXWaylandTheProgramSaysOnceThatPositionsCannotBeKept) {
