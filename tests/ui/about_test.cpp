@@ -154,24 +154,30 @@ TEST(TransparentDraw, WithoutAMaskNothingIsDrawn) {
     }
 }
 
-// The application font while it lives: a font whose base units are 8 and 18.
+// The application font while it lives: a font whose base units are 8 and 18, made from any
+// installed font of that height, its letter spacing bringing the average width to 8.
 class FontWithBaseUnits8And18 {
   public:
     FontWithBaseUnits8And18() : previous_(QApplication::font()) {
         QStringList families = QFontDatabase::families();
         families.prepend(previous_.family());
         for (const QString& family : families) {
-            for (int pixels = 10; pixels <= 24 && !found_; ++pixels) {
+            for (int pixels = 10; pixels <= 24; ++pixels) {
                 QFont font(family);
                 font.setPixelSize(pixels);
-                BaseUnits units = baseUnitsOf(font);
-                if (units.x == 8 && units.y == 18) {
-                    QApplication::setFont(font);
-                    found_ = true;
+                if (baseUnitsOf(font).y != 18) {
+                    continue;
                 }
-            }
-            if (found_) {
-                break;
+                for (int quarters = 0; quarters <= 16; ++quarters) {
+                    for (int sign : {1, -1}) {
+                        font.setLetterSpacing(QFont::AbsoluteSpacing, sign * quarters / 4.0);
+                        if (baseUnitsOf(font).x == 8) {
+                            QApplication::setFont(font);
+                            found_ = true;
+                            return;
+                        }
+                    }
+                }
             }
         }
     }
