@@ -19,9 +19,12 @@
 
 #include <cstdio>
 
+#include "arrange/arrange_memos.h"
 #include "dialogs/about_box.h"
+#include "dialogs/settings_dialog.h"
 #include "memo/memo_desk.h"
 #include "memo/memo_window.h"
+#include "platform/font_conversion.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "res/resources.h"
@@ -45,6 +48,13 @@ QString reasonText(const FileResult& result) {
     return QString::fromLocal8Bit(errorText(result.error).c_str());
 }
 
+std::string settingsPath(const QString& configHome) {
+    QString dir = configHome.isEmpty()
+                      ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                      : configHome;
+    return (dir + QLatin1Char('/') + QLatin1String(kSettingsFileName)).toStdString();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
@@ -53,8 +63,12 @@ MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
       state_(state),
       options_(std::move(options)),
       desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(state)),
-      editFlow_(*desk_, *this) {
+      editFlow_(*desk_, *this),
+      settings_(settingsPath(options_.configHome)) {
     initResources();
+    // The options and the memo font come first: the memos are measured in that font.
+    settings_.load(systemLogFont(), state_);
+    desk_->applyMemoFont();
     connect(desk_.get(), &MemoDesk::editRequested, this, [this](MemoWindow* memo, bool isNew) {
         EditOutcome outcome = editFlow_.run(memo, isNew);
         if (outcome == EditOutcome::Changed || outcome == EditOutcome::Deleted) {
@@ -65,6 +79,12 @@ MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
+    autoSaveTimer_.setSingleShot(true);
+    autoSaveTimer_.setInterval(kAutoSaveDelayMs);
+    connect(&autoSaveTimer_, &QTimer::timeout, this, [this] { save(SaveTrigger::Automatic); });
+    connect(this, &MainWindow::memosChanged, this, &MainWindow::noteChange);
+    connect(desk_.get(), &MemoDesk::placementChanged, this, &MainWindow::noteChange);
+    connect(desk_.get(), &MemoDesk::memoRemoved, this, &MainWindow::noteChange);
     clickTimer_.setSingleShot(true);
     clickTimer_.setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     connect(&clickTimer_, &QTimer::timeout, this, &MainWindow::popupMenu);
@@ -143,6 +163,7 @@ void MainWindow::loadMemos() {
                            ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                            : options_.dataHome;
     store_.emplace(chooseDataDirectory(state_.ProgramDir, dataHome.toStdString()));
+    saver_ = std::make_unique<BackgroundSaver>(*store_, settings_);
     store_->removeStaleTemporaries();
     DataStore::Loaded stored = store_->load();
     for (const MemoRecord& r : stored.contents.records) {
@@ -154,6 +175,24 @@ void MainWindow::loadMemos() {
     }
     loaded_ = true;
     emit memosLoaded();
+    reportDamage(stored);
+}
+
+void MainWindow::reportDamage(const DataStore::Loaded& stored) {
+    QString file = QString::fromStdString(store_->dataPath());
+    QString kept = stored.keptAs.empty()
+                       ? QString()
+                       : text(IDS_DAMAGED_KEPT_AS).arg(QString::fromStdString(stored.keptAs));
+    if (!stored.file.ok) {
+        showMessage(this, QStringLiteral("Tacklet"),
+                    text(IDS_DATA_UNREADABLE).arg(file, reasonText(stored.file), kept),
+                    QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "DamagedFileBox");
+    } else if (stored.contents.skippedLines > 0) {
+        showMessage(
+            this, QStringLiteral("Tacklet"),
+            text(IDS_DATA_DAMAGED).arg(file, QString::number(stored.contents.skippedLines), kept),
+            QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "DamagedFileBox");
+    }
 }
 
 void MainWindow::newMemo() {
@@ -213,9 +252,18 @@ MainWindow::ModalScope::~ModalScope() {
     window_.setCommandsEnabled(true);
 }
 
-void MainWindow::arrangeMemos() {}
+void MainWindow::arrangeMemos() {
+    arrangeMemoWindows(*desk_, state_.AlignPos);
+    emit memosChanged();
+}
 
-void MainWindow::runSettingsDialog() {}
+void MainWindow::runSettingsDialog() {
+    SettingsDialog dialog(*desk_, this);
+    dialog.run();
+    if (dialog.changedAnything()) {
+        emit memosChanged();
+    }
+}
 
 void MainWindow::runAboutBox() {
     AboutBox box(this);
@@ -224,30 +272,74 @@ void MainWindow::runAboutBox() {
 
 bool MainWindow::save(SaveTrigger trigger) {
     // Before the stored memos are loaded there is nothing to save, and writing would lose them.
-    if (!loaded_ || !store_) {
+    if (!loaded_ || !saver_) {
         return true;
     }
-    std::vector<MemoRecord> records = desk_->records();
-    FileResult result = store_->save(records);
+    autoSaveTimer_.stop();
+    SaveJob job{desk_->records(), state_};
+    if (trigger == SaveTrigger::Automatic || trigger == SaveTrigger::Command) {
+        // Written in the background; a failure is told when the disk has answered.
+        saver_->saveLater(std::move(job), [this, trigger](const SaveOutcome& outcome) {
+            QMetaObject::invokeMethod(
+                this, [this, trigger, outcome] { reportOutcome(trigger, outcome); },
+                Qt::QueuedConnection);
+        });
+        return true;
+    }
+    // The program is about to end, or the session is: wait for the disk.
+    return reportOutcome(trigger, saver_->saveNow(job));
+}
+
+void MainWindow::waitForSaves() {
+    if (saver_) {
+        saver_->waitIdle();
+    }
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+bool MainWindow::reportOutcome(SaveTrigger trigger, const SaveOutcome& outcome) {
+    return reportSaveFailure(trigger, outcome.memos, IDS_SAVE_FAILED, IDS_SAVE_FAILED_AT_CLOSE,
+                             memosFailureReported_) &&
+           reportSaveFailure(trigger, outcome.settings, IDS_SETTINGS_SAVE_FAILED,
+                             IDS_SETTINGS_SAVE_FAILED_AT_CLOSE, settingsFailureReported_);
+}
+
+void MainWindow::noteChange() {
+    // One save for a burst of changes, soon after the first of them.
+    if (loaded_ && !quitting_ && !autoSaveTimer_.isActive()) {
+        autoSaveTimer_.start();
+    }
+}
+
+bool MainWindow::reportSaveFailure(SaveTrigger trigger, const FileResult& result, int message,
+                                   int messageAtClose, bool& reported) {
     if (result.ok) {
+        reported = false;
         return true;
     }
     QString file = QString::fromStdString(result.path);
     QString reason = reasonText(result);
     switch (trigger) {
+        case SaveTrigger::Automatic:
+            // Told once; the saves after it fail quietly until one succeeds again.
+            if (reported) {
+                return false;
+            }
+            [[fallthrough]];
         case SaveTrigger::Command:
-            showMessage(this, QStringLiteral("Tacklet"), text(IDS_SAVE_FAILED).arg(file, reason),
+            reported = true;
+            showMessage(this, QStringLiteral("Tacklet"), text(message).arg(file, reason),
                         QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "SaveFailedBox");
             return false;
         case SaveTrigger::Close:
             return showMessage(this, QStringLiteral("Tacklet"),
-                               text(IDS_SAVE_FAILED_AT_CLOSE).arg(file, reason),
-                               QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel,
-                               QMessageBox::Cancel, "SaveFailedBox") == QMessageBox::Ok;
+                               text(messageAtClose).arg(file, reason), QMessageBox::Warning,
+                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel,
+                               "SaveFailedBox") == QMessageBox::Ok;
         case SaveTrigger::Signal:
         case SaveTrigger::Session:
-            std::fprintf(stderr, "tacklet: the memos could not be saved to %s: %s\n",
-                         result.path.c_str(), errorText(result.error).c_str());
+            std::fprintf(stderr, "tacklet: could not save %s: %s\n", result.path.c_str(),
+                         errorText(result.error).c_str());
             return false;
     }
     return false;
@@ -368,6 +460,11 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A second right click soon after the first is still a right click.
+    if (event->button() == Qt::RightButton) {
+        mousePressEvent(event);
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         return;
     }

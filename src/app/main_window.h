@@ -12,7 +12,9 @@
 
 #include "app/app_state.h"
 #include "memo/edit_flow.h"
+#include "store/background_saver.h"
 #include "store/data_store.h"
+#include "store/settings.h"
 
 class QMenu;
 class QAction;
@@ -31,11 +33,15 @@ inline constexpr int IDM_NEW = 1008;
 inline constexpr int IDM_SAVE = 1009;
 inline constexpr int IDM_SETTINGS = 1011;
 
-enum class SaveTrigger { Command, Close, Signal, Session };
+enum class SaveTrigger { Command, Close, Signal, Session, Automatic };
+
+// Changes are saved this long after the first of them.
+inline constexpr int kAutoSaveDelayMs = 1000;
 
 struct MainWindowOptions {
     QString programDir;  // the executable's directory when empty
     QString dataHome;    // the per-user data directory when empty
+    QString configHome;  // the user's configuration directory when empty
     bool allowTray = true;
 };
 
@@ -55,14 +61,19 @@ class MainWindow : public QWidget, public DialogHost {
     bool usesTray() const { return tray_ != nullptr; }
     // Known once the memos are loaded.
     const DataStore* dataStore() const { return store_ ? &*store_ : nullptr; }
+    const SettingsFile& settingsFile() const { return settings_; }
 
     // Opening the icon never shows a window: it asks for a new memo.
     void openIcon();
     void runCommand(int id);
 
-    // Saves the memos; on failure tells the user in the way that fits the trigger. At Close,
-    // false means the user chose to keep the program running.
+    // Saves the memos and the settings; on failure tells the user in the way that fits the
+    // trigger. Automatic saves and the Save command are written in the background and return
+    // at once; the others wait for the disk. At Close, false means the user chose to keep the
+    // program running.
     bool save(SaveTrigger trigger);
+    // Returns once every save asked for is on disk and its outcome told.
+    void waitForSaves();
 
     // While a dialog of the program is open the icon takes no command.
     void setCommandsEnabled(bool enabled) override;
@@ -92,13 +103,13 @@ class MainWindow : public QWidget, public DialogHost {
   private:
     // A dialog of the program is open for the life of this object.
     class ModalScope {
-    public:
+      public:
         explicit ModalScope(MainWindow& window);
         ~ModalScope();
         ModalScope(const ModalScope&) = delete;
         ModalScope& operator=(const ModalScope&) = delete;
 
-    private:
+      private:
         MainWindow& window_;
     };
 
@@ -106,8 +117,17 @@ class MainWindow : public QWidget, public DialogHost {
     void runSettingsDialog();
     void runAboutBox();
 
+    // Tells the user that a file could not be saved, in the way that fits the trigger; false
+    // unless the user chose to go on regardless.
+    bool reportOutcome(SaveTrigger trigger, const SaveOutcome& outcome);
+    bool reportSaveFailure(SaveTrigger trigger, const FileResult& result, int message,
+                           int messageAtClose, bool& reported);
+    // A change the user would hate to lose: saved automatically soon.
+    void noteChange();
+
     void buildMenu();
     void loadMemos();
+    void reportDamage(const DataStore::Loaded& stored);
     void newMemo();
     void windowCreationFailed();
     void popupMenu();
@@ -120,6 +140,9 @@ class MainWindow : public QWidget, public DialogHost {
     std::unique_ptr<MemoDesk> desk_;
     EditFlow editFlow_;
     std::optional<DataStore> store_;
+    SettingsFile settings_;
+    // After the store and settings it writes to, so that it finishes writing before they go.
+    std::unique_ptr<BackgroundSaver> saver_;
     bool loaded_ = false;
     bool quitting_ = false;
 
@@ -127,6 +150,10 @@ class MainWindow : public QWidget, public DialogHost {
     QSystemTrayIcon* tray_ = nullptr;
     QAction* moveAction_ = nullptr;
     bool commandsEnabled_ = true;
+
+    QTimer autoSaveTimer_;
+    bool memosFailureReported_ = false;
+    bool settingsFailureReported_ = false;
 
     // The desktop icon: a click opens the menu once no double-click follows.
     QTimer clickTimer_;

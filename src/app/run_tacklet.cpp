@@ -8,7 +8,6 @@
 #include "app/single_instance.h"
 #include "app/termination_signals.h"
 #include "memo/memo_desk.h"
-#include "platform/font_conversion.h"
 
 namespace tacklet {
 
@@ -24,7 +23,6 @@ int runTacklet(QApplication& app) {
 
     TerminationSignals terminationSignals;
     TackletState state;
-    state.MemoFont = systemLogFont();
     MainWindow mainWindow(state);
     QObject::connect(&terminationSignals, &TerminationSignals::received, &mainWindow,
                      &MainWindow::quitAfterSignal);

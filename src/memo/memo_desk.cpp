@@ -87,6 +87,7 @@ void MemoDesk::destroyMemo(MemoWindow* memo) {
     order_.remove(memo);
     memo->hide();
     memo->deleteLater();
+    emit memoRemoved();
 }
 
 void MemoDesk::destroyAll() {

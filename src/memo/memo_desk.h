@@ -65,6 +65,8 @@ class MemoDesk : public QObject {
   signals:
     void editRequested(tacklet::MemoWindow* memo, bool isNew);
     void placementChanged(tacklet::MemoWindow* memo);
+    // A memo was taken away.
+    void memoRemoved();
 
   protected:
     // Makes the native window; tests replace it to see a failure.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -87,5 +88,9 @@ struct DialogTemplate {
 // The program's dialog templates by name: "memodialog", "setupdialog", "CHOOSEFONTDLG",
 // "aboutdialog". An unknown name gives a template without controls.
 DialogTemplate dialogTemplate(std::string_view name);
+
+// A label as shown: a mnemonic letter marked by the bytes 0x1E and 0x1F, and the kana letter
+// that follows them as its alternative, become one "&" mnemonic.
+std::string labelText(std::string_view templateText);
 
 }  // namespace tacklet

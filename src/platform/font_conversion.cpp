@@ -100,7 +100,11 @@ LogFont toLogFont(const QFont& font) {
 }
 
 LogFont systemLogFont() {
-    return toLogFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    // The family that the system font really is, not an alias such as "Sans Serif", so that
+    // the font dialog finds it among the installed fonts.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setFamily(QFontInfo(font).family());
+    return toLogFont(font);
 }
 
 TextMetrics measureFont(const QFont& font) {

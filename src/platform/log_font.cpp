@@ -34,6 +34,19 @@ std::string_view LogFont::faceName() const {
     return {begin, static_cast<std::size_t>(end - begin)};
 }
 
+int heightForPoints(int points, int dpi) {
+    long long p = static_cast<long long>(points) * dpi;
+    return -static_cast<int>((p + 36) / 72);
+}
+
+int pointsForHeight(int height, int dpi) {
+    if (dpi <= 0) {
+        return 0;
+    }
+    long long p = static_cast<long long>(height < 0 ? -height : height) * 72;
+    return static_cast<int>((p + dpi / 2) / dpi);
+}
+
 void LogFont::setFaceName(std::string_view cp932) {
     lfFaceName.fill('\0');
     std::size_t n = cp932PrefixLength(cp932.substr(0, cp932.find('\0')), kFaceNameSize - 1);

@@ -49,6 +49,11 @@ inline constexpr std::uint8_t kFamilyModern = 0x30;
 inline constexpr std::uint8_t kFamilyScript = 0x40;
 inline constexpr std::uint8_t kFamilyDecorative = 0x50;
 
+// A point size as a character height in pixels at `dpi` dots per inch, negative as the
+// classic font dialog stores it, and back.
+int heightForPoints(int points, int dpi);
+int pointsForHeight(int height, int dpi);
+
 // The part of a font's measurements that the program uses.
 struct TextMetrics {
     int tmHeight = 0;

@@ -29,6 +29,10 @@ QString text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+QString label(std::string_view templateText) {
+    return QString::fromStdString(labelText(templateText));
+}
+
 QFont dialogFont(const DialogTemplate& t) {
     QFont font = QApplication::font();
     // "System" names the system font, whatever size the template asks for.
@@ -43,16 +47,16 @@ QWidget* makeButton(const ControlTemplate& c, QWidget* parent) {
     switch (c.style & BS_TYPEMASK) {
         case BS_CHECKBOX:
         case BS_AUTOCHECKBOX:
-            return new QCheckBox(text(c.text), parent);
+            return new QCheckBox(label(c.text), parent);
         case BS_RADIOBUTTON: {
-            auto* radio = new QRadioButton(text(c.text), parent);
+            auto* radio = new QRadioButton(label(c.text), parent);
             radio->setAutoExclusive(false);  // the dialog checks its radio buttons itself
             return radio;
         }
         case BS_GROUPBOX:
-            return new QGroupBox(text(c.text), parent);
+            return new QGroupBox(label(c.text), parent);
         default: {
-            auto* button = new QPushButton(text(c.text), parent);
+            auto* button = new QPushButton(label(c.text), parent);
             button->setDefault((c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
             return button;
         }
@@ -71,7 +75,7 @@ QWidget* makeStatic(const ControlTemplate& c, QWidget* parent) {
     }
     auto* widget = new QLabel(parent);
     widget->setTextFormat(Qt::PlainText);
-    widget->setText(text(c.text));
+    widget->setText((c.style & SS_NOPREFIX) ? text(c.text) : label(c.text));
     widget->setAlignment((type == SS_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     widget->setWordWrap(type == SS_LEFT || type == SS_CENTER);
     return widget;
@@ -151,6 +155,20 @@ void TemplateDialog::build(const DialogTemplate& t, const ControlFactory& factor
     // Frames and labels lie behind the controls they surround.
     for (QWidget* w : groups) {
         w->lower();
+    }
+    // A label's mnemonic moves to the control after it.
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        auto* labelWidget = qobject_cast<QLabel*>(controls_[i].second);
+        if (labelWidget == nullptr || (t.controls[i].style & SS_NOPREFIX) ||
+            !labelWidget->text().contains(QLatin1Char('&'))) {
+            continue;
+        }
+        for (std::size_t j = i + 1; j < controls_.size(); ++j) {
+            if (controls_[j].second->focusPolicy() != Qt::NoFocus) {
+                labelWidget->setBuddy(controls_[j].second);
+                break;
+            }
+        }
     }
 }
 

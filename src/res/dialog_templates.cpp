@@ -38,6 +38,123 @@ DialogTemplate memoDialog() {
             }};
 }
 
+DialogTemplate setupDialog() {
+    constexpr std::uint32_t kRadio = kChild | WS_TABSTOP | BS_RADIOBUTTON;
+    constexpr std::uint32_t kCheck = kChild | WS_TABSTOP | BS_CHECKBOX;
+    return {"setupdialog",
+            "Tackletの設定",
+            162,
+            91,
+            222,
+            117,
+            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+            {},
+            0,
+            {
+                {-1, "", ControlClass::Button, kChild | BS_GROUPBOX, "メモの整列", 9, 7, 132, 47},
+                {1001, "IDC_SET_OK", ControlClass::Button, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                 "&OK", 155, 13, 54, 16},
+                {1002, "IDC_SET_CANCEL", ControlClass::Button, kChild | WS_TABSTOP | BS_PUSHBUTTON,
+                 "ｷｬﾝｾﾙ", 155, 37, 54, 16},
+                {1017, "IDC_SET_FONT", ControlClass::Button, kChild | WS_TABSTOP | BS_PUSHBUTTON,
+                 "ﾌｫﾝﾄの指定...", 155, 88, 54, 16},
+                {1013, "IDC_ALIGN_LEFT_TOP", ControlClass::Button, kRadio, "左-上", 17, 19, 36, 12},
+                {1015, "IDC_ALIGN_RIGHT_TOP_RIGHTALIGNED", ControlClass::Button, kRadio,
+                 "右-上 (右揃え)", 68, 19, 68, 12},
+                {1014, "IDC_ALIGN_RIGHT_TOP_LEFTALIGNED", ControlClass::Button, kRadio,
+                 "右-上 (左揃え)", 68, 35, 66, 12},
+                {-1, "", ControlClass::Button, kChild | BS_GROUPBOX, "その他", 9, 62, 206, 48},
+                {1016, "IDC_SET_CONFIRM_DELETE", ControlClass::Button, kCheck, "メモ消去の確認", 17,
+                 74, 74, 12},
+                {1018, "IDC_SET_ADJUST_AFTER_FONT", ControlClass::Button, kCheck,
+                 "ﾌｫﾝﾄの指定後、ｻｲｽﾞ自動調整", 17, 91, 120, 12},
+            }};
+}
+
+// The font dialog, with the standard control ids of the system's font dialog. The controls
+// below the visible area exist, hidden and disabled.
+DialogTemplate chooseFontDialog() {
+    constexpr std::uint32_t kHidden = WS_CHILD | WS_DISABLED;
+    return {
+        "CHOOSEFONTDLG",
+        "フォントの指定",
+        92,
+        21,
+        264,
+        126,
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | 0x40,
+        "System",
+        8,
+        {
+            {1088, "stc1", ControlClass::Static, kChild | SS_LEFT,
+             "ﾌｫﾝﾄ名(\x1e"
+             "F\x1f"
+             "ﾌ):",
+             5, 3, 53, 9},
+            {1136, "cmb1", ControlClass::ComboBox,
+             kChild | WS_VSCROLL | WS_TABSTOP | CBS_DISABLENOSCROLL | CBS_HASSTRINGS | CBS_SORT |
+                 CBS_AUTOHSCROLL | CBS_OWNERDRAWFIXED | CBS_SIMPLE,
+             "", 3, 13, 94, 54},
+            {1089, "stc2", ControlClass::Static, kChild | SS_LEFT,
+             "ｽﾀｲﾙ(\x1e"
+             "Y\x1f"
+             "ｽ):",
+             107, 3, 48, 9},
+            {1137, "cmb2", ControlClass::ComboBox,
+             kChild | WS_VSCROLL | WS_TABSTOP | CBS_DISABLENOSCROLL | CBS_SIMPLE, "", 104, 13, 64,
+             54},
+            {1090, "stc3", ControlClass::Static, kChild | SS_LEFT,
+             "ｻｲｽﾞ(\x1e"
+             "S\x1f"
+             "ｻ):",
+             178, 3, 35, 9},
+            {1138, "cmb3", ControlClass::ComboBox,
+             kChild | WS_VSCROLL | WS_TABSTOP | CBS_DISABLENOSCROLL | CBS_HASSTRINGS | CBS_SORT |
+                 CBS_OWNERDRAWFIXED | CBS_SIMPLE,
+             "", 175, 13, 32, 54},
+            {IDOK, "IDOK", ControlClass::Button, kChild | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON,
+             "OK", 214, 6, 48, 14},
+            {IDCANCEL, "IDCANCEL", ControlClass::Button,
+             kChild | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON, "ｷｬﾝｾﾙ", 214, 23, 48, 14},
+            {1026, "psh3", ControlClass::Button, kHidden | BS_PUSHBUTTON,
+             "文字飾り(\x1e"
+             "A\x1f"
+             "ﾃ)",
+             215, 160, 48, 14},
+            {1038, "pshHelp", ControlClass::Button, kHidden | BS_PUSHBUTTON,
+             "ﾍﾙﾌﾟ(\x1e"
+             "H\x1f"
+             "ﾍ)",
+             215, 177, 48, 14},
+            {1072, "grp1", ControlClass::Button, kHidden | BS_GROUPBOX, "文字飾り", 5, 160, 93, 34},
+            {1040, "chx1", ControlClass::Button, kHidden | BS_AUTOCHECKBOX,
+             "取り消し線(\x1e"
+             "K\x1f"
+             "ﾄ)",
+             16, 170, 75, 10},
+            {1041, "chx2", ControlClass::Button, kHidden | BS_AUTOCHECKBOX,
+             "下線(\x1e"
+             "U\x1f"
+             "ｾ)",
+             16, 182, 50, 10},
+            {1091, "stc4", ControlClass::Static, kHidden | SS_LEFT,
+             "色(\x1e"
+             "C\x1f"
+             "ｲ):",
+             7, 199, 30, 9},
+            {1139, "cmb4", ControlClass::ComboBox,
+             kHidden | WS_BORDER | WS_VSCROLL | CBS_HASSTRINGS | CBS_AUTOHSCROLL |
+                 CBS_OWNERDRAWFIXED | CBS_DROPDOWNLIST,
+             "", 9, 209, 84, 100},
+            {1073, "grp2", ControlClass::Button, kChild | WS_GROUP | BS_GROUPBOX, "サンプル", 107,
+             72, 151, 49},
+            {1093, "stc6", ControlClass::Static, kChild | SS_NOPREFIX | SS_LEFT, "", 107, 124, 151,
+             24},
+            {1092, "stc5", ControlClass::Static, WS_CHILD | WS_GROUP | SS_NOPREFIX | SS_CENTER,
+             "AaBbYyZz", 110, 81, 143, 37},
+        }};
+}
+
 DialogTemplate aboutDialog() {
     return {"aboutdialog",
             "Tackletのバージョン情報",
@@ -70,6 +187,12 @@ DialogTemplate aboutDialog() {
 DialogTemplate dialogTemplate(std::string_view name) {
     if (name == "memodialog") {
         return memoDialog();
+    }
+    if (name == "setupdialog") {
+        return setupDialog();
+    }
+    if (name == "CHOOSEFONTDLG") {
+        return chooseFontDialog();
     }
     if (name == "aboutdialog") {
         return aboutDialog();

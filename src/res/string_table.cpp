@@ -40,6 +40,22 @@ std::string_view loadString(int id) {
                    "ｷｬﾝｾﾙでTackletを終了せずに続けます。";
         case IDS_SETTINGS_SAVE_FAILED:
             return "設定を保存できませんでした。\n\nファイル: %1\n理由: %2";
+        case IDS_SETTINGS_SAVE_FAILED_AT_CLOSE:
+            return "設定を保存できませんでした。\n\nファイル: %1\n理由: %2\n\n"
+                   "OKで終了すると、前回保存したときの設定が残ります。"
+                   "ｷｬﾝｾﾙでTackletを終了せずに続けます。";
+        // %1: the data file, %2: how many lines, %3: where the file was kept.
+        case IDS_DATA_DAMAGED:
+            return "メモのファイルに読めない行がありました。\n\nファイル: %1\n読めなかった行: %2 "
+                   "行\n\n"
+                   "読めたメモだけを表示しています。%3";
+        // %1: the data file, %2: the reason, %3: where the file was kept.
+        case IDS_DATA_UNREADABLE:
+            return "メモのファイルを開けませんでした。\n\nファイル: %1\n理由: %2\n\n"
+                   "このファイルは上書きしません。ファイルを開けるようにしてから、"
+                   "Tackletを起動し直してください。それまでメモは保存されません。%3";
+        case IDS_DAMAGED_KEPT_AS:
+            return "\n\n読み込む前のファイルは、次の名前で残してあります。\n%1";
         default:
             return {};
     }

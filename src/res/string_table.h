@@ -23,6 +23,11 @@ enum StringId : int {
     IDS_SAVE_FAILED = 10110,
     IDS_SAVE_FAILED_AT_CLOSE = 10111,
     IDS_SETTINGS_SAVE_FAILED = 10112,
+    IDS_SETTINGS_SAVE_FAILED_AT_CLOSE = 10113,
+
+    IDS_DATA_DAMAGED = 10120,
+    IDS_DATA_UNREADABLE = 10121,
+    IDS_DAMAGED_KEPT_AS = 10122,
 };
 
 // An empty text for an id that the table does not hold.

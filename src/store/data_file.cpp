@@ -1,5 +1,6 @@
 #include "store/data_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -14,16 +15,17 @@ constexpr std::string_view kCrLf = "\r\n";
 // The memo text on disk: CR LF and a lone LF both become the line-break mark, so a line
 // feed can never end a record early.
 void appendStoredText(std::string& out, std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            out += kLineBreakMark;
-            ++i;
-        } else if (c == '\n') {
-            out += kLineBreakMark;
-        } else {
-            out += c;
+    // Whole runs at a time between the line breaks.
+    while (!text.empty()) {
+        std::size_t lf = text.find('\n');
+        if (lf == std::string_view::npos) {
+            out.append(text);
+            return;
         }
+        std::size_t runEnd = lf > 0 && text[lf - 1] == '\r' ? lf - 1 : lf;
+        out.append(text.substr(0, runEnd));
+        out += kLineBreakMark;
+        text.remove_prefix(lf + 1);
     }
 }
 
@@ -35,18 +37,27 @@ void appendNumber(std::string& out, std::int16_t value) {
 
 // Field 5 read back: the marks become CR LF again, and at most a window text's worth is kept.
 std::string restoreText(std::string_view stored) {
-    std::string text;
-    text.reserve(stored.size() + 16);
-    for (char c : stored) {
-        if (c == kLineBreakMark) {
-            text += kCrLf;
-        } else {
-            text += c;
-        }
-        if (text.size() > kWindowTextMax + 1) {
+    // Room for the worst case, at most a window text and the two bytes that decide its cut.
+    std::string text(std::min(stored.size() * 2, kWindowTextMax + 2), '\0');
+    char* out = text.data();
+    char* const end = out + text.size();
+    while (!stored.empty() && out < end) {
+        const void* found = std::memchr(stored.data(), kLineBreakMark, stored.size());
+        std::size_t run =
+            found != nullptr
+                ? static_cast<std::size_t>(static_cast<const char*>(found) - stored.data())
+                : stored.size();
+        std::size_t room = static_cast<std::size_t>(end - out);
+        std::memcpy(out, stored.data(), std::min(run, room));
+        out += std::min(run, room);
+        if (found == nullptr || run >= room || end - out < 2) {
             break;
         }
+        *out++ = '\r';
+        *out++ = '\n';
+        stored.remove_prefix(run + 1);
     }
+    text.resize(static_cast<std::size_t>(out - text.data()));
     text.resize(cp932PrefixLength(text, kWindowTextMax));
     return text;
 }
@@ -151,6 +162,8 @@ DataFileContents parseDataFile(std::string_view bytes) {
     if (auto end = bytes.find(kEndOfData); end != std::string_view::npos) {
         bytes = bytes.substr(0, end);
     }
+    // Room for records of a typical length; more only make the vector grow.
+    contents.records.reserve(bytes.size() / 128 + 1);
     while (!bytes.empty()) {
         auto lf = bytes.find('\n');
         std::string_view line = bytes.substr(0, lf);

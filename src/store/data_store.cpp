@@ -37,7 +37,34 @@ std::string chooseDataDirectory(const std::string& programDir, const std::string
 
 DataStore::DataStore(std::string directory) : directory_(withSlash(std::move(directory))) {}
 
-DataStore::Loaded DataStore::load() const {
+std::string damagedCopyName(std::time_t when) {
+    std::tm local{};
+    ::localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return std::string(kDataFileName) + ".damaged-" + stamp;
+}
+
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// A name under which nothing exists yet: the damaged name, numbered when taken.
+std::string freeDamagedName(const std::string& directory, std::time_t now) {
+    std::string base = damagedCopyName(now);
+    std::string name = base;
+    for (int n = 2; exists(directory + name); ++n) {
+        name = base + "-" + std::to_string(n);
+    }
+    return name;
+}
+
+}  // namespace
+
+DataStore::Loaded DataStore::load(std::time_t now) {
     Loaded loaded;
     std::string bytes;
     loaded.file = readWholeFile(dataPath(), bytes);
@@ -45,16 +72,39 @@ DataStore::Loaded DataStore::load() const {
         loaded.exists = loaded.file.error != ENOENT;
         if (!loaded.exists) {
             loaded.file = FileResult::success();
+            return loaded;
+        }
+        // Unreadable, not gone: keep it under a second name (a link needs no reading) and
+        // never write over it.
+        refusal_ = loaded.file;
+        std::string name = freeDamagedName(directory_, now);
+        if (::link(dataPath().c_str(), (directory_ + name).c_str()) == 0) {
+            loaded.keptAs = directory_ + name;
         }
         return loaded;
     }
     loaded.exists = true;
     loaded.contents = parseDataFile(bytes);
+    if (loaded.contents.skippedLines > 0) {
+        std::string name = freeDamagedName(directory_, now);
+        if (writeFileSafely({directory_, name, ""}, bytes).ok) {
+            loaded.keptAs = directory_ + name;
+        }
+    }
     return loaded;
 }
 
-FileResult DataStore::save(std::span<const MemoRecord> records) const {
-    return writeFileSafely({directory_, kDataFileName, kBackupFileName}, formatDataFile(records));
+FileResult DataStore::save(std::span<const MemoRecord> records) {
+    if (!refusal_.ok) {
+        return refusal_;
+    }
+    FileResult result = writeFileSafely(
+        {directory_, kDataFileName, backupTurned_ ? std::string() : std::string(kBackupFileName)},
+        formatDataFile(records));
+    if (result.ok) {
+        backupTurned_ = true;
+    }
+    return result;
 }
 
 void DataStore::removeStaleTemporaries() const {

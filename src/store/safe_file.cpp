@@ -135,24 +135,33 @@ FileResult readWholeFile(const std::string& path, std::string& bytes) {
     if (fd.get() < 0) {
         return FileResult::failure(path, errno);
     }
+    // Straight into the string, as big as the file says it is; a file that grows meanwhile
+    // (or reports no size) is read on in steps.
     struct stat st {};
+    std::size_t capacity = 65536;
     if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        capacity = static_cast<std::size_t>(st.st_size) + 1;
     }
-    char buffer[65536];
+    std::size_t used = 0;
+    bytes.resize(capacity);
     for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (used == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
+            bytes.clear();
             return FileResult::failure(path, errno);
         }
         if (n == 0) {
             break;
         }
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        used += static_cast<std::size_t>(n);
     }
+    bytes.resize(used);
     return FileResult::success();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "harness.h"
@@ -20,15 +21,28 @@ class AboutE2e : public ::testing::Test {
 
     // The About command from the icon's menu; the box's window.
     std::optional<QString> openAbout() {
-        int before = x.findWindowsOfClass(QStringLiteral("tacklet")).size();
+        const QStringList before = x.programWindows();
+        auto menuOpen = [&] {
+            const QStringList now = x.programWindows();
+            return std::any_of(now.begin(), now.end(),
+                               [&](const QString& w) { return !before.contains(w); });
+        };
         x.click(x.geometry(icon).center(), 3);
-        if (!waitUntil(
-                [&] { return x.findWindowsOfClass(QStringLiteral("tacklet")).size() > before; })) {
+        if (!waitUntil(menuOpen)) {
             ADD_FAILURE() << "the menu did not open";
             return std::nullopt;
         }
-        x.key(QStringLiteral("b"));
-        return x.waitForWindow(kAboutTitle);
+        // A key pressed before the new menu holds the keyboard goes to another window, which
+        // ignores it: press it again while no box has come.
+        std::optional<QString> box;
+        waitUntil(
+            [&] {
+                x.key(QStringLiteral("b"));
+                box = x.waitForWindow(kAboutTitle, 3s);
+                return box.has_value();
+            },
+            15s);
+        return box;
     }
 
     bool aboutGone() {

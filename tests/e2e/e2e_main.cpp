@@ -1,11 +1,47 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
+namespace {
+
+// Processes that this one started and that are still there.
+QStringList leftoverChildren() {
+    QStringList left;
+    const QString me = QString::number(::getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        // pid (comm) state ppid ...
+        QString line = QString::fromLocal8Bit(stat.readAll());
+        QStringList fields =
+            line.mid(line.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+        if (fields.size() > 1 && fields[1] == me) {
+            left << line.section(QLatin1Char(' '), 0, 1);
+        }
+    }
+    return left;
+}
+
+}  // namespace
 
 // The tests measure text as the program does, so they need fonts but no display of their own.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    // Every program, server and window manager a test started has ended with it.
+    QStringList left = leftoverChildren();
+    if (!left.isEmpty()) {
+        fprintf(stderr, "processes left behind: %s\n",
+                left.join(QLatin1Char(' ')).toLocal8Bit().constData());
+        return 1;
+    }
+    return result;
 }

@@ -40,7 +40,8 @@ XSession::XSession() {
          QStringLiteral("%1x%2x24").arg(screenSize().width()).arg(screenSize().height()),
          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-dpi"),
          QStringLiteral("96")});
-    server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Xvfb tells of every display it finds taken on its way to a free one.
+    server_->setStandardErrorFile(QProcess::nullDevice());
     server_->setChildProcessModifier([fd = fds[1]] { ::fcntl(fd, F_SETFD, 0); });
     server_->start();
     ::close(fds[1]);
@@ -123,32 +124,12 @@ std::optional<QString> XSession::waitForWindow(const QString& titlePattern,
     return found;
 }
 
-QStringList XSession::findWindowsOfClass(const QString& windowClass) const {
-    CommandResult r = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                               QStringLiteral("--class"), windowClass});
-    return r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 QRect XSession::frameGeometry(const QString& window) const {
-    // xdotool counts a frame's offset twice; xwininfo gives where the window really is.
-    QRect client;
-    CommandResult info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
-    for (const QString& line : info.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        QString key = line.section(QLatin1Char(':'), 0, 0).trimmed();
-        int value = line.section(QLatin1Char(':'), 1).trimmed().toInt();
-        if (key == QLatin1String("Absolute upper-left X"))
-            client.moveLeft(value);
-        if (key == QLatin1String("Absolute upper-left Y"))
-            client.moveTop(value);
-        if (key == QLatin1String("Width"))
-            client.setWidth(value);
-        if (key == QLatin1String("Height"))
-            client.setHeight(value);
-    }
     // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
     CommandResult r = run(QStringLiteral("xprop"),
                           {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
     QStringList extents = r.out.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    QRect client = geometry(window);
     if (extents.size() != 4) {
         return client;
     }
@@ -158,19 +139,19 @@ QRect XSession::frameGeometry(const QString& window) const {
 }
 
 QRect XSession::geometry(const QString& window) const {
-    CommandResult r =
-        xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    // xwininfo's absolute position is the window's own; xdotool adds a frame's offset twice.
+    CommandResult r = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
     int x = 0, y = 0, w = 0, h = 0;
-    for (const QString& line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        QString key = line.section(QLatin1Char('='), 0, 0);
-        int value = line.section(QLatin1Char('='), 1).toInt();
-        if (key == QLatin1String("X"))
+    for (const QString& raw : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QString line = raw.trimmed();
+        int value = line.section(QLatin1Char(':'), 1).trimmed().toInt();
+        if (line.startsWith(QLatin1String("Absolute upper-left X:")))
             x = value;
-        if (key == QLatin1String("Y"))
+        if (line.startsWith(QLatin1String("Absolute upper-left Y:")))
             y = value;
-        if (key == QLatin1String("WIDTH"))
+        if (line.startsWith(QLatin1String("Width:")))
             w = value;
-        if (key == QLatin1String("HEIGHT"))
+        if (line.startsWith(QLatin1String("Height:")))
             h = value;
     }
     return {x, y, w, h};
@@ -178,6 +159,12 @@ QRect XSession::geometry(const QString& window) const {
 
 QString XSession::title(const QString& window) const {
     return xdotool({QStringLiteral("getwindowname"), window}).out.trimmed();
+}
+
+QStringList XSession::programWindows() const {
+    CommandResult r = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--classname"), QStringLiteral("^tacklet$")});
+    return r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString XSession::activeWindow() const {

@@ -49,13 +49,13 @@ class XSession {
     QStringList findWindows(const QString& titlePattern) const;
     std::optional<QString> waitForWindow(const QString& titlePattern,
                                          std::chrono::milliseconds timeout = 10s) const;
-    // Visible windows of a window class (WM_CLASS), untitled popups included.
-    QStringList findWindowsOfClass(const QString& windowClass) const;
     QRect geometry(const QString& window) const;
     // The window with the window manager's frame around it.
     QRect frameGeometry(const QString& window) const;
     QString title(const QString& window) const;
     QString activeWindow() const;
+    // Every visible window of the program: memos, its icon, dialogs and menus.
+    QStringList programWindows() const;
 
     void mouseMove(QPoint at) const;
     // Presses at `from`, moves in steps to `to`, releases.

@@ -258,6 +258,7 @@ class AboutCommand : public ::testing::Test {
         MainWindowOptions options;
         options.programDir = dir.path();
         options.dataHome = dir.filePath(QStringLiteral("share"));
+        options.configHome = dir.filePath(QStringLiteral("config"));
         options.allowTray = false;
         window = std::make_unique<MainWindow>(state, options);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -29,6 +30,7 @@ class Spine : public ::testing::Test {
         MainWindowOptions options;
         options.programDir = dir.path();
         options.dataHome = dir.filePath(QStringLiteral("share"));
+        options.configHome = dir.filePath(QStringLiteral("config"));
         options.allowTray = false;
         window = std::make_unique<MainWindow>(state, options, std::move(desk));
         bool loaded = false;
@@ -72,7 +74,8 @@ TEST_F(Spine, StoredMemosAppearAtTheirRectangles) {
 TEST_F(Spine, SavingWritesTheSameRecordsAndKeepsTheOldFileAsBackup) {
     writeFile(path("tacklet.dat"), kThreeMemos);
     start();
-    ASSERT_TRUE(window->save(SaveTrigger::Command));
+    window->save(SaveTrigger::Command);
+    window->waitForSaves();
     // Records follow the stacking order, front first, so a save reverses the loaded order.
     auto reversed = parseDataFile(kThreeMemos).records;
     std::reverse(reversed.begin(), reversed.end());
@@ -90,13 +93,15 @@ TEST_F(Spine, AFailedSaveKeepsTheDataFileAndTellsTheUser) {
     writeFile(path("tacklet.dat/inside"), "kept");
 
     MessageBoxAnswer answer(QMessageBox::Ok);
-    EXPECT_FALSE(window->save(SaveTrigger::Command));
+    window->save(SaveTrigger::Command);
+    window->waitForSaves();
     EXPECT_TRUE(answer.seen());
     EXPECT_TRUE(answer.text().contains(path("tacklet.dat"))) << answer.text().toStdString();
     EXPECT_EQ(readFile(path("tacklet.dat/inside")), "kept");
     EXPECT_EQ(readFile(path("tacklet.dbk")), "backup");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(),
-              2);
+    EXPECT_EQ(
+        QDir(dir.path()).entryList({QStringLiteral("tacklet.*")}, QDir::Files | QDir::Dirs).size(),
+        2);
 }
 
 TEST_F(Spine, AFailedSaveAtCloseLetsTheUserKeepTheProgramRunning) {
@@ -122,6 +127,7 @@ TEST_F(Spine, NothingIsSavedBeforeTheMemosAreLoaded) {
     writeFile(path("tacklet.dat"), kThreeMemos);
     MainWindowOptions options;
     options.programDir = dir.path();
+    options.configHome = dir.filePath(QStringLiteral("config"));
     options.allowTray = false;
     MainWindow early(state, options);
     early.start();  // loading is posted, not yet done
@@ -224,10 +230,108 @@ TEST_F(Spine, SaveCommandWritesTheDataFile) {
     start();
     memos()[0]->move(10, 20);
     window->findChild<QAction*>(QStringLiteral("IDM_SAVE"))->trigger();
+    window->waitForSaves();
     auto saved = parseDataFile(readFile(path("tacklet.dat"))).records;
     ASSERT_EQ(saved.size(), 3u);
     EXPECT_EQ(saved[0].left, 10);
     EXPECT_EQ(saved[0].top, 20);
+}
+
+TEST_F(Spine, SettingsAreReadAtStartAndWrittenWithEverySave) {
+    writeFile(path("tacklet.dat"), kThreeMemos);
+    QDir(dir.path()).mkdir(QStringLiteral("config"));
+    writeFile(path("config/tacklet.ini"),
+              "; mine\n[Tacklet]\nAlignPos=1015\nDestroyCheck=0\n[Elsewhere]\nkeep=1\n");
+    start();
+    EXPECT_EQ(state.AlignPos, 1015);
+    EXPECT_EQ(state.DestroyCheck, 0);
+    EXPECT_EQ(state.AdjustAfterFont, 1);
+    EXPECT_EQ(state.MemoFont, systemLogFont());
+    state.AdjustAfterFont = 0;
+    window->save(SaveTrigger::Command);
+    window->waitForSaves();
+    std::string ini = readFile(path("config/tacklet.ini"));
+    for (const char* line : {"; mine", "AlignPos=1015", "DestroyCheck=0", "AdjustAfterFont=0",
+                             "[Elsewhere]", "keep=1", "FaceName="}) {
+        EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+    }
+}
+
+TEST_F(Spine, ChangesAreSavedWithinTwoSecondsOnceForABurst) {
+    writeFile(path("tacklet.dat"), kThreeMemos);
+    start();
+    QElapsedTimer clock;
+    clock.start();
+    // A burst: three drags one after the other.
+    for (int i = 0; i < 3; ++i) {
+        drag(memos()[0], {40, 30}, {5, 5});
+    }
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return readFile(path("tacklet.dat")) != kThreeMemos; }, 2000));
+    EXPECT_LT(clock.elapsed(), 2000);
+    std::string first = readFile(path("tacklet.dat"));
+    auto saved = parseDataFile(first).records;
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(QPoint(saved[0].left, saved[0].top), QPoint(315, 215));
+    // Nothing more is saved without a change.
+    QFile::remove(path("tacklet.dat"));
+    QTest::qWait(kAutoSaveDelayMs + 300);
+    EXPECT_FALSE(QFile::exists(path("tacklet.dat")));
+}
+
+TEST_F(Spine, AutomaticSavesThatFailTellTheUserOnce) {
+    writeFile(path("tacklet.dat"), kThreeMemos);
+    start();
+    QFile::remove(path("tacklet.dat"));
+    QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
+    int boxes = 0;
+    for (int i = 0; i < 3; ++i) {
+        MessageBoxAnswer answer(QMessageBox::Ok);
+        drag(memos()[0], {40, 30}, {3, 3});
+        QTest::qWait(kAutoSaveDelayMs + 300);
+        boxes += answer.seen() ? 1 : 0;
+    }
+    EXPECT_EQ(boxes, 1);
+    // Once saving works again, a new failure is told again.
+    QDir(dir.path()).rmdir(QStringLiteral("tacklet.dat"));
+    window->save(SaveTrigger::Automatic);
+    window->waitForSaves();
+    ASSERT_TRUE(QFile::exists(path("tacklet.dat")));
+    QFile::remove(path("tacklet.dat"));
+    QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
+    MessageBoxAnswer again(QMessageBox::Ok);
+    window->save(SaveTrigger::Automatic);
+    window->waitForSaves();
+    EXPECT_TRUE(again.seen());
+}
+
+TEST_F(Spine, ADamagedDataFileShowsWhatCouldBeReadAndSaysWhereTheOriginalIs) {
+    std::string damaged = kThreeMemos + "broken line\r\n\x01\x02\r\n";
+    writeFile(path("tacklet.dat"), damaged);
+    MessageBoxAnswer answer(QMessageBox::Ok);
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.seen(); }, 3000));
+    EXPECT_EQ(memos().size(), 3u);
+    EXPECT_TRUE(answer.text().contains(QStringLiteral("2 行"))) << answer.text().toStdString();
+    QStringList copies = QDir(dir.path()).entryList({QStringLiteral("tacklet.dat.damaged-*")});
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(answer.text().contains(copies[0]));
+    EXPECT_EQ(readFile(dir.filePath(copies[0])), damaged);
+}
+
+TEST_F(Spine, ADataFileThatCannotBeReadIsNeverReplaced) {
+    QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
+    writeFile(path("tacklet.dat/inside"), "kept");
+    MessageBoxAnswer answer(QMessageBox::Ok);
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.seen(); }, 3000));
+    EXPECT_TRUE(answer.text().contains(path("tacklet.dat")));
+    EXPECT_EQ(memos().size(), 0u);
+    MessageBoxAnswer failed(QMessageBox::Ok);
+    window->save(SaveTrigger::Command);
+    window->waitForSaves();
+    EXPECT_TRUE(failed.seen());
+    EXPECT_EQ(readFile(path("tacklet.dat/inside")), "kept");
 }
 
 // Fails to make the window of the memo with the given number.

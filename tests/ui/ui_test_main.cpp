@@ -3,6 +3,20 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// A test that ends the program leaves the application quitting, which would end every later
+// modal loop at once; starting and leaving the main loop clears that.
+class ClearQuit : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -16,5 +30,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new ClearQuit);
     return RUN_ALL_TESTS();
 }

@@ -141,3 +141,72 @@ TEST(DataStore, DataLivesBesideTheProgramWhenItCanWriteThere) {
 
 }  // namespace
 }  // namespace tacklet
+
+namespace tacklet {
+namespace {
+
+TEST(DataStoreRun, TheBackupTurnsOverAtTheFirstSaveOfARunOnly) {
+    TempDir dir;
+    dir.write("tacklet.dat", "as the run found it");
+    dir.write("tacklet.dbk", "older");
+    DataStore store(dir.path());
+    store.load();
+    std::vector<MemoRecord> first{{1, 1, 1, 1, "1a"}};
+    std::vector<MemoRecord> second{{2, 2, 2, 2, "2b"}};
+    ASSERT_TRUE(store.save(first).ok);
+    EXPECT_EQ(dir.read("tacklet.dbk"), "as the run found it");
+    ASSERT_TRUE(store.save(second).ok);
+    EXPECT_EQ(dir.read("tacklet.dbk"), "as the run found it");
+    EXPECT_EQ(dir.read("tacklet.dat"), formatDataFile(second));
+    // The next run turns it over again.
+    DataStore nextRun(dir.path());
+    ASSERT_TRUE(nextRun.save(first).ok);
+    EXPECT_EQ(dir.read("tacklet.dbk"), formatDataFile(second));
+}
+
+TEST(DataStoreRun, ADamagedFileIsKeptAsFoundBeforeAnythingElse) {
+    TempDir dir;
+    std::string damaged = formatRecord({1, 2, 3, 4, "1good"}) + "garbage\r\n" +
+                          std::string("\0\0\0", 3) + "\r\n" +
+                          formatRecord({5, 6, 7, 8, "2also good"});
+    dir.write("tacklet.dat", damaged);
+    std::time_t when = 1'800'000'000;  // a fixed moment, for a known name
+    DataStore store(dir.path());
+    auto loaded = store.load(when);
+    EXPECT_TRUE(loaded.file.ok);
+    EXPECT_EQ(loaded.contents.records.size(), 2u);
+    EXPECT_EQ(loaded.contents.skippedLines, 2);
+    EXPECT_EQ(loaded.keptAs, dir.path() + damagedCopyName(when));
+    EXPECT_EQ(dir.read(damagedCopyName(when)), damaged);
+    EXPECT_EQ(damagedCopyName(when).rfind("tacklet.dat.damaged-", 0), 0u);
+    EXPECT_EQ(damagedCopyName(when).size(),
+              std::string("tacklet.dat.damaged-YYYYMMDD-HHMMSS").size());
+    // Saving goes on as usual: the copy stays.
+    EXPECT_FALSE(store.writesRefused());
+    ASSERT_TRUE(store.save(loaded.contents.records).ok);
+    EXPECT_EQ(dir.read(damagedCopyName(when)), damaged);
+
+    // Twice in the same second: the second copy gets a number.
+    dir.write("tacklet.dat", damaged);
+    auto again = DataStore(dir.path()).load(when);
+    EXPECT_EQ(again.keptAs, dir.path() + damagedCopyName(when) + "-2");
+}
+
+TEST(DataStoreRun, AFileThatCannotBeReadIsNeverOverwritten) {
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("tacklet.dat").c_str(), 0755), 0);
+    DataStore store(dir.path());
+    auto loaded = store.load();
+    EXPECT_FALSE(loaded.file.ok);
+    EXPECT_TRUE(loaded.exists);
+    EXPECT_TRUE(store.writesRefused());
+    FileResult saved = store.save(std::vector<MemoRecord>{});
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.path, dir.file("tacklet.dat"));
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("tacklet.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+}  // namespace
+}  // namespace tacklet

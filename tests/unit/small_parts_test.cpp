@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "memo/palette.h"
+#include "platform/dialog_template.h"
 #include "platform/log_font.h"
 #include "platform/stacking_order.h"
 #include "res/string_table.h"
@@ -86,6 +87,43 @@ TEST(StringTable, HoldsTheMenuAndMessageTexts) {
     EXPECT_EQ(loadString(IDS_DELETE_TEXT), "このメモを消去します。");
     EXPECT_TRUE(loadString(10005).empty());
     EXPECT_TRUE(loadString(10006).empty());
+}
+
+}  // namespace
+}  // namespace tacklet
+
+namespace tacklet {
+namespace {
+
+TEST(LabelText, MarkedMnemonicsBecomeAmpersands) {
+    EXPECT_EQ(labelText("ﾌｫﾝﾄ名(\x1e"
+                        "F\x1f"
+                        "ﾌ):"),
+              "ﾌｫﾝﾄ名(&F):");
+    EXPECT_EQ(labelText("ﾍﾙﾌﾟ(\x1e"
+                        "H\x1f"
+                        "ﾍ)"),
+              "ﾍﾙﾌﾟ(&H)");
+    EXPECT_EQ(labelText("&OK"), "&OK");
+    EXPECT_EQ(labelText("plain"), "plain");
+    EXPECT_EQ(labelText("(\x1e"
+                        "A\x1f"
+                        ")"),
+              "(&A)");  // no kana after the mark
+    EXPECT_EQ(labelText("\x1e"
+                        "B"),
+              "\x1e"
+              "B");  // not a complete mark
+}
+
+TEST(FontHeights, PointsAndPixelsBothWays) {
+    EXPECT_EQ(heightForPoints(12, 96), -16);
+    EXPECT_EQ(heightForPoints(20, 96), -27);  // 26.67 rounds to 27
+    EXPECT_EQ(heightForPoints(10, 120), -17);
+    EXPECT_EQ(pointsForHeight(-16, 96), 12);
+    EXPECT_EQ(pointsForHeight(-27, 96), 20);
+    EXPECT_EQ(pointsForHeight(16, 96), 12);
+    EXPECT_EQ(pointsForHeight(-12, 96), 9);
 }
 
 }  // namespace

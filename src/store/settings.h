@@ -1,0 +1,36 @@
+// The program's options and memo font in "tacklet.ini", section "Tacklet".
+#pragma once
+
+#include <string>
+
+#include "app/app_state.h"
+#include "store/profile.h"
+
+namespace tacklet {
+
+inline constexpr const char* kSettingsFileName = "tacklet.ini";
+inline constexpr const char* kSettingsSection = "Tacklet";
+inline constexpr const char* kNoFaceName = "<none>";
+
+// Fills MemoFont and the options. The whole font falls back to `systemFont` when any of its
+// five numbers is absent (or -1) or the face name is absent; options default to 1013, 1, 1.
+void loadSettings(const Profile& profile, const LogFont& systemFont, TackletState& state);
+
+// Sets all nine keys, in their order.
+void storeSettings(const TackletState& state, Profile& profile);
+
+// The settings file: read once at start, written after every save of the memos.
+class SettingsFile {
+  public:
+    explicit SettingsFile(std::string path) : path_(std::move(path)) {}
+    const std::string& path() const { return path_; }
+
+    FileResult load(const LogFont& systemFont, TackletState& state) const;
+    // Reads the file again first, so that what others wrote to it meanwhile stays.
+    FileResult save(const TackletState& state) const;
+
+  private:
+    std::string path_;
+};
+
+}  // namespace tacklet

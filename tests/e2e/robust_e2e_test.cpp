@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <csignal>
+
+#include "harness.h"
+#include "store/data_file.h"
+
+namespace tacklet::e2e {
+namespace {
+
+using namespace std::string_literals;
+
+const std::vector<MemoRecord> kMemos{{100, 100, 160, 60, "1first"}, {400, 100, 160, 60, "2second"}};
+
+class RobustE2e : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(x.ok()); }
+
+    void start() {
+        ASSERT_TRUE(program.start());
+        icon = x.waitForWindow(QStringLiteral("^Tacklet$")).value_or(QString());
+        ASSERT_FALSE(icon.isEmpty());
+    }
+
+    // The message box also has the title "Tacklet"; the icon window is the other one.
+    std::optional<QString> messageBox() {
+        QString box;
+        bool found = waitUntil([&] {
+            for (const QString& w : x.findWindows(QStringLiteral("^Tacklet$"))) {
+                if (w != icon) {
+                    box = w;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found ? std::optional<QString>(box) : std::nullopt;
+    }
+
+    std::vector<MemoRecord> stored() {
+        return parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
+    }
+
+    XSession x;
+    TackletInstall install;
+    TackletProcess program{x, install};
+    QString icon;
+};
+
+TEST_F(RobustE2e, ADamagedFileShowsWhatCanBeReadKeepsTheOriginalAndSaysSo) {
+    std::string damaged = formatRecord(kMemos[0]) + "\x01\x02junk\r\n"s + std::string(3, '\0') +
+                          "\r\n" + std::string(5000, 'L') + "\r\n" + formatRecord(kMemos[1]) +
+                          "\x1a" + formatRecord({1, 1, 50, 50, "1after the end"});
+    install.writeFile(QStringLiteral("tacklet.dat"), damaged);
+    start();
+    auto box = messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(x.waitForWindow(QStringLiteral("^first$")));
+    EXPECT_TRUE(x.waitForWindow(QStringLiteral("^second$")));
+    x.screenshot(QStringLiteral(TACKLET_SHOTS "/damaged-file-message.png"));
+    x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitUntil([&] { return x.findWindows(QStringLiteral("^Tacklet$")).size() == 1; }));
+    QStringList copies = QDir(install.dir()).entryList({QStringLiteral("tacklet.dat.damaged-*")});
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(install.readFile(copies[0]), damaged);
+    program.signal(SIGTERM);
+    ASSERT_EQ(program.waitForExit(), 0);
+    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_EQ(install.readFile(copies[0]), damaged);
+}
+
+TEST_F(RobustE2e, ADataFileThatCannotBeReadIsLeftAlone) {
+    QDir(install.dir()).mkdir(QStringLiteral("tacklet.dat"));
+    install.writeFile(QStringLiteral("tacklet.dat/inside"), "kept");
+    start();
+    ASSERT_TRUE(messageBox());
+    x.key(QStringLiteral("Return"));
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(), 0);
+    EXPECT_EQ(install.readFile(QStringLiteral("tacklet.dat/inside")), "kept");
+    EXPECT_TRUE(program.errorOutput().contains(QStringLiteral("could not save")));
+}
+
+TEST_F(RobustE2e, EditsAndDragsAreSavedWithinTwoSeconds) {
+    x.prepareToType(QStringLiteral("追記"));
+    install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
+    start();
+    auto first = x.waitForWindow(QStringLiteral("^first$"));
+    ASSERT_TRUE(first);
+
+    x.drag(x.geometry(*first).center(), x.geometry(*first).center() + QPoint(40, 30));
+    ASSERT_TRUE(waitUntil([&] { return x.geometry(*first).topLeft() == QPoint(140, 130); }));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (const auto& r : stored()) {
+                if (r.text == "1first" && r.left == 140 && r.top == 130)
+                    return true;
+            }
+            return false;
+        },
+        3s));
+    EXPECT_LT(clock.elapsed(), 2000);
+
+    x.doubleClick(x.geometry(*first).center());
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("^メモの編集$")));
+    x.key(QStringLiteral("ctrl+End"));
+    x.type(QStringLiteral(" 追記"));
+    x.key(QStringLiteral("alt+o"));
+    ASSERT_TRUE(waitUntil([&] { return x.findWindows(QStringLiteral("^メモの編集$")).isEmpty(); }));
+    clock.restart();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (const auto& r : stored()) {
+                if (r.text == "1first \x92\xc7\x8b\x4c")
+                    return true;
+            }
+            return false;
+        },
+        3s));
+    EXPECT_LT(clock.elapsed(), 2000);
+    // The backup still holds the memos as this run found them.
+    EXPECT_EQ(install.readFile(QStringLiteral("tacklet.dbk")), formatDataFile(kMemos));
+}
+
+TEST_F(RobustE2e, EveryStandardCommandOfTheIconsMenu) {
+    install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
+    start();
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("^first$")));
+    auto menu = [&](const char* key) {
+        QStringList before = x.programWindows();
+        x.click(x.geometry(icon).center(), 3);
+        // The menu is a window of its own: open once a new window shows, closed once it goes.
+        QString popup;
+        ASSERT_TRUE(waitUntil([&] {
+            for (const QString& w : x.programWindows()) {
+                if (!before.contains(w)) {
+                    popup = w;
+                    return true;
+                }
+            }
+            return false;
+        })) << key;
+        x.key(QString::fromLatin1(key));
+        ASSERT_TRUE(waitUntil([&] { return !x.programWindows().contains(popup); })) << key;
+    };
+    // Restore and maximize open the icon: a new memo each, cancelled here.
+    for (const char* key : {"r", "x", "e"}) {
+        menu(key);
+        ASSERT_TRUE(x.waitForWindow(QStringLiteral("^メモの編集$"))) << key;
+        x.key(QStringLiteral("Escape"));          // does nothing
+        x.key(QStringLiteral("Tab Tab Return"));  // cancel
+        ASSERT_TRUE(waitUntil([&] {
+            return x.findWindows(QStringLiteral("^メモの編集$")).isEmpty();
+        })) << key;
+    }
+    // Move: the icon follows the arrow keys until Return.
+    QPoint before = x.geometry(icon).topLeft();
+    menu("m");
+    x.key(QStringLiteral("Right Right Up Return"));
+    ASSERT_TRUE(waitUntil([&] { return x.geometry(icon).topLeft() == before + QPoint(16, -8); }))
+        << x.geometry(icon).x() << "," << x.geometry(icon).y();
+    // Save.
+    install.writeFile(QStringLiteral("tacklet.dat"), "");
+    menu("v");
+    ASSERT_TRUE(waitUntil([&] { return stored().size() == 2; }));
+    // Close saves and ends the program.
+    install.writeFile(QStringLiteral("tacklet.dat"), "");
+    menu("c");
+    EXPECT_EQ(program.waitForExit(), 0);
+    EXPECT_EQ(stored().size(), 2u);
+}
+
+}  // namespace
+}  // namespace tacklet::e2e

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "store/profile.h"
+#include "store/settings.h"
+
+namespace tacklet {
+namespace {
+
+TEST(ProfileNumbers, ReadAsTheProfileFunctionsReadThem) {
+    struct Case {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"12", 12},        {"-16", -16},
+        {"+7", 7},         {" \t42", 42},
+        {"700abc", 700},   {"12 34", 12},
+        {"abc", 0},        {"-", 0},
+        {"0x10", 0},       {"--1", 0},
+        {"-1", -1},        {"4294967295", -1},
+        {"4294967296", 0}, {"2147483648", -2147483647 - 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseProfileInt(c.text), c.value) << c.text;
+    }
+}
+
+TEST(Profile, NamesWithoutCaseDefaultsQuotesAndLimits) {
+    Profile p;
+    p.loadText(
+        "[TACKLET]\nheight = -16\nEmpty=\nFaceName=\"IPA\x83\x53\x83\x56\"\n"
+        "Long=" +
+        std::string(40, 'z') + "\nKanji=\x82\xa0\x82\xa0\x82\xa0\n");
+    EXPECT_EQ(p.getInt("tacklet", "HEIGHT", -1), -16);
+    EXPECT_EQ(p.getInt("Tacklet", "Missing", 1013), 1013);
+    EXPECT_EQ(p.getInt("Tacklet", "Empty", 5), 5);
+    EXPECT_EQ(p.getInt("Other", "Height", -1), -1);
+    EXPECT_EQ(p.getString("Tacklet", "facename", "<none>", 32), "IPA\x83\x53\x83\x56");
+    EXPECT_EQ(p.getString("Tacklet", "Nothing", "<none>", 32), "<none>");
+    EXPECT_EQ(p.getString("Tacklet", "Long", "", 32), std::string(31, 'z'));
+    // A two-byte character is not cut in half.
+    EXPECT_EQ(p.getString("Tacklet", "Kanji", "", 6), "\x82\xa0\x82\xa0");
+}
+
+TEST(Profile, WritingKeepsWhatElseIsThere) {
+    Profile p;
+    p.loadText(
+        "; my notes\n[Other]\nkeep=yes\n\n[Tacklet]\n; the arrangement\nAlignPos=1014\nExtra=1\n"
+        "; closing remark\n");
+    p.setString("Tacklet", "alignpos", "1015");
+    p.setString("Tacklet", "FaceName", "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e");
+    p.setString("New", "Key", "v");
+    std::string text = p.text();
+    for (const char* kept : {"; my notes", "[Other]", "keep=yes", "; the arrangement", "Extra=1",
+                             "; closing remark", "AlignPos=1015"}) {
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
+    }
+    Profile again;
+    again.loadText(text);
+    EXPECT_EQ(again.getString("Tacklet", "FaceName", "", 32),
+              "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e");
+    EXPECT_EQ(again.getString("New", "Key", "", 32), "v");
+    EXPECT_EQ(again.getInt("Tacklet", "AlignPos", 0), 1015);
+}
+
+TEST(Profile, ALineBreakNeverEntersTheFile) {
+    Profile p;
+    p.setString("Tacklet", "FaceName", "Evil\r\n[Tacklet]\nAlignPos=9");
+    p.setString("Tacklet", "AlignPos", "1013");
+    Profile again;
+    again.loadText(p.text());
+    EXPECT_EQ(again.getString("Tacklet", "FaceName", "", 32), "Evil");
+    EXPECT_EQ(again.getInt("Tacklet", "AlignPos", 0), 1013);
+}
+
+TEST(Profile, ADamagedFileIsReadAsFarAsItGoes) {
+    Profile p;
+    std::string damaged = "[Tacklet]\nHeight=-12\n\x01\x02garbage without equals\nWeight=400\n";
+    damaged += std::string("Italic=0\0\0\0", 11) + "\n[Tacklet]\nCharSet=128\n\xff\xfe=\x80\n";
+    p.loadText(damaged);
+    EXPECT_EQ(p.getInt("Tacklet", "Height", -1), -12);
+    EXPECT_EQ(p.getInt("Tacklet", "Weight", -1), 400);
+    EXPECT_EQ(p.getInt("Tacklet", "Italic", -1), 0);
+    EXPECT_EQ(p.getInt("Tacklet", "CharSet", -1), 128);  // after the NUL bytes
+}
+
+TEST(Profile, SavingReplacesTheFileWhole) {
+    char pattern[] = "/tmp/tacklet-profile-XXXXXX";
+    std::string dir = ::mkdtemp(pattern);
+    std::string path = dir + "/sub/tacklet.ini";
+    Profile p;
+    p.setString("Tacklet", "AlignPos", "1014");
+    ASSERT_TRUE(p.save(path).ok);  // the directory is made
+    Profile read;
+    ASSERT_TRUE(read.load(path).ok);
+    EXPECT_EQ(read.getInt("Tacklet", "AlignPos", 0), 1014);
+    // A place that cannot take the file fails and leaves nothing behind.
+    ASSERT_EQ(::mkdir((dir + "/blocked.ini").c_str(), 0700), 0);
+    FileResult failed = p.save(dir + "/blocked.ini");
+    EXPECT_FALSE(failed.ok);
+    struct stat st {};
+    EXPECT_EQ(::stat((dir + "/blocked.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+LogFont systemFont() {
+    LogFont f;
+    f.lfHeight = -12;
+    f.lfWeight = 400;
+    f.lfCharSet = 128;
+    f.lfPitchAndFamily = 0x22;
+    f.setFaceName("SystemFace");
+    return f;
+}
+
+constexpr const char* kAllKeys =
+    "[Tacklet]\nHeight=-20\nWeight=700\nPitchAndFamily=49\nCharSet=128\nItalic=1\nFaceName=Mono\n"
+    "AlignPos=1015\nDestroyCheck=0\nAdjustAfterFont=0\n";
+
+TEST(Settings, FirstRunGivesTheSystemFontAndDefaultOptions) {
+    TackletState s;
+    loadSettings(Profile(), systemFont(), s);
+    EXPECT_EQ(s.MemoFont, systemFont());
+    EXPECT_EQ(s.AlignPos, 1013);
+    EXPECT_EQ(s.DestroyCheck, 1);
+    EXPECT_EQ(s.AdjustAfterFont, 1);
+}
+
+TEST(Settings, AStoredFontAndOptionsAreUsed) {
+    Profile p;
+    p.loadText(kAllKeys);
+    TackletState s;
+    loadSettings(p, systemFont(), s);
+    EXPECT_EQ(s.MemoFont.lfHeight, -20);
+    EXPECT_EQ(s.MemoFont.lfWeight, 700);
+    EXPECT_EQ(s.MemoFont.lfPitchAndFamily, 49);
+    EXPECT_EQ(s.MemoFont.lfCharSet, 128);
+    EXPECT_EQ(s.MemoFont.lfItalic, 1);
+    EXPECT_EQ(s.MemoFont.faceName(), "Mono");
+    EXPECT_EQ(s.MemoFont.lfWidth, 0);
+    EXPECT_EQ(s.AlignPos, 1015);
+    EXPECT_EQ(s.DestroyCheck, 0);
+    EXPECT_EQ(s.AdjustAfterFont, 0);
+}
+
+TEST(Settings, AnyMissingFontKeyGivesTheWholeSystemFont) {
+    struct Case {
+        const char* name;
+        const char* replace;  // a line of kAllKeys and what takes its place
+        const char* with;
+    } cases[] = {
+        {"no Height", "Height=-20\n", ""},
+        {"no Weight", "Weight=700\n", ""},
+        {"no PitchAndFamily", "PitchAndFamily=49\n", ""},
+        {"no CharSet", "CharSet=128\n", ""},
+        {"no Italic", "Italic=1\n", ""},
+        {"no FaceName", "FaceName=Mono\n", ""},
+        {"FaceName <none>", "FaceName=Mono\n", "FaceName=<none>\n"},
+        {"Height -1", "Height=-20\n", "Height=-1\n"},
+        {"CharSet -1 before narrowing", "CharSet=128\n", "CharSet=-1\n"},
+        {"Italic empty", "Italic=1\n", "Italic=\n"},
+    };
+    for (const auto& c : cases) {
+        std::string text = kAllKeys;
+        text.replace(text.find(c.replace), std::string(c.replace).size(), c.with);
+        Profile p;
+        p.loadText(text);
+        TackletState s;
+        loadSettings(p, systemFont(), s);
+        EXPECT_EQ(s.MemoFont, systemFont()) << c.name;
+        EXPECT_EQ(s.AlignPos, 1015) << c.name;  // options are read regardless
+    }
+    // A byte key of 255 is a value, not an absent key.
+    std::string text = kAllKeys;
+    text.replace(text.find("CharSet=128"), 11, "CharSet=255");
+    Profile p;
+    p.loadText(text);
+    TackletState s;
+    loadSettings(p, systemFont(), s);
+    EXPECT_EQ(s.MemoFont.lfCharSet, 255);
+}
+
+TEST(Settings, OptionsOfMinusOneCountAsAbsentOthersAreTakenAsTheyAre) {
+    Profile p;
+    p.loadText("[Tacklet]\nAlignPos=-1\nDestroyCheck=7\nAdjustAfterFont=x\n");
+    TackletState s;
+    loadSettings(p, systemFont(), s);
+    EXPECT_EQ(s.AlignPos, 1013);
+    EXPECT_EQ(s.DestroyCheck, 7);
+    EXPECT_EQ(s.AdjustAfterFont, 0);
+}
+
+TEST(Settings, AllNineKeysAreWrittenInOrderWithTheirSigns) {
+    TackletState s;
+    s.MemoFont.lfHeight = -27;
+    s.MemoFont.lfWeight = 400;
+    s.MemoFont.lfPitchAndFamily = 0xFF;
+    s.MemoFont.lfCharSet = 128;
+    s.MemoFont.lfItalic = 0;
+    s.MemoFont.setFaceName("IPA\x83\x53\x83\x56\x83\x62\x83\x4e");
+    s.AlignPos = 1014;
+    Profile p;
+    storeSettings(s, p);
+    EXPECT_EQ(p.text(),
+              "[Tacklet]\nHeight=-27\nWeight=400\nPitchAndFamily=255\nCharSet=128\nItalic=0\n"
+              "FaceName=IPA\x83\x53\x83\x56\x83\x62\x83\x4e\nAlignPos=1014\nDestroyCheck=1\n"
+              "AdjustAfterFont=1\n");
+    // And read back to the same state.
+    TackletState back;
+    Profile read;
+    read.loadText(p.text());
+    loadSettings(read, systemFont(), back);
+    EXPECT_EQ(back.MemoFont, s.MemoFont);
+    EXPECT_EQ(back.AlignPos, 1014);
+}
+
+}  // namespace
+}  // namespace tacklet
