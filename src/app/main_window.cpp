@@ -20,18 +20,15 @@
 #include <cstdio>
 
 #include "arrange/arrange_memos.h"
+#include "dialogs/about_box.h"
 #include "dialogs/settings_dialog.h"
 #include "memo/memo_desk.h"
 #include "memo/memo_window.h"
 #include "platform/font_conversion.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
+#include "res/resources.h"
 #include "res/string_table.h"
-
-// Resources of a static library must be registered by hand.
-static void initTackletResources() {
-    Q_INIT_RESOURCE(tacklet);
-}
 
 namespace tacklet {
 
@@ -68,7 +65,7 @@ MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
       desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(state)),
       editFlow_(*desk_, *this),
       settings_(settingsPath(options_.configHome)) {
-    initTackletResources();
+    initResources();
     // The options and the memo font come first: the memos are measured in that font.
     settings_.load(systemLogFont(), state_);
     desk_->applyMemoFont();
@@ -268,7 +265,10 @@ void MainWindow::runSettingsDialog() {
     }
 }
 
-void MainWindow::runAboutBox() {}
+void MainWindow::runAboutBox() {
+    AboutBox box(this);
+    box.run();
+}
 
 bool MainWindow::save(SaveTrigger trigger) {
     // Before the stored memos are loaded there is nothing to save, and writing would lose them.

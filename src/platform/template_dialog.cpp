@@ -13,11 +13,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace tacklet {
 
 namespace {
+
+// How long after showing a dialog it is kept centred while the window manager places it, and
+// when it is looked at without an event (milliseconds).
+constexpr qint64 kPlacementTime = 1000;
+constexpr int kPlacementLooks[] = {100, 300, 700};
 
 QString text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -189,13 +195,30 @@ QWidget* TemplateDialog::control(int id) const {
     return nullptr;
 }
 
-void TemplateDialog::centre() {
+QMargins TemplateDialog::windowFrame() const {
+    // Asked of the window itself: the widget's copy lags until the window next moves. While the
+    // window manager builds the frame, the answer can come out negative: no frame yet.
+    QWindow* window = windowHandle();
+    QMargins frame = window != nullptr ? window->frameMargins() : QMargins();
+    bool plausible =
+        frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+    return plausible ? frame : QMargins();
+}
+
+QPoint TemplateDialog::centredPosition() const {
     QScreen* screen = QGuiApplication::primaryScreen();
     QRect screenRect = screen != nullptr ? screen->geometry() : QRect(0, 0, 640, 480);
-    QSize outer = frameGeometry().size();
+    QMargins frame = windowFrame();
+    QSize outer = size().grownBy(frame);
     Origin o =
         centredOrigin(screenRect.width(), screenRect.height(), outer.width(), outer.height());
-    move(screenRect.x() + o.x, screenRect.y() + o.y);
+    return screenRect.topLeft() + QPoint(o.x + frame.left(), o.y + frame.top());
+}
+
+void TemplateDialog::centre() {
+    // The window's own position, not its frame's: window managers differ in how they read a
+    // position meant for the frame, and Qt may not know the frame yet when it passes one on.
+    setGeometry(QRect(centredPosition(), size()));
 }
 
 int TemplateDialog::run() {
@@ -213,20 +236,42 @@ void TemplateDialog::closeEvent(QCloseEvent* event) {
 
 void TemplateDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    centred_ = false;
     centre();
+    placing_.start();
+    // Events may stop before Qt learns the frame: look again a little later.
+    for (int ms : kPlacementLooks) {
+        QTimer::singleShot(ms, this, &TemplateDialog::checkPlacement);
+    }
+}
+
+void TemplateDialog::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    checkPlacement();
 }
 
 void TemplateDialog::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    // The window manager's frame is known only once the dialog is on the screen: centre the
-    // dialog again with it.
-    if (!centred_) {
-        centred_ = true;
-        if (frameGeometry().size() != size()) {
-            QMetaObject::invokeMethod(this, &TemplateDialog::centre, Qt::QueuedConnection);
-        }
+    checkPlacement();
+}
+
+void TemplateDialog::checkPlacement() {
+    // While the window manager takes the dialog over, its frame becomes known and Qt's idea of
+    // the frame and of the position can be wrong for a moment, so the first placement may miss:
+    // for a short while, centre the dialog again whenever it is seen elsewhere.
+    if (!placing_.isValid() || placing_.elapsed() > kPlacementTime || centrePending_) {
+        return;
     }
+    if (windowFrame().isNull() || geometry().topLeft() == centredPosition()) {
+        return;
+    }
+    centrePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            centrePending_ = false;
+            centre();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace tacklet

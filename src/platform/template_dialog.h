@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFont>
 
 #include <functional>
@@ -48,15 +49,20 @@ class TemplateDialog : public QDialog {
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
     void build(const DialogTemplate& dialogTemplate, const ControlFactory& factory);
     static QWidget* makeControl(const ControlTemplate& control, QWidget* parent);
+    QMargins windowFrame() const;
+    QPoint centredPosition() const;
+    void checkPlacement();
 
     BaseUnits units_;
     std::vector<std::pair<int, QWidget*>> controls_;
-    bool centred_ = false;
+    QElapsedTimer placing_;  // since the dialog was shown
+    bool centrePending_ = false;
 };
 
 }  // namespace tacklet

@@ -155,6 +155,33 @@ DialogTemplate chooseFontDialog() {
         }};
 }
 
+DialogTemplate aboutDialog() {
+    return {"aboutdialog",
+            "Tackletのバージョン情報",
+            25,
+            17,
+            235,
+            148,
+            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+            {},
+            0,
+            {
+                {100, "IDC_ABOUT_OK", ControlClass::Button, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                 "OK", 185, 126, 40, 14},
+                {-1, "", ControlClass::Static, kChild | SS_BLACKRECT, "", 10, 117, 215, 1},
+                {-1, "", ControlClass::Static, kChild | SS_CENTER, "バージョン " TACKLET_VERSION,
+                 11, 38, 212, 10},
+                {-1, "", ControlClass::Static, kChild | SS_CENTER, "デスクトップの付箋メモ", 65, 49,
+                 105, 9},
+                {-1, "", ControlClass::Static, kChild | SS_CENTER,
+                 "Copyright (C) Tacklet 開発チーム", 17, 58, 200, 9},
+                {-1, "", ControlClass::Static, kChild | SS_CENTER, "多くの協力者に感謝します", 57,
+                 66, 120, 8},
+                {-1, "", ControlClass::Static, kChild | SS_CENTER, "ご利用ありがとうございます", 62,
+                 79, 110, 9},
+            }};
+}
+
 }  // namespace
 
 DialogTemplate dialogTemplate(std::string_view name) {
@@ -166,6 +193,9 @@ DialogTemplate dialogTemplate(std::string_view name) {
     }
     if (name == "CHOOSEFONTDLG") {
         return chooseFontDialog();
+    }
+    if (name == "aboutdialog") {
+        return aboutDialog();
     }
     return {name, {}, 0, 0, 0, 0, 0, {}, 0, {}};
 }

@@ -34,10 +34,12 @@ XSession::XSession() {
     }
     server_ = std::make_unique<QProcess>();
     server_->setProgram(QStringLiteral("Xvfb"));
-    server_->setArguments({QStringLiteral("-displayfd"), QString::number(fds[1]),
-                           QStringLiteral("-screen"), QStringLiteral("0"),
-                           QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp"), QStringLiteral("-dpi"), QStringLiteral("96")});
+    server_->setArguments(
+        {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
+         QStringLiteral("0"),
+         QStringLiteral("%1x%2x24").arg(screenSize().width()).arg(screenSize().height()),
+         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-dpi"),
+         QStringLiteral("96")});
     // Xvfb tells of every display it finds taken on its way to a free one.
     server_->setStandardErrorFile(QProcess::nullDevice());
     server_->setChildProcessModifier([fd = fds[1]] { ::fcntl(fd, F_SETFD, 0); });
@@ -120,6 +122,20 @@ std::optional<QString> XSession::waitForWindow(const QString& titlePattern,
         return std::nullopt;
     }
     return found;
+}
+
+QRect XSession::frameGeometry(const QString& window) const {
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    CommandResult r = run(QStringLiteral("xprop"),
+                          {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
+    QStringList extents = r.out.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    QRect client = geometry(window);
+    if (extents.size() != 4) {
+        return client;
+    }
+    return client.marginsAdded(QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(),
+                                        extents[1].trimmed().toInt(),
+                                        extents[3].trimmed().toInt()));
 }
 
 QRect XSession::geometry(const QString& window) const {
@@ -209,6 +225,13 @@ void XSession::screenshot(const QString& path) const {
     run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
 }
 
+QImage XSession::windowImage(const QString& window) const {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("window.png"));
+    run(QStringLiteral("import"), {QStringLiteral("-window"), window, path});
+    return QImage(path);
+}
+
 TackletInstall::TackletInstall() {
     QFile::copy(QStringLiteral(TACKLET_BINARY), path(QStringLiteral("tacklet")));
     QFile::setPermissions(path(QStringLiteral("tacklet")),
@@ -244,8 +267,10 @@ std::string TackletInstall::readFile(const QString& name) const {
     return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("<unreadable>");
 }
 
-TackletProcess::TackletProcess(const XSession& x, const TackletInstall& install)
-    : x_(x), install_(install) {}
+TackletProcess::TackletProcess(const XSession& x, const TackletInstall& install, QString program)
+    : x_(x),
+      install_(install),
+      program_(program.isEmpty() ? install.path(QStringLiteral("tacklet")) : std::move(program)) {}
 
 TackletProcess::~TackletProcess() {
     if (running()) {
@@ -255,9 +280,13 @@ TackletProcess::~TackletProcess() {
 }
 
 bool TackletProcess::start() {
-    process_.setProcessEnvironment(install_.environment(x_));
+    return start(install_.environment(x_));
+}
+
+bool TackletProcess::start(const QProcessEnvironment& environment) {
+    process_.setProcessEnvironment(environment);
     process_.setWorkingDirectory(install_.dir());
-    process_.start(install_.path(QStringLiteral("tacklet")), {});
+    process_.start(program_, {});
     return process_.waitForStarted(5000);
 }
 

@@ -2,6 +2,8 @@
 // temporary directory with its own user directories, and xdotool to drive it.
 #pragma once
 
+#include <QImage>
+#include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -36,6 +38,7 @@ class XSession {
 
     bool ok() const { return ok_; }
     QString display() const { return display_; }
+    static QSize screenSize() { return {1024, 768}; }
 
     CommandResult run(const QString& program, const QStringList& args) const;
     CommandResult xdotool(const QStringList& args) const {
@@ -47,6 +50,8 @@ class XSession {
     std::optional<QString> waitForWindow(const QString& titlePattern,
                                          std::chrono::milliseconds timeout = 10s) const;
     QRect geometry(const QString& window) const;
+    // The window with the window manager's frame around it.
+    QRect frameGeometry(const QString& window) const;
     QString title(const QString& window) const;
     QString activeWindow() const;
     // Every visible window of the program: memos, its icon, dialogs and menus.
@@ -65,6 +70,8 @@ class XSession {
 
     // Saves a picture of the whole screen.
     void screenshot(const QString& path) const;
+    // What one window shows.
+    QImage windowImage(const QString& window) const;
 
   private:
     QString display_;
@@ -98,10 +105,12 @@ class TackletInstall {
 // One run of the program.
 class TackletProcess {
   public:
-    TackletProcess(const XSession& x, const TackletInstall& install);
+    // Runs the copy in `install`, or `program` with the user directories of `install`.
+    TackletProcess(const XSession& x, const TackletInstall& install, QString program = {});
     ~TackletProcess();
 
     bool start();
+    bool start(const QProcessEnvironment& environment);
     qint64 pid() const { return process_.processId(); }
     bool running() const { return process_.state() != QProcess::NotRunning; }
     void signal(int signalNumber);
@@ -112,6 +121,7 @@ class TackletProcess {
   private:
     const XSession& x_;
     const TackletInstall& install_;
+    QString program_;
     QProcess process_;
 };
 

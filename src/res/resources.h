@@ -1,0 +1,9 @@
+// The program's compiled-in resources: the icon and the About box's pictures.
+#pragma once
+
+namespace tacklet {
+
+// Resources of a static library must be registered by hand before their first use.
+void initResources();
+
+}  // namespace tacklet
