@@ -99,7 +99,7 @@ void BM_DataFileRead(benchmark::State& state) {
     for (auto _ : state) {
         std::string bytes;
         tacklet::readWholeFile(s.dir + "tacklet.dat", bytes);
-        auto contents = tacklet::parseDataFile(bytes);
+        auto contents = tacklet::readDataFile(std::move(bytes));
         if (contents.records.size() != kRecords) {
             state.SkipWithError("the file did not read back whole");
         }

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
         std::int16_t h = static_cast<std::int16_t>(30 + (i * 53) % 90);
         std::int16_t x = static_cast<std::int16_t>((i * 97) % (1024 - w));
         std::int16_t y = static_cast<std::int16_t>((i * 61) % (768 - h));
-        std::string text = std::string(1, static_cast<char>('1' + i % 4)) + "memo " + std::to_string(i) +
+        std::string text = std::string(1, static_cast<char>('1' + i % 4)) + "memo " +
+                           std::to_string(i) +
                            " \x83\x81\x83\x82\r\n\x93\xfa\x96\x7b\x8c\xea line two";
         memos.push_back({x, y, w, h, text});
         rectangles << x << ' ' << y << ' ' << w << ' ' << h << '\n';

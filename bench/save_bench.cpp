@@ -20,8 +20,10 @@ struct Desk {
     Desk() {
         std::vector<MemoRecord> memos;
         for (int i = 0; i < kMemos; ++i) {
-            memos.push_back({static_cast<std::int16_t>(i % 900), static_cast<std::int16_t>(i % 700), 120, 50,
-                             "1memo " + std::to_string(i) + " \x83\x81\x83\x82\r\nsecond line " + std::string(100, 'x')});
+            memos.push_back({static_cast<std::int16_t>(i % 900), static_cast<std::int16_t>(i % 700),
+                             120, 50,
+                             "1memo " + std::to_string(i) + " \x83\x81\x83\x82\r\nsecond line " +
+                                 std::string(100, 'x')});
         }
         QFile f(dir.filePath(QStringLiteral("tacklet.dat")));
         f.open(QIODevice::WriteOnly);

@@ -46,7 +46,8 @@ long cpuTicks(pid_t pid) {
     std::string field;
     long utime = 0, stime = 0;
     for (int i = 3; rest >> field; ++i) {
-        if (i == 14) utime = std::atol(field.c_str());
+        if (i == 14)
+            utime = std::atol(field.c_str());
         if (i == 15) {
             stime = std::atol(field.c_str());
             break;
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     int status = 0;
     waitpid(pid, &status, 0);
     xcb_disconnect(c);
-    std::printf("startup_ms=%.1f peak_rss_kib=%ld idle_ticks=%ld mapped=%d\n", visible, peak, idle, mapped);
+    std::printf("startup_ms=%.1f peak_rss_kib=%ld idle_ticks=%ld mapped=%d\n", visible, peak, idle,
+                mapped);
     return visible < 0 ? 1 : 0;
 }

@@ -166,8 +166,8 @@ void MainWindow::loadMemos() {
     saver_ = std::make_unique<BackgroundSaver>(*store_, settings_);
     store_->removeStaleTemporaries();
     DataStore::Loaded stored = store_->load();
-    for (const MemoRecord& r : stored.contents.records) {
-        if (desk_->createMemo(r.text, r.left, r.top, r.width, r.height, false) ==
+    for (const StoredRecord& r : stored.contents.records) {
+        if (desk_->createMemo(stored.contents.text(r), r.left, r.top, r.width, r.height, false) ==
             CreateOutcome::Failed) {
             windowCreationFailed();
             return;

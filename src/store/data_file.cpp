@@ -4,6 +4,10 @@
 #include <charconv>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/code_page.h"
 
 namespace tacklet {
@@ -35,49 +39,112 @@ void appendNumber(std::string& out, std::int16_t value) {
     out.append(digits, result.ptr);
 }
 
-// Field 5 read back: the marks become CR LF again, and at most a window text's worth is kept.
-std::string restoreText(std::string_view stored) {
-    // Room for the worst case, at most a window text and the two bytes that decide its cut.
-    std::string text(std::min(stored.size() * 2, kWindowTextMax + 2), '\0');
-    char* out = text.data();
-    char* const end = out + text.size();
-    while (!stored.empty() && out < end) {
-        const void* found = std::memchr(stored.data(), kLineBreakMark, stored.size());
-        std::size_t run =
-            found != nullptr
-                ? static_cast<std::size_t>(static_cast<const char*>(found) - stored.data())
-                : stored.size();
-        std::size_t room = static_cast<std::size_t>(end - out);
-        std::memcpy(out, stored.data(), std::min(run, room));
-        out += std::min(run, room);
-        if (found == nullptr || run >= room || end - out < 2) {
-            break;
-        }
-        *out++ = '\r';
-        *out++ = '\n';
-        stored.remove_prefix(run + 1);
+// A number field: blanks and tabs, one sign, digits; returns where the digits stop.
+const char* parseNumber(const char* p, const char* end, std::int16_t& value) {
+    while (p < end && (*p == ' ' || *p == '\t')) {
+        ++p;
     }
-    text.resize(static_cast<std::size_t>(out - text.data()));
-    text.resize(cp932PrefixLength(text, kWindowTextMax));
-    return text;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    std::uint32_t sum = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        sum = sum * 10u + static_cast<std::uint32_t>(*p - '0');
+    }
+    if (negative) {
+        sum = 0u - sum;
+    }
+    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(sum & 0xFFFFu));
+    return p;
 }
 
-bool parseLine(std::string_view line, MemoRecord& record) {
-    std::string_view fields[5];
-    for (auto& field : fields) {
-        auto end = line.find(kFieldEnd);
-        if (end == std::string_view::npos) {
-            return false;
+// Where the text starting at `p` stops: the first field end, line feed or Ctrl-Z, or `end`.
+// Sixteen bytes at a time where it can.
+const char* textEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i fieldEnd = _mm_set1_epi8(kFieldEnd);
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i endOfData = _mm_set1_epi8(kEndOfData);
+    for (; end - p >= 16; p += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i stops = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, fieldEnd), _mm_cmpeq_epi8(bytes, lineFeed)),
+            _mm_cmpeq_epi8(bytes, endOfData));
+        if (int bits = _mm_movemask_epi8(stops)) {
+            return p + __builtin_ctz(static_cast<unsigned>(bits));
         }
-        field = line.substr(0, end);
-        line.remove_prefix(end + 1);
     }
-    record.left = parseRecordNumber(fields[0]);
-    record.top = parseRecordNumber(fields[1]);
-    record.width = parseRecordNumber(fields[2]);
-    record.height = parseRecordNumber(fields[3]);
-    record.text = restoreText(fields[4]);
+#endif
+    for (; p < end; ++p) {
+        if (*p == kFieldEnd || *p == '\n' || *p == kEndOfData) {
+            return p;
+        }
+    }
+    return end;
+}
+
+// One line, without its line end, as the rules read it: five fields each ended by a field end.
+bool parseLine(std::string_view line, std::size_t lineStart, StoredRecord& record) {
+    const char* begin = line.data();
+    const char* p = begin;
+    const char* const end = p + line.size();
+    for (std::int16_t* number : {&record.left, &record.top, &record.width, &record.height}) {
+        const char* stop = parseNumber(p, end, *number);
+        // Usually the field ends where its number does; anything else runs to the field end.
+        if (stop == end || *stop != kFieldEnd) {
+            stop = static_cast<const char*>(
+                std::memchr(stop, kFieldEnd, static_cast<std::size_t>(end - stop)));
+            if (stop == nullptr) {
+                return false;
+            }
+        }
+        p = stop + 1;
+    }
+    auto* stop =
+        static_cast<const char*>(std::memchr(p, kFieldEnd, static_cast<std::size_t>(end - p)));
+    if (stop == nullptr) {
+        return false;
+    }
+    record.textStart = lineStart + static_cast<std::size_t>(p - begin);
+    record.textLength = static_cast<std::size_t>(stop - p);
     return true;
+}
+
+// A record read straight from the data, as the program writes it: numbers each ended by a
+// field end, the text, the line end. Returns where the next line starts, or nothing to read the
+// line the long way.
+const char* parseRecordAt(const char* data, const char* p, const char* end, StoredRecord& record) {
+    for (std::int16_t* number : {&record.left, &record.top, &record.width, &record.height}) {
+        const char* stop = parseNumber(p, end, *number);
+        if (stop == end || *stop != kFieldEnd) {
+            return nullptr;
+        }
+        p = stop + 1;
+    }
+    const char* stop = textEnd(p, end);
+    if (stop == end || *stop != kFieldEnd) {
+        return nullptr;
+    }
+    record.textStart = static_cast<std::size_t>(p - data);
+    record.textLength = static_cast<std::size_t>(stop - p);
+    const char* after = stop + 1;
+    if (after < end && *after == '\n') {
+        return after + 1;
+    }
+    if (end - after >= 2 && after[0] == '\r' && after[1] == '\n') {
+        return after + 2;
+    }
+    // Whatever follows the fifth field is ignored, to the end of the line; a Ctrl-Z there
+    // still ends the data.
+    auto* lf =
+        static_cast<const char*>(std::memchr(after, '\n', static_cast<std::size_t>(end - after)));
+    const char* lineEnd = lf != nullptr ? lf : end;
+    if (std::memchr(after, kEndOfData, static_cast<std::size_t>(lineEnd - after)) != nullptr) {
+        return end;
+    }
+    return lf != nullptr ? lf + 1 : end;
 }
 
 }  // namespace
@@ -104,23 +171,9 @@ std::string replaceText(std::string_view text, std::string_view pattern,
 }
 
 std::int16_t parseRecordNumber(std::string_view field) {
-    std::size_t i = 0;
-    while (i < field.size() && (field[i] == ' ' || field[i] == '\t')) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < field.size() && (field[i] == '-' || field[i] == '+')) {
-        negative = field[i] == '-';
-        ++i;
-    }
-    std::uint32_t sum = 0;
-    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
-        sum = sum * 10u + static_cast<std::uint32_t>(field[i] - '0');
-    }
-    if (negative) {
-        sum = 0u - sum;
-    }
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(sum & 0xFFFFu));
+    std::int16_t value = 0;
+    parseNumber(field.data(), field.data() + field.size(), value);
+    return value;
 }
 
 void appendRecord(std::string& out, const MemoRecord& record) {
@@ -157,28 +210,78 @@ std::string formatDataFile(std::span<const MemoRecord> records) {
     return out;
 }
 
-DataFileContents parseDataFile(std::string_view bytes) {
-    DataFileContents contents;
-    if (auto end = bytes.find(kEndOfData); end != std::string_view::npos) {
-        bytes = bytes.substr(0, end);
+std::string DataFileView::text(const StoredRecord& r) const {
+    // The marks become CR LF again; no more than a window text's worth counts.
+    std::string_view stored = std::string_view(bytes).substr(r.textStart, r.textLength);
+    stored = stored.substr(0, kWindowTextMax + 1);
+    std::string text;
+    text.reserve(stored.size() + 8);
+    while (!stored.empty()) {
+        std::size_t mark = stored.find(kLineBreakMark);
+        text.append(stored.substr(0, mark));
+        if (mark == std::string_view::npos) {
+            break;
+        }
+        text += kCrLf;
+        stored.remove_prefix(mark + 1);
     }
+    text.resize(cp932PrefixLength(text, kWindowTextMax));
+    return text;
+}
+
+std::vector<MemoRecord> DataFileView::memoRecords() const {
+    std::vector<MemoRecord> out;
+    out.reserve(records.size());
+    for (const StoredRecord& r : records) {
+        out.push_back({r.left, r.top, r.width, r.height, text(r)});
+    }
+    return out;
+}
+
+DataFileView readDataFile(std::string bytes) {
+    DataFileView view;
+    view.bytes = std::move(bytes);
     // Room for records of a typical length; more only make the vector grow.
-    contents.records.reserve(bytes.size() / 128 + 1);
-    while (!bytes.empty()) {
-        auto lf = bytes.find('\n');
-        std::string_view line = bytes.substr(0, lf);
-        bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
-        if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') {
+    view.records.reserve(view.bytes.size() / 128 + 1);
+    const char* const data = view.bytes.data();
+    const char* p = data;
+    const char* end = data + view.bytes.size();
+    while (p < end) {
+        StoredRecord& record = view.records.emplace_back();
+        if (const char* next = parseRecordAt(data, p, end, record)) {
+            p = next;
+            continue;
+        }
+        // Not a plain record: the line as a whole, by the rules. A Ctrl-Z in it ends the data.
+        auto* lf =
+            static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* lineEnd = lf != nullptr ? lf : end;
+        if (auto* z = static_cast<const char*>(
+                std::memchr(p, kEndOfData, static_cast<std::size_t>(lineEnd - p)))) {
+            lineEnd = z;
+            lf = nullptr;
+            end = z;
+        }
+        std::string_view line(p, static_cast<std::size_t>(lineEnd - p));
+        const std::size_t lineStart = static_cast<std::size_t>(p - data);
+        p = lf != nullptr ? lf + 1 : end;
+        if (lf != nullptr && !line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        MemoRecord record;
-        if (parseLine(line, record)) {
-            contents.records.push_back(std::move(record));
-        } else if (!line.empty()) {
-            ++contents.skippedLines;
+        record = StoredRecord{};
+        if (!parseLine(line, lineStart, record)) {
+            view.records.pop_back();
+            if (!line.empty()) {
+                ++view.skippedLines;
+            }
         }
     }
-    return contents;
+    return view;
+}
+
+DataFileContents parseDataFile(std::string_view bytes) {
+    DataFileView view = readDataFile(std::string(bytes));
+    return {view.memoRecords(), view.skippedLines};
 }
 
 }  // namespace tacklet

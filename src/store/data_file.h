@@ -29,14 +29,38 @@ void appendRecord(std::string& out, const MemoRecord& record);
 
 std::string formatDataFile(std::span<const MemoRecord> records);
 
-struct DataFileContents {
-    std::vector<MemoRecord> records;
+// A record as read. Its text stays in the file's bytes, in the form stored there, until it is
+// asked for: reading needs no copy and no allocation per record.
+struct StoredRecord {
+    std::int16_t left = 0;
+    std::int16_t top = 0;
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    std::size_t textStart = 0;
+    std::size_t textLength = 0;
+};
+
+struct DataFileView {
+    std::string bytes;  // the file as read
+    std::vector<StoredRecord> records;
     // Lines that held something but not the five fields of a record.
     int skippedLines = 0;
+
+    // A record's window text: line breaks as CR LF, at most a window text's worth.
+    std::string text(const StoredRecord& record) const;
+    std::vector<MemoRecord> memoRecords() const;
 };
 
 // Reads the file's bytes with the text-mode rules: CR LF is a line end, a lone CR stays, and a
 // Ctrl-Z ends the data.
+DataFileView readDataFile(std::string bytes);
+
+struct DataFileContents {
+    std::vector<MemoRecord> records;
+    int skippedLines = 0;
+};
+
+// The same, each record with a text of its own.
 DataFileContents parseDataFile(std::string_view bytes);
 
 }  // namespace tacklet

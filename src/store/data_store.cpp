@@ -84,10 +84,10 @@ DataStore::Loaded DataStore::load(std::time_t now) {
         return loaded;
     }
     loaded.exists = true;
-    loaded.contents = parseDataFile(bytes);
+    loaded.contents = readDataFile(std::move(bytes));
     if (loaded.contents.skippedLines > 0) {
         std::string name = freeDamagedName(directory_, now);
-        if (writeFileSafely({directory_, name, ""}, bytes).ok) {
+        if (writeFileSafely({directory_, name, ""}, loaded.contents.bytes).ok) {
             loaded.keptAs = directory_ + name;
         }
     }

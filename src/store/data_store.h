@@ -31,7 +31,7 @@ class DataStore {
     struct Loaded {
         FileResult file;  // a missing file is not a failure
         bool exists = false;
-        DataFileContents contents;
+        DataFileView contents;
         // Where the file was kept as found when it was damaged or could not be read; empty
         // when it needed no keeping or could not be kept.
         std::string keptAs;

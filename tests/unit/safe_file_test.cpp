@@ -117,7 +117,7 @@ TEST(DataStore, LoadsWhatItSaved) {
     ASSERT_TRUE(store.save(memos).ok);
     auto loaded = store.load();
     EXPECT_TRUE(loaded.exists);
-    EXPECT_EQ(loaded.contents.records, memos);
+    EXPECT_EQ(loaded.contents.memoRecords(), memos);
 }
 
 TEST(DataStore, UnreadableFileIsAFailureNotAnEmptySet) {
@@ -183,7 +183,7 @@ TEST(DataStoreRun, ADamagedFileIsKeptAsFoundBeforeAnythingElse) {
               std::string("tacklet.dat.damaged-YYYYMMDD-HHMMSS").size());
     // Saving goes on as usual: the copy stays.
     EXPECT_FALSE(store.writesRefused());
-    ASSERT_TRUE(store.save(loaded.contents.records).ok);
+    ASSERT_TRUE(store.save(loaded.contents.memoRecords()).ok);
     EXPECT_EQ(dir.read(damagedCopyName(when)), damaged);
 
     // Twice in the same second: the second copy gets a number.
