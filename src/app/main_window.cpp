@@ -62,13 +62,13 @@ MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       state_(state),
       options_(std::move(options)),
-      desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(state)),
+      desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(state, false)),
       editFlow_(*desk_, *this),
       settings_(settingsPath(options_.configHome)) {
     initResources();
-    // The options and the memo font come first: the memos are measured in that font.
-    settings_.load(systemLogFont(), state_);
-    desk_->applyMemoFont();
+    // The options and the memo font come first; the font is measured once the memos are on
+    // their way to the screen (loadMemos), as the window manager takes them over meanwhile.
+    settings_.load(systemLogFont, state_);
     connect(desk_.get(), &MemoDesk::editRequested, this, [this](MemoWindow* memo, bool isNew) {
         EditOutcome outcome = editFlow_.run(memo, isNew);
         if (outcome == EditOutcome::Changed || outcome == EditOutcome::Deleted) {
@@ -88,7 +88,6 @@ MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
     clickTimer_.setSingleShot(true);
     clickTimer_.setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     connect(&clickTimer_, &QTimer::timeout, this, &MainWindow::popupMenu);
-    buildMenu();
 }
 
 MainWindow::~MainWindow() = default;
@@ -116,6 +115,13 @@ void MainWindow::buildMenu() {
 }
 
 void MainWindow::start() {
+    // The icon and its menu come once the stored memos are on their way to the screen: the
+    // window manager takes them over meanwhile (loadMemos).
+    QCoreApplication::postEvent(this, new QEvent(WM_LOAD_MEMOS));
+}
+
+void MainWindow::presentIcon() {
+    buildMenu();
     if (options_.allowTray && QSystemTrayIcon::isSystemTrayAvailable()) {
         tray_ = new QSystemTrayIcon(programIcon(), this);
         tray_->setToolTip(QStringLiteral("Tacklet"));
@@ -129,15 +135,8 @@ void MainWindow::start() {
         });
         tray_->show();
     } else {
-        QFontMetrics fm(font());
-        int width = std::max(kIconSize + 16, fm.horizontalAdvance(windowTitle()) + 12);
-        resize(width, kIconSize + fm.height() + 10);
-        QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        move(area.left() + 8, area.bottom() + 1 - height() - 8);
-        desk_->positionKeeper().watch(this);
-        show();
+        showDesktopIcon();
     }
-    QCoreApplication::postEvent(this, new QEvent(WM_LOAD_MEMOS));
 }
 
 bool MainWindow::event(QEvent* event) {
@@ -173,6 +172,9 @@ void MainWindow::loadMemos() {
             return;
         }
     }
+    // Measured now, before any memo paints: the stored memos are already on their way.
+    desk_->applyMemoFont();
+    presentIcon();
     loaded_ = true;
     emit memosLoaded();
     reportDamage(stored);
@@ -193,6 +195,16 @@ void MainWindow::reportDamage(const DataStore::Loaded& stored) {
             text(IDS_DATA_DAMAGED).arg(file, QString::number(stored.contents.skippedLines), kept),
             QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "DamagedFileBox");
     }
+}
+
+void MainWindow::showDesktopIcon() {
+    QFontMetrics fm(font());
+    int width = std::max(kIconSize + 16, fm.horizontalAdvance(windowTitle()) + 12);
+    resize(width, kIconSize + fm.height() + 10);
+    QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    move(area.left() + 8, area.bottom() + 1 - height() - 8);
+    desk_->positionKeeper().watch(this);
+    show();
 }
 
 void MainWindow::newMemo() {
@@ -347,6 +359,9 @@ bool MainWindow::reportSaveFailure(SaveTrigger trigger, const FileResult& result
 
 void MainWindow::setCommandsEnabled(bool enabled) {
     commandsEnabled_ = enabled;
+    if (menu_ == nullptr) {
+        return;
+    }
     for (QAction* action : menu_->actions()) {
         action->setEnabled(enabled);
     }

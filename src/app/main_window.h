@@ -53,10 +53,11 @@ class MainWindow : public QWidget, public DialogHost {
                std::unique_ptr<MemoDesk> desk = nullptr);
     ~MainWindow() override;
 
-    // Shows the icon and posts the loading of the stored memos.
+    // Posts the loading of the stored memos; the icon shows once they are on their way.
     void start();
 
     MemoDesk& desk() { return *desk_; }
+    // Made with the icon, once the memos are loaded.
     QMenu* systemMenu() const { return menu_; }
     bool usesTray() const { return tray_ != nullptr; }
     // Known once the memos are loaded.
@@ -128,6 +129,8 @@ class MainWindow : public QWidget, public DialogHost {
     void buildMenu();
     void loadMemos();
     void reportDamage(const DataStore::Loaded& stored);
+    void presentIcon();
+    void showDesktopIcon();
     void newMemo();
     void windowCreationFailed();
     void popupMenu();

@@ -11,8 +11,10 @@
 
 namespace tacklet {
 
-MemoDesk::MemoDesk(TackletState& state) : state_(state) {
-    applyMemoFont();
+MemoDesk::MemoDesk(TackletState& state, bool measureFont) : state_(state) {
+    if (measureFont) {
+        applyMemoFont();
+    }
 }
 
 MemoDesk::~MemoDesk() {
@@ -59,23 +61,25 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     } else {
         memo->setGeometry(x, y, width, height);
     }
-    if (!createNativeWindow(*memo)) {
-        delete memo;
-        return CreateOutcome::Failed;
-    }
-    positionKeeper_.watch(memo);
     connect(memo, &QObject::destroyed, this, [this, memo] { order_.remove(memo); });
     connect(memo, &MemoWindow::editRequested, this, &MemoDesk::editRequested);
     connect(memo, &MemoWindow::placementChanged, this, &MemoDesk::placementChanged);
     // New memos start at the back; showing one brings it to the front.
     order_.toBack(memo);
+    // A stored memo's window is made as it is shown, in one go.
+    if (!isNew) {
+        memo->show();
+    }
+    if (!createNativeWindow(*memo)) {
+        delete memo;
+        return CreateOutcome::Failed;
+    }
+    positionKeeper_.watch(memo);
     if (created != nullptr) {
         *created = memo;
     }
     if (isNew) {
         QCoreApplication::postEvent(memo, new MemoEditEvent(true));
-    } else {
-        memo->show();
     }
     return CreateOutcome::Created;
 }

@@ -29,7 +29,8 @@ class MemoDesk : public QObject {
     Q_OBJECT
 
   public:
-    explicit MemoDesk(TackletState& state);
+    // Measures the memo font at once unless told to wait for applyMemoFont().
+    explicit MemoDesk(TackletState& state, bool measureFont = true);
     ~MemoDesk() override;
 
     TackletState& state() { return state_; }

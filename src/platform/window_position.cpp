@@ -47,7 +47,14 @@ bool WindowPositionKeeper::nativeEventFilter(const QByteArray& eventType, void* 
     QWidget* w = it->second;
     qreal ratio = w->windowHandle() != nullptr ? w->windowHandle()->devicePixelRatio() : 1.0;
     QSize size(qRound(configure->width / ratio), qRound(configure->height / ratio));
-    return size == w->size();
+    if (size == w->size()) {
+        // Qt still sees the event (it answers the window manager on it) but with the position
+        // it already knows, given as a synthetic event's position is: no asking the server.
+        configure->response_type |= 0x80;
+        configure->x = static_cast<int16_t>(qRound(w->x() * ratio));
+        configure->y = static_cast<int16_t>(qRound(w->y() * ratio));
+    }
+    return false;
 }
 
 }  // namespace tacklet

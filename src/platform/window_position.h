@@ -8,7 +8,8 @@
 //
 // Moves by the window manager always arrive as synthetic ConfigureNotify events, and the
 // program knows every move it makes itself, so a real ConfigureNotify that leaves the size
-// unchanged carries no news for these windows: this filter drops it.
+// unchanged carries no news of the position for these windows: this filter has Qt take it with
+// the position Qt already has.
 #pragma once
 
 #include <QAbstractNativeEventFilter>

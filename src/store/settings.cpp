@@ -11,6 +11,11 @@ int readInt(const Profile& p, const char* key) {
 }  // namespace
 
 void loadSettings(const Profile& profile, const LogFont& systemFont, TackletState& state) {
+    loadSettings(profile, std::function<LogFont()>([&] { return systemFont; }), state);
+}
+
+void loadSettings(const Profile& profile, const std::function<LogFont()>& systemFont,
+                  TackletState& state) {
     const int height = readInt(profile, "Height");
     const int weight = readInt(profile, "Weight");
     const int pitchAndFamily = readInt(profile, "PitchAndFamily");
@@ -29,7 +34,7 @@ void loadSettings(const Profile& profile, const LogFont& systemFont, TackletStat
     // Tested on the values as read, before the byte fields narrow them.
     const bool absent = height == -1 || weight == -1 || pitchAndFamily == -1 || charSet == -1 ||
                         italic == -1 || face == kNoFaceName;
-    state.MemoFont = absent ? systemFont : font;
+    state.MemoFont = absent ? systemFont() : font;
 
     auto option = [&](const char* key, int fallback) {
         int value = readInt(profile, key);
@@ -56,7 +61,8 @@ void storeSettings(const TackletState& state, Profile& profile) {
     put("AdjustAfterFont", state.AdjustAfterFont);
 }
 
-FileResult SettingsFile::load(const LogFont& systemFont, TackletState& state) const {
+FileResult SettingsFile::load(const std::function<LogFont()>& systemFont,
+                              TackletState& state) const {
     Profile profile;
     FileResult result = profile.load(path_);
     loadSettings(profile, systemFont, state);

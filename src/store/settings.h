@@ -1,6 +1,7 @@
 // The program's options and memo font in "tacklet.ini", section "Tacklet".
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/app_state.h"
@@ -15,6 +16,10 @@ inline constexpr const char* kNoFaceName = "<none>";
 // Fills MemoFont and the options. The whole font falls back to `systemFont` when any of its
 // five numbers is absent (or -1) or the face name is absent; options default to 1013, 1, 1.
 void loadSettings(const Profile& profile, const LogFont& systemFont, TackletState& state);
+// The same, asking for the system font only when it is needed: finding it means asking the
+// font system, which takes a while.
+void loadSettings(const Profile& profile, const std::function<LogFont()>& systemFont,
+                  TackletState& state);
 
 // Sets all nine keys, in their order.
 void storeSettings(const TackletState& state, Profile& profile);
@@ -25,7 +30,7 @@ class SettingsFile {
     explicit SettingsFile(std::string path) : path_(std::move(path)) {}
     const std::string& path() const { return path_; }
 
-    FileResult load(const LogFont& systemFont, TackletState& state) const;
+    FileResult load(const std::function<LogFont()>& systemFont, TackletState& state) const;
     // Reads the file again first, so that what others wrote to it meanwhile stays.
     FileResult save(const TackletState& state) const;
 
