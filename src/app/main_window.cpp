@@ -66,8 +66,8 @@ MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
       editFlow_(*desk_, *this),
       settings_(settingsPath(options_.configHome)) {
     initResources();
-    // The options and the memo font come first; the font is measured once the memos are on
-    // their way to the screen (loadMemos), as the window manager takes them over meanwhile.
+    // The options and the memo font come first; the font is measured when the memos are
+    // loaded (loadMemos).
     settings_.load(systemLogFont, state_);
     connect(desk_.get(), &MemoDesk::editRequested, this, [this](MemoWindow* memo, bool isNew) {
         EditOutcome outcome = editFlow_.run(memo, isNew);
@@ -115,8 +115,9 @@ void MainWindow::buildMenu() {
 }
 
 void MainWindow::start() {
-    // The icon and its menu come once the stored memos are on their way to the screen: the
-    // window manager takes them over meanwhile (loadMemos).
+    // The icon comes first: a window manager that sees it after the memos takes every memo over
+    // again to keep it above the icon, the memos being the icon's.
+    presentIcon();
     QCoreApplication::postEvent(this, new QEvent(WM_LOAD_MEMOS));
 }
 
@@ -165,6 +166,9 @@ void MainWindow::loadMemos() {
     saver_ = std::make_unique<BackgroundSaver>(*store_, settings_);
     store_->removeStaleTemporaries();
     DataStore::Loaded stored = store_->load();
+    // The memos take their minimum size from the font as they are made: a size set once they
+    // are on the screen would have the window manager take every one of them over again.
+    desk_->applyMemoFont();
     for (const StoredRecord& r : stored.contents.records) {
         if (desk_->createMemo(stored.contents.text(r), r.left, r.top, r.width, r.height, false) ==
             CreateOutcome::Failed) {
@@ -172,9 +176,6 @@ void MainWindow::loadMemos() {
             return;
         }
     }
-    // Measured now, before any memo paints: the stored memos are already on their way.
-    desk_->applyMemoFont();
-    presentIcon();
     loaded_ = true;
     emit memosLoaded();
     reportDamage(stored);

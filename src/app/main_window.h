@@ -53,11 +53,11 @@ class MainWindow : public QWidget, public DialogHost {
                std::unique_ptr<MemoDesk> desk = nullptr);
     ~MainWindow() override;
 
-    // Posts the loading of the stored memos; the icon shows once they are on their way.
+    // Shows the icon and posts the loading of the stored memos.
     void start();
 
     MemoDesk& desk() { return *desk_; }
-    // Made with the icon, once the memos are loaded.
+    // Made with the icon, at start().
     QMenu* systemMenu() const { return menu_; }
     bool usesTray() const { return tray_ != nullptr; }
     // Known once the memos are loaded.
