@@ -25,25 +25,28 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// The comment lines and blank lines at the very end of a profile.
+// The comment lines and blank lines at the very end of a profile. A lone CR ends a line for
+// the parser too, so it splits lines here as well: a key after a CR is never taken for part
+// of a comment.
 std::string trailingComments(std::string_view text) {
+    const std::string_view breaks("\r\n");
     std::size_t end = text.size();
     std::size_t keep = end;
     while (end > 0) {
-        std::size_t start = text.rfind('\n', end - 1);
-        start = start == std::string_view::npos ? 0 : start + 1;
+        std::size_t last = text.find_last_of(breaks, end - 1);
+        std::size_t start = last == std::string_view::npos ? 0 : last + 1;
         std::string_view line = text.substr(start, end - start);
-        std::size_t first = line.find_first_not_of(" \t\r\n");
+        std::size_t first = line.find_first_not_of(" \t");
         if (first != std::string_view::npos && line[first] != ';' && line[first] != '#') {
             break;
         }
         if (first != std::string_view::npos) {
             keep = start;
         }
-        end = start == 0 ? 0 : start - 1;
-        if (start == 0) {
+        if (last == std::string_view::npos) {
             break;
         }
+        end = last;
     }
     std::string trailer(text.substr(keep));
     // Only comments, not the blank lines around them.

@@ -67,6 +67,17 @@ TEST(Profile, WritingKeepsWhatElseIsThere) {
     EXPECT_EQ(again.getInt("Tacklet", "AlignPos", 0), 1015);
 }
 
+TEST(Profile, AKeyAfterALoneCarriageReturnIsNotKeptAsAComment) {
+    // Lines ended by a lone CR: the parser splits them, so the closing comment is only ";".
+    Profile p;
+    p.loadText(std::string("odd=1\n;\r\rCharSet=1\r\r\0", 21));
+    p.setString("Tacklet", "CharSet", "0");
+    Profile again;
+    again.loadText(p.text());
+    EXPECT_EQ(again.getInt("Tacklet", "CharSet", -1), 0) << p.text();
+    EXPECT_EQ(again.getInt("", "CharSet", -1), 1) << p.text();
+}
+
 TEST(Profile, ALineBreakNeverEntersTheFile) {
     Profile p;
     p.setString("Tacklet", "FaceName", "Evil\r\n[Tacklet]\nAlignPos=9");
