@@ -19,6 +19,7 @@
 namespace tacklet {
 namespace {
 
+using testing::optionsBelow;
 using testing::WhenShown;
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
@@ -255,12 +256,7 @@ class AboutCommand : public ::testing::Test {
   protected:
     void SetUp() override {
         state.MemoFont = systemLogFont();
-        MainWindowOptions options;
-        options.programDir = dir.path();
-        options.dataHome = dir.filePath(QStringLiteral("share"));
-        options.configHome = dir.filePath(QStringLiteral("config"));
-        options.allowTray = false;
-        window = std::make_unique<MainWindow>(state, options);
+        window = std::make_unique<MainWindow>(state, optionsBelow(dir.path(), dir.path()));
     }
 
     QTemporaryDir dir;

@@ -17,20 +17,15 @@
 namespace tacklet {
 namespace {
 
+using testing::optionsBelow;
+using testing::startAndWaitForMemos;
+
 class Arrange : public ::testing::Test {
   protected:
     void SetUp() override {
         state.MemoFont = systemLogFont();
-        MainWindowOptions options;
-        options.programDir = dir.path();
-        options.dataHome = dir.filePath(QStringLiteral("share"));
-        options.configHome = dir.filePath(QStringLiteral("config"));
-        options.allowTray = false;
-        window = std::make_unique<MainWindow>(state, options);
-        bool loaded = false;
-        QObject::connect(window.get(), &MainWindow::memosLoaded, [&] { loaded = true; });
-        window->start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 5000));
+        window = std::make_unique<MainWindow>(state, optionsBelow(dir.path(), dir.path()));
+        ASSERT_TRUE(startAndWaitForMemos(*window));
     }
 
     MemoWindow* add(const char* text, QRect at) {

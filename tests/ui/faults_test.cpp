@@ -24,7 +24,9 @@ namespace tacklet {
 namespace {
 
 using testing::MessageBoxAnswer;
+using testing::optionsBelow;
 using testing::readFile;
+using testing::startAndWaitForMemos;
 using testing::writeFile;
 
 bool isRoot() {
@@ -134,14 +136,7 @@ TEST_P(Faults, OldFilesStayAndTheUserIsToldOnce) {
     }
 
     TackletState state;
-    MainWindowOptions options;
-    options.programDir = dir;
-    options.dataHome = top.filePath(QStringLiteral("share"));
-    options.configHome = top.filePath(QStringLiteral("config"));
-    options.allowTray = false;
-    MainWindow window(state, options);
-    bool loaded = false;
-    QObject::connect(&window, &MainWindow::memosLoaded, [&] { loaded = true; });
+    MainWindow window(state, optionsBelow(dir, top.path()));
     std::optional<MessageBoxAnswer> atStart;
     // File permissions do not stop root: the file is read as an unprivileged user instead.
     int rootFsuid = -1;
@@ -151,8 +146,7 @@ TEST_P(Faults, OldFilesStayAndTheUserIsToldOnce) {
             rootFsuid = ::setfsuid(65534);
         }
     }
-    window.start();
-    bool started = QTest::qWaitFor([&] { return loaded; }, 5000);
+    bool started = startAndWaitForMemos(window);
     if (rootFsuid >= 0) {
         ::setfsuid(static_cast<uid_t>(rootFsuid));
     }

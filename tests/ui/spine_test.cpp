@@ -17,7 +17,9 @@ namespace {
 
 using namespace std::string_literals;
 using testing::MessageBoxAnswer;
+using testing::optionsBelow;
 using testing::readFile;
+using testing::startAndWaitForMemos;
 using testing::writeFile;
 
 class Spine : public ::testing::Test {
@@ -27,17 +29,12 @@ class Spine : public ::testing::Test {
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
     void start(std::unique_ptr<MemoDesk> desk = nullptr, bool waitForLoading = true) {
-        MainWindowOptions options;
-        options.programDir = dir.path();
-        options.dataHome = dir.filePath(QStringLiteral("share"));
-        options.configHome = dir.filePath(QStringLiteral("config"));
-        options.allowTray = false;
-        window = std::make_unique<MainWindow>(state, options, std::move(desk));
-        bool loaded = false;
-        QObject::connect(window.get(), &MainWindow::memosLoaded, [&] { loaded = true; });
-        window->start();
+        window = std::make_unique<MainWindow>(state, optionsBelow(dir.path(), dir.path()),
+                                              std::move(desk));
         if (waitForLoading) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 5000));
+            ASSERT_TRUE(startAndWaitForMemos(*window));
+        } else {
+            window->start();
         }
     }
 

@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "app/main_window.h"
+
 namespace tacklet::testing {
 
 inline std::string readFile(const QString& path) {
@@ -28,6 +30,25 @@ inline void writeFile(const QString& path, const std::string& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// A program whose memos live in `programDir` and whose other files live below `top`, with the
+// desktop icon instead of a tray icon.
+inline MainWindowOptions optionsBelow(const QString& programDir, const QString& top) {
+    MainWindowOptions options;
+    options.programDir = programDir;
+    options.dataHome = QDir(top).filePath(QStringLiteral("share"));
+    options.configHome = QDir(top).filePath(QStringLiteral("config"));
+    options.allowTray = false;
+    return options;
+}
+
+// Starts the program and waits until the stored memos are on the desk.
+inline bool startAndWaitForMemos(MainWindow& window, int timeoutMs = 5000) {
+    bool loaded = false;
+    QObject::connect(&window, &MainWindow::memosLoaded, [&] { loaded = true; });
+    window.start();
+    return QTest::qWaitFor([&] { return loaded; }, timeoutMs);
 }
 
 // Answers the next message box that opens, remembering what it said.
