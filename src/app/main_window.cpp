@@ -6,11 +6,13 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QSessionManager>
 #include <QStandardPaths>
@@ -38,8 +40,12 @@ QString text(int id) {
     return QString::fromUtf8(loadString(id).data(), loadString(id).size());
 }
 
+// Read by Qt's own PNG reader with the format named: otherwise every image plugin on the
+// system is loaded to ask whether it reads the file, at every start.
 QIcon programIcon() {
-    return QIcon(QStringLiteral(":/tacklet/tacklet.png"));
+    QImageReader reader(QStringLiteral(":/tacklet/tacklet.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
 }
 
 constexpr int kIconSize = 32;
@@ -124,7 +130,7 @@ void MainWindow::start() {
 void MainWindow::presentIcon() {
     buildMenu();
     if (options_.allowTray && QSystemTrayIcon::isSystemTrayAvailable()) {
-        tray_ = new QSystemTrayIcon(programIcon(), this);
+        tray_ = new QSystemTrayIcon(windowIcon(), this);
         tray_->setToolTip(QStringLiteral("Tacklet"));
         tray_->setContextMenu(menu_);
         moveAction_->setVisible(false);
@@ -420,7 +426,7 @@ void MainWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 128, 128));
     QRect iconRect((width() - kIconSize) / 2, 4, kIconSize, kIconSize);
-    painter.drawPixmap(iconRect, programIcon().pixmap(kIconSize, kIconSize));
+    painter.drawPixmap(iconRect, windowIcon().pixmap(kIconSize, kIconSize));
     QRect label(0, iconRect.bottom() + 3, width(), height() - iconRect.bottom() - 3);
     painter.setPen(Qt::white);
     painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop, windowTitle());
