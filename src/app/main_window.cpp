@@ -94,9 +94,19 @@ MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
     clickTimer_.setSingleShot(true);
     clickTimer_.setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     connect(&clickTimer_, &QTimer::timeout, this, &MainWindow::popupMenu);
+    // Told to quit, Qt would next close every window, and a memo closed is a memo deleted.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() = default;
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        quitAtSessionEnd();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void MainWindow::buildMenu() {
     menu_ = new QMenu(this);
@@ -398,6 +408,14 @@ void MainWindow::quitAfterSignal(int) {
 
 void MainWindow::commitSession(QSessionManager&) {
     save(SaveTrigger::Session);
+}
+
+void MainWindow::quitAtSessionEnd() {
+    if (quitting_) {
+        return;
+    }
+    save(SaveTrigger::Session);
+    quitProgram();
 }
 
 void MainWindow::quitProgram() {

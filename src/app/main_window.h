@@ -84,6 +84,9 @@ class MainWindow : public QWidget, public DialogHost {
     void closeProgram();
     void quitAfterSignal(int signalNumber);
     void commitSession(QSessionManager& manager);
+    // The application was told to quit (the session manager ends the session, say): the memos
+    // are saved and the program ends, every memo kept.
+    void quitAtSessionEnd();
 
   signals:
     void memosLoaded();
@@ -92,6 +95,7 @@ class MainWindow : public QWidget, public DialogHost {
 
   protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -120,6 +120,23 @@ TEST_F(Spine, AFailedSaveAtCloseLetsTheUserKeepTheProgramRunning) {
     }
 }
 
+TEST_F(Spine, QuittingAtTheEndOfTheSessionKeepsEveryMemo) {
+    // Told to quit, Qt closes every window in no particular order; no memo may be lost to it.
+    std::vector<MemoRecord> stored;
+    for (int i = 0; i < 12; ++i) {
+        auto at = static_cast<std::int16_t>(10 * i);
+        stored.push_back({at, at, 90, 40, "1memo " + std::to_string(i)});
+    }
+    writeFile(path("tacklet.dat"), formatDataFile(stored));
+    start();
+    ASSERT_EQ(memos().size(), stored.size());
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    std::reverse(stored.begin(), stored.end());
+    EXPECT_EQ(readFile(path("tacklet.dat")), formatDataFile(stored));
+    EXPECT_TRUE(memos().empty());
+}
+
 TEST_F(Spine, NothingIsSavedBeforeTheMemosAreLoaded) {
     writeFile(path("tacklet.dat"), kThreeMemos);
     MainWindowOptions options;
