@@ -71,7 +71,11 @@ FileResult SettingsFile::load(const std::function<LogFont()>& systemFont,
 
 FileResult SettingsFile::save(const TackletState& state) const {
     Profile profile;
-    profile.load(path_);
+    // A file that is there but cannot be read is never replaced: what else it holds would be
+    // lost with it.
+    if (FileResult read = profile.load(path_); !read.ok) {
+        return read;
+    }
     storeSettings(state, profile);
     return profile.save(path_);
 }

@@ -31,7 +31,8 @@ class SettingsFile {
     const std::string& path() const { return path_; }
 
     FileResult load(const std::function<LogFont()>& systemFont, TackletState& state) const;
-    // Reads the file again first, so that what others wrote to it meanwhile stays.
+    // Reads the file again first, so that what others wrote to it meanwhile stays; a file that
+    // cannot be read is left as it is and the save fails.
     FileResult save(const TackletState& state) const;
 
   private:

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "store/profile.h"
 #include "store/settings.h"
@@ -228,6 +231,30 @@ TEST(Settings, AllNineKeysAreWrittenInOrderWithTheirSigns) {
     loadSettings(read, systemFont(), back);
     EXPECT_EQ(back.MemoFont, s.MemoFont);
     EXPECT_EQ(back.AlignPos, 1014);
+}
+
+TEST(Settings, AFileThatCannotBeReadIsNeverReplaced) {
+    char pattern[] = "/tmp/tacklet-settings-XXXXXX";
+    std::string dir = ::mkdtemp(pattern);
+    std::string path = dir + "/tacklet.ini";
+    const std::string kept = "; mine\n[Other]\nkeep=1\n[Tacklet]\nAlignPos=1015\n";
+    std::ofstream(path) << kept;
+    // Root reads any file: the save runs as an unprivileged user, for whom the folder is
+    // writable and the file is not readable.
+    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    int formerFsuid = ::geteuid() == 0 ? ::setfsuid(65534) : -1;
+    TackletState state;
+    FileResult saved = SettingsFile(path).save(state);
+    if (formerFsuid >= 0) {
+        ::setfsuid(static_cast<uid_t>(formerFsuid));
+    }
+    EXPECT_FALSE(saved.ok);
+    ::chmod(path.c_str(), 0600);
+    std::ifstream in(path);
+    std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(now, kept);
+    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace
