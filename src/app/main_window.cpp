@@ -206,10 +206,10 @@ void MainWindow::reportDamage(const DataStore::Loaded& stored) {
         showMessage(this, QStringLiteral("Tacklet"),
                     text(IDS_DATA_UNREADABLE).arg(file, reasonText(stored.file), kept),
                     QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "DamagedFileBox");
-    } else if (stored.contents.skippedLines > 0) {
+    } else if (stored.contents.unreadLines() > 0) {
         showMessage(
             this, QStringLiteral("Tacklet"),
-            text(IDS_DATA_DAMAGED).arg(file, QString::number(stored.contents.skippedLines), kept),
+            text(IDS_DATA_DAMAGED).arg(file, QString::number(stored.contents.unreadLines()), kept),
             QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "DamagedFileBox");
     }
 }

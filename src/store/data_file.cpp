@@ -141,10 +141,26 @@ const char* parseRecordAt(const char* data, const char* p, const char* end, Stor
     auto* lf =
         static_cast<const char*>(std::memchr(after, '\n', static_cast<std::size_t>(end - after)));
     const char* lineEnd = lf != nullptr ? lf : end;
-    if (std::memchr(after, kEndOfData, static_cast<std::size_t>(lineEnd - after)) != nullptr) {
-        return end;
+    if (auto* z = static_cast<const char*>(
+            std::memchr(after, kEndOfData, static_cast<std::size_t>(lineEnd - after)))) {
+        return z;  // where the data ends
     }
     return lf != nullptr ? lf + 1 : end;
+}
+
+// Lines holding anything but blanks and further Ctrl-Zs.
+int countLinesWithContent(std::string_view rest) {
+    int lines = 0;
+    bool content = false;
+    for (char c : rest) {
+        if (c == '\n') {
+            lines += content ? 1 : 0;
+            content = false;
+        } else if (c != ' ' && c != '\t' && c != '\r' && c != kEndOfData) {
+            content = true;
+        }
+    }
+    return lines + (content ? 1 : 0);
 }
 
 }  // namespace
@@ -245,7 +261,8 @@ DataFileView readDataFile(std::string bytes) {
     view.records.reserve(view.bytes.size() / 128 + 1);
     const char* const data = view.bytes.data();
     const char* p = data;
-    const char* end = data + view.bytes.size();
+    const char* const fileEnd = data + view.bytes.size();
+    const char* end = fileEnd;
     while (p < end) {
         StoredRecord& record = view.records.emplace_back();
         if (const char* next = parseRecordAt(data, p, end, record)) {
@@ -276,12 +293,17 @@ DataFileView readDataFile(std::string bytes) {
             }
         }
     }
+    // What a Ctrl-Z cut off is not read, but it is not nothing either.
+    if (end < fileEnd) {
+        view.linesAfterEnd = countLinesWithContent(
+            std::string_view(end + 1, static_cast<std::size_t>(fileEnd - end - 1)));
+    }
     return view;
 }
 
 DataFileContents parseDataFile(std::string_view bytes) {
     DataFileView view = readDataFile(std::string(bytes));
-    return {view.memoRecords(), view.skippedLines};
+    return {view.memoRecords(), view.skippedLines, view.linesAfterEnd};
 }
 
 }  // namespace tacklet

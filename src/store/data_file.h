@@ -45,7 +45,11 @@ struct DataFileView {
     std::vector<StoredRecord> records;
     // Lines that held something but not the five fields of a record.
     int skippedLines = 0;
+    // Lines that hold something after the Ctrl-Z that ended the data.
+    int linesAfterEnd = 0;
 
+    // Every line with something in it that gave no memo.
+    int unreadLines() const { return skippedLines + linesAfterEnd; }
     // A record's window text: line breaks as CR LF, at most a window text's worth.
     std::string text(const StoredRecord& record) const;
     std::vector<MemoRecord> memoRecords() const;
@@ -58,6 +62,7 @@ DataFileView readDataFile(std::string bytes);
 struct DataFileContents {
     std::vector<MemoRecord> records;
     int skippedLines = 0;
+    int linesAfterEnd = 0;
 };
 
 // The same, each record with a text of its own.

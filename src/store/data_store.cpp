@@ -85,7 +85,7 @@ DataStore::Loaded DataStore::load(std::time_t now) {
     }
     loaded.exists = true;
     loaded.contents = readDataFile(std::move(bytes));
-    if (loaded.contents.skippedLines > 0) {
+    if (loaded.contents.unreadLines() > 0) {
         std::string name = freeDamagedName(directory_, now);
         if (writeFileSafely({directory_, name, ""}, loaded.contents.bytes).ok) {
             loaded.keptAs = directory_ + name;

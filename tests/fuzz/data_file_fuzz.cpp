@@ -15,10 +15,20 @@ namespace {
 using tacklet::MemoRecord;
 
 // The rules, one byte at a time: Ctrl-Z ends the data, lines end at LF (a CR before it goes),
-// five fields each ended by 0x01, marks in the text become CR LF, at most 383 bytes kept.
+// five fields each ended by 0x01, marks in the text become CR LF, at most 383 bytes kept; lines
+// after the Ctrl-Z with anything but blanks, CRs and Ctrl-Zs in them are counted.
 tacklet::DataFileContents readByTheRules(std::string_view bytes) {
     tacklet::DataFileContents out;
-    bytes = bytes.substr(0, bytes.find('\x1a'));
+    if (std::size_t z = bytes.find('\x1a'); z != std::string_view::npos) {
+        std::string_view rest = bytes.substr(z + 1);
+        while (!rest.empty()) {
+            std::size_t lf = rest.find('\n');
+            std::string_view line = rest.substr(0, lf);
+            rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+            out.linesAfterEnd += line.find_first_not_of(" \t\r\x1a") != std::string_view::npos;
+        }
+        bytes = bytes.substr(0, z);
+    }
     while (!bytes.empty()) {
         std::size_t lf = bytes.find('\n');
         std::string_view line = bytes.substr(0, lf);
@@ -59,12 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     tacklet::DataFileContents first = tacklet::parseDataFile(bytes);
     tacklet::DataFileContents expected = readByTheRules(bytes);
-    if (first.records != expected.records || first.skippedLines != expected.skippedLines) {
+    if (first.records != expected.records || first.skippedLines != expected.skippedLines ||
+        first.linesAfterEnd != expected.linesAfterEnd) {
         std::abort();
     }
     tacklet::DataFileContents second =
         tacklet::parseDataFile(tacklet::formatDataFile(first.records));
-    if (second.skippedLines != 0 || second.records != first.records) {
+    if (second.skippedLines != 0 || second.linesAfterEnd != 0 || second.records != first.records) {
         std::abort();
     }
     for (const MemoRecord& r : first.records) {

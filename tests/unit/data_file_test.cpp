@@ -168,17 +168,20 @@ TEST(DataFileReading, TextModeRules) {
         std::string bytes;
         std::size_t records;
         int skipped;
+        int afterEnd;  // lines with something in them after the Ctrl-Z
     } cases[] = {
-        {"MissingFinalLineBreak", one, 1, 0},
-        {"LoneLineFeedEnd", one + "\n" + one + "\n", 2, 0},
-        {"CtrlZEndsTheData", one + "\r\n" + one + "\r\n\x1a" + one + "\r\n", 2, 0},
+        {"MissingFinalLineBreak", one, 1, 0, 0},
+        {"LoneLineFeedEnd", one + "\n" + one + "\n", 2, 0, 0},
+        {"CtrlZEndsTheData", one + "\r\n" + one + "\r\n\x1a" + one + "\r\n", 2, 0, 1},
+        {"CtrlZAfterTheFifthField", one + "\x1a\r\n" + one + "\r\n" + one, 1, 0, 2},
+        {"CtrlZAtTheEndOnlyIsNotDamage", one + "\r\n\x1a\r\n \x1a\n", 1, 0, 0},
         {"CtrlZInsideARecord",
          one + "\r\n1\x01"
                "2\x1a\x01"
                "3\x01"
                "4\x01"
                "1a\x01\r\n",
-         1, 1},
+         1, 1, 1},
         {"LineWithoutFiveFields",
          "1\x01"
          "2\x01"
@@ -186,15 +189,16 @@ TEST(DataFileReading, TextModeRules) {
          "4\x01"
          "1a\r\n" +
              one + "\r\n",
-         1, 1},
-        {"BlankLinesAreNotDamage", "\r\n\r\n" + one + "\r\n\n", 1, 0},
-        {"JunkLine", "garbage\r\n" + one, 1, 1},
-        {"AfterTheFifthFieldIgnored", one + "rest\x01more\r\n", 1, 0},
+         1, 1, 0},
+        {"BlankLinesAreNotDamage", "\r\n\r\n" + one + "\r\n\n", 1, 0, 0},
+        {"JunkLine", "garbage\r\n" + one, 1, 1, 0},
+        {"AfterTheFifthFieldIgnored", one + "rest\x01more\r\n", 1, 0, 0},
     };
     for (const auto& c : cases) {
         auto read = parseDataFile(c.bytes);
         EXPECT_EQ(read.records.size(), c.records) << c.name;
         EXPECT_EQ(read.skippedLines, c.skipped) << c.name;
+        EXPECT_EQ(read.linesAfterEnd, c.afterEnd) << c.name;
     }
 }
 

@@ -192,6 +192,22 @@ TEST(DataStoreRun, ADamagedFileIsKeptAsFoundBeforeAnythingElse) {
     EXPECT_EQ(again.keptAs, dir.path() + damagedCopyName(when) + "-2");
 }
 
+TEST(DataStoreRun, MemosCutOffByACtrlZAreKeptInTheCopy) {
+    TempDir dir;
+    const std::string trailing = formatRecord({1, 2, 3, 4, "1read"}) + "\x1a\r\n";
+    const std::string cut =
+        formatRecord({1, 2, 3, 4, "1read"}) + "\x1a" + formatRecord({5, 6, 7, 8, "2cut off"});
+    std::time_t when = 1'800'000'000;
+    dir.write("tacklet.dat", trailing);
+    EXPECT_EQ(DataStore(dir.path()).load(when).keptAs, "");  // a closing Ctrl-Z is no damage
+    dir.write("tacklet.dat", cut);
+    auto loaded = DataStore(dir.path()).load(when);
+    EXPECT_EQ(loaded.contents.records.size(), 1u);
+    EXPECT_EQ(loaded.contents.unreadLines(), 1);
+    ASSERT_EQ(loaded.keptAs, dir.path() + damagedCopyName(when));
+    EXPECT_EQ(dir.read(damagedCopyName(when)), cut);
+}
+
 TEST(DataStoreRun, AFileThatCannotBeReadIsNeverOverwritten) {
     TempDir dir;
     ASSERT_EQ(::mkdir(dir.file("tacklet.dat").c_str(), 0755), 0);
