@@ -123,13 +123,32 @@ void MemoTextEdit::keyPressEvent(QKeyEvent* event) {
         insertAdmitted(QStringLiteral("\n"));
         return;
     }
-    QString text = event->text();
-    if (!command && !text.isEmpty() && !text.at(0).isNull() && text.at(0) != QLatin1Char('\t') &&
-        (text.at(0).isPrint() || text.at(0).isSurrogate() || reserved(text.at(0).unicode()))) {
-        insertAdmitted(text);
+    if (isTyping(event)) {
+        insertAdmitted(event->text());
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+// Every key that the text box would insert text for goes through the checks: the same keys
+// as Qt's own (format characters, Alt with a letter, private-use characters), and the
+// reserved bytes, which are refused with a beep.
+bool MemoTextEdit::isTyping(const QKeyEvent* event) {
+    const QString text = event->text();
+    if (text.isEmpty() || text.at(0).isNull() || text.at(0) == QLatin1Char('\t')) {
+        return false;
+    }
+    const QChar c = text.at(0);
+    if (c.category() == QChar::Other_Format) {
+        return true;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier ||
+        modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        return false;  // a command such as Ctrl+A, whose text is a control byte
+    }
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse || c.isSurrogate() ||
+           reserved(c.unicode());
 }
 
 void MemoTextEdit::inputMethodEvent(QInputMethodEvent* event) {

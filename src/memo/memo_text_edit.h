@@ -39,6 +39,7 @@ class MemoTextEdit : public QPlainTextEdit {
     void insertFromMimeData(const QMimeData* source) override;
 
   private:
+    static bool isTyping(const QKeyEvent* event);
     int bytesOf(const QString& text) const;
     void insertAdmitted(const QString& text);
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
 
@@ -12,6 +13,7 @@
 #include "memo/memo_fit.h"
 #include "memo/memo_text_edit.h"
 #include "memo/memo_window.h"
+#include "platform/code_page.h"
 #include "platform/font_conversion.h"
 #include "ui_helpers.h"
 
@@ -278,6 +280,34 @@ TEST_F(Editing, TheTextBoxTakesAtMost256BytesAsTyped) {
         expected += "\x82\xa0";
     expected += "\r\n";
     EXPECT_EQ(memo->windowText(), expected);
+}
+
+TEST(MemoTextBox, EveryKeyThatInsertsTextGoesThroughTheChecks) {
+    Cp932 cp932;
+    struct Case {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        std::string expected;  // after "ab" and the key twice, with room for 3 bytes
+    } cases[] = {
+        {"PlainLetter", Qt::NoModifier, QStringLiteral("x"), "abx"},
+        {"AltWithALetter", Qt::AltModifier, QStringLiteral("x"), "abx"},
+        {"JoinerCharacter", Qt::NoModifier, QString(QChar(0x200D)), "ab"},
+        {"PrivateUseCharacter", Qt::NoModifier, QString(QChar(0xF781)), "ab"},
+        {"ReservedByte", Qt::NoModifier, QString(QChar(0x03)), "ab"},
+        {"ControlCommand", Qt::ControlModifier, QString(QChar(0x01)), "ab"},
+    };
+    for (const auto& c : cases) {
+        MemoTextEdit box(cp932);
+        box.setByteLimit(3);
+        QTest::keyClicks(&box, QStringLiteral("ab"));
+        for (int i = 0; i < 2; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, c.modifiers, c.text);
+            QApplication::sendEvent(&box, &press);
+        }
+        EXPECT_EQ(box.memoText(), c.expected) << c.name;
+        EXPECT_LE(box.byteLength(), 3) << c.name;
+    }
 }
 
 TEST_F(Editing, PastingIsCutAtTheLimitAndKeepsOnlyWhatCanBeStored) {
