@@ -399,11 +399,7 @@ void MainWindow::closeProgram() {
 }
 
 void MainWindow::quitAfterSignal(int) {
-    if (quitting_) {
-        return;
-    }
-    save(SaveTrigger::Signal);
-    quitProgram();
+    saveAndQuit(SaveTrigger::Signal);
 }
 
 void MainWindow::commitSession(QSessionManager&) {
@@ -411,10 +407,14 @@ void MainWindow::commitSession(QSessionManager&) {
 }
 
 void MainWindow::quitAtSessionEnd() {
+    saveAndQuit(SaveTrigger::Session);
+}
+
+void MainWindow::saveAndQuit(SaveTrigger trigger) {
     if (quitting_) {
         return;
     }
-    save(SaveTrigger::Session);
+    save(trigger);
     quitProgram();
 }
 

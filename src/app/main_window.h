@@ -130,6 +130,9 @@ class MainWindow : public QWidget, public DialogHost {
     // A change the user would hate to lose: saved automatically soon.
     void noteChange();
 
+    // Ends the program whatever the save's outcome: nobody is there to ask.
+    void saveAndQuit(SaveTrigger trigger);
+
     void buildMenu();
     void loadMemos();
     void reportDamage(const DataStore::Loaded& stored);

@@ -113,8 +113,8 @@ bool parseLine(std::string_view line, std::size_t lineStart, StoredRecord& recor
 }
 
 // A record read straight from the data, as the program writes it: numbers each ended by a
-// field end, the text, the line end. Returns where the next line starts, or nothing to read the
-// line the long way.
+// field end, the text, the line end. Returns where reading goes on (the next line, or a Ctrl-Z
+// that ends the data), or nothing to read the line the long way.
 const char* parseRecordAt(const char* data, const char* p, const char* end, StoredRecord& record) {
     for (std::int16_t* number : {&record.left, &record.top, &record.width, &record.height}) {
         const char* stop = parseNumber(p, end, *number);
