@@ -74,7 +74,7 @@ MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
     initResources();
     // The options and the memo font come first; the font is measured when the memos are
     // loaded (loadMemos).
-    settings_.load(systemLogFont, state_);
+    settings_.load(systemLogFont, state_, largestFontHeight(screenDpi()));
     connect(desk_.get(), &MemoDesk::editRequested, this, [this](MemoWindow* memo, bool isNew) {
         EditOutcome outcome = editFlow_.run(memo, isNew);
         if (outcome == EditOutcome::Changed || outcome == EditOutcome::Deleted) {

@@ -55,11 +55,6 @@ QStringList screenFamilies() {
     return families;
 }
 
-int screenDpi() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 96;
-}
-
 QString message(const char* utf8) {
     return QString::fromUtf8(utf8);
 }

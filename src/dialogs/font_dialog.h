@@ -11,9 +11,6 @@ namespace tacklet {
 
 class SimpleCombo;
 
-inline constexpr int kFontSizeMin = 10;
-inline constexpr int kFontSizeMax = 100;
-
 // Paints the sample text in the chosen font, centred.
 class FontSample : public QWidget {
     Q_OBJECT

@@ -3,7 +3,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QList>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -105,6 +107,11 @@ LogFont systemLogFont() {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setFamily(QFontInfo(font).family());
     return toLogFont(font);
+}
+
+int screenDpi() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 96;
 }
 
 TextMetrics measureFont(const QFont& font) {

@@ -15,4 +15,7 @@ LogFont systemLogFont();
 
 TextMetrics measureFont(const QFont& font);
 
+// The primary screen's logical dots per inch, 96 without a screen.
+int screenDpi();
+
 }  // namespace tacklet

@@ -47,6 +47,10 @@ int pointsForHeight(int height, int dpi) {
     return static_cast<int>((p + dpi / 2) / dpi);
 }
 
+int largestFontHeight(int dpi) {
+    return -heightForPoints(kFontSizeMax, dpi);
+}
+
 void LogFont::setFaceName(std::string_view cp932) {
     lfFaceName.fill('\0');
     std::size_t n = cp932PrefixLength(cp932.substr(0, cp932.find('\0')), kFaceNameSize - 1);

@@ -49,10 +49,17 @@ inline constexpr std::uint8_t kFamilyModern = 0x30;
 inline constexpr std::uint8_t kFamilyScript = 0x40;
 inline constexpr std::uint8_t kFamilyDecorative = 0x50;
 
+// The sizes, in points, that the font dialog offers.
+inline constexpr int kFontSizeMin = 10;
+inline constexpr int kFontSizeMax = 100;
+
 // A point size as a character height in pixels at `dpi` dots per inch, negative as the
 // classic font dialog stores it, and back.
 int heightForPoints(int points, int dpi);
 int pointsForHeight(int height, int dpi);
+
+// The largest character height, in pixels, that the font dialog offers at `dpi`.
+int largestFontHeight(int dpi);
 
 // The part of a font's measurements that the program uses.
 struct TextMetrics {

@@ -1,23 +1,11 @@
 #include "store/profile.h"
 
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
-
 #include <sys/stat.h>
+#include <cerrno>
 
 #include "platform/code_page.h"
 
 namespace tacklet {
-
-struct Profile::Ini {
-    Ini() {
-        ini.SetUnicode(false);
-        ini.SetMultiKey(false);
-        ini.SetSpaces(false);
-    }
-    CSimpleIniA ini;
-};
 
 namespace {
 
@@ -25,39 +13,36 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// The comment lines and blank lines at the very end of a profile. A lone CR ends a line for
-// the parser too, so it splits lines here as well: a key after a CR is never taken for part
-// of a comment.
-std::string trailingComments(std::string_view text) {
-    const std::string_view breaks("\r\n");
-    std::size_t end = text.size();
-    std::size_t keep = end;
-    while (end > 0) {
-        std::size_t last = text.find_last_of(breaks, end - 1);
-        std::size_t start = last == std::string_view::npos ? 0 : last + 1;
-        std::string_view line = text.substr(start, end - start);
-        std::size_t first = line.find_first_not_of(" \t");
-        if (first != std::string_view::npos && line[first] != ';' && line[first] != '#') {
-            break;
-        }
-        if (first != std::string_view::npos) {
-            keep = start;
-        }
-        if (last == std::string_view::npos) {
-            break;
-        }
-        end = last;
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) {
+        s.remove_prefix(1);
     }
-    std::string trailer(text.substr(keep));
-    // Only comments, not the blank lines around them.
-    while (!trailer.empty() && (trailer.back() == '\n' || trailer.back() == '\r')) {
-        trailer.pop_back();
+    while (!s.empty() && isBlank(s.back())) {
+        s.remove_suffix(1);
     }
-    return trailer;
+    return s;
 }
 
-std::string makeString(std::string_view s) {
-    return std::string(s);
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Names compare without case, as the profile functions compare them.
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool enclosedInQuotes(std::string_view value) {
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+           value.back() == value.front();
 }
 
 void makeDirectories(const std::string& path) {
@@ -90,11 +75,6 @@ int parseProfileInt(std::string_view value) {
     return static_cast<int>(sum);
 }
 
-Profile::Profile() : ini_(std::make_unique<Ini>()) {}
-Profile::~Profile() = default;
-Profile::Profile(Profile&&) noexcept = default;
-Profile& Profile::operator=(Profile&&) noexcept = default;
-
 FileResult Profile::load(const std::string& path) {
     std::string bytes;
     FileResult read = readWholeFile(path, bytes);
@@ -106,40 +86,103 @@ FileResult Profile::load(const std::string& path) {
 }
 
 void Profile::loadText(std::string_view text) {
-    ini_ = std::make_unique<Ini>();
-    // A NUL byte would end the parse early; whatever follows it is still read.
-    std::string bytes(text);
-    for (char& c : bytes) {
-        if (c == '\0') {
-            c = '\n';
+    lines_.clear();
+    // A line ends at LF (a CR before it belongs to the line end) or at a lone CR.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            bool crlf = i > start && text[i - 1] == '\r';
+            std::size_t end = crlf ? i - 1 : i;
+            lines_.push_back({std::string(text.substr(start, end - start)), crlf ? "\r\n" : "\n"});
+            start = i + 1;
+        } else if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
+            lines_.push_back({std::string(text.substr(start, i - start)), "\r"});
+            start = i + 1;
         }
     }
-    ini_->ini.LoadData(bytes.data(), bytes.size());
-    trailer_ = trailingComments(bytes);
+    if (start < text.size()) {
+        lines_.push_back({std::string(text.substr(start)), ""});
+    }
+}
+
+Profile::Reading Profile::read(const Line& line) {
+    std::string_view t = trimmed(line.text);
+    if (t.empty() || t.front() == ';' || t.front() == '#') {
+        return {};
+    }
+    if (t.front() == '[') {
+        std::size_t close = t.find(']');
+        if (close == std::string_view::npos) {
+            return {};
+        }
+        return {Reading::Section, trimmed(t.substr(1, close - 1)), {}};
+    }
+    std::size_t equals = t.find('=');
+    if (equals == std::string_view::npos) {
+        return {};
+    }
+    std::string_view key = trimmed(t.substr(0, equals));
+    if (key.empty()) {
+        return {};
+    }
+    return {Reading::Entry, key, trimmed(t.substr(equals + 1))};
+}
+
+std::size_t Profile::indexOf(std::string_view section, std::string_view key) const {
+    std::string_view current;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        Reading r = read(lines_[i]);
+        if (r.kind == Reading::Section) {
+            current = r.name;
+        } else if (r.kind == Reading::Entry && sameName(current, section) &&
+                   sameName(r.name, key)) {
+            return i;
+        }
+    }
+    return kNotFound;
+}
+
+const Profile::Line* Profile::find(std::string_view section, std::string_view key) const {
+    std::size_t i = indexOf(section, key);
+    return i == kNotFound ? nullptr : &lines_[i];
+}
+
+std::vector<ProfileEntry> Profile::entries() const {
+    std::vector<ProfileEntry> out;
+    std::string_view current;
+    for (const Line& line : lines_) {
+        Reading r = read(line);
+        if (r.kind == Reading::Section) {
+            current = r.name;
+        } else if (r.kind == Reading::Entry) {
+            out.push_back({std::string(current), std::string(r.name), std::string(r.value)});
+        }
+    }
+    return out;
 }
 
 bool Profile::hasKey(std::string_view section, std::string_view key) const {
-    return ini_->ini.GetValue(makeString(section).c_str(), makeString(key).c_str(), nullptr) !=
-           nullptr;
+    return find(section, key) != nullptr;
 }
 
 int Profile::getInt(std::string_view section, std::string_view key, int defaultValue) const {
-    const char* value =
-        ini_->ini.GetValue(makeString(section).c_str(), makeString(key).c_str(), nullptr);
-    if (value == nullptr || *value == '\0') {
+    const Line* line = find(section, key);
+    if (line == nullptr) {
         return defaultValue;
     }
-    return parseProfileInt(value);
+    std::string_view value = read(*line).value;
+    return value.empty() ? defaultValue : parseProfileInt(value);
 }
 
 std::string Profile::getString(std::string_view section, std::string_view key,
                                std::string_view defaultValue, std::size_t bufferSize) const {
-    const char* found =
-        ini_->ini.GetValue(makeString(section).c_str(), makeString(key).c_str(), nullptr);
-    std::string_view value = found != nullptr ? std::string_view(found) : defaultValue;
-    if (found != nullptr && value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
+    const Line* line = find(section, key);
+    std::string_view value = defaultValue;
+    if (line != nullptr) {
+        value = read(*line).value;
+        if (enclosedInQuotes(value)) {
+            value = value.substr(1, value.size() - 2);
+        }
     }
     if (bufferSize == 0) {
         return {};
@@ -147,25 +190,77 @@ std::string Profile::getString(std::string_view section, std::string_view key,
     return std::string(value.substr(0, cp932PrefixLength(value, bufferSize - 1)));
 }
 
+std::string_view Profile::newLine() const {
+    // New lines end as the file's lines do.
+    for (const Line& line : lines_) {
+        if (!line.end.empty()) {
+            return line.end;
+        }
+    }
+    return "\n";
+}
+
 void Profile::setString(std::string_view section, std::string_view key, std::string_view value) {
     value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
-    std::string stored(value);
     // Reading drops enclosing quotes and surrounding blanks; quoted, such a value reads back
     // as it was written.
-    bool enclosed = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                    value.back() == value.front();
     bool padded = !value.empty() && (isBlank(value.front()) || isBlank(value.back()));
-    if (enclosed || padded) {
-        stored = "\"" + stored + "\"";
+    const bool quoted = enclosedInQuotes(value) || padded;
+    std::string stored;
+    stored.reserve(value.size() + 2);
+    stored.append(quoted ? "\"" : "").append(value).append(quoted ? "\"" : "");
+    // The key keeps the spelling it has in the file.
+    if (std::size_t found = indexOf(section, key); found != kNotFound) {
+        Line& line = lines_[found];
+        line.text = std::string(read(line).name) + "=" + stored;
+        return;
     }
-    ini_->ini.SetValue(makeString(section).c_str(), makeString(key).c_str(), stored.c_str());
+    std::string entry = std::string(key) + "=" + stored;
+    const std::string end(newLine());
+    // After the last value of the section's first appearance, or right after its header.
+    bool inSection = section.empty();
+    std::size_t insertAt = 0;
+    bool sectionFound = section.empty();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        Reading r = read(lines_[i]);
+        if (r.kind == Reading::Section) {
+            if (inSection) {
+                break;
+            }
+            if (sameName(r.name, section)) {
+                inSection = sectionFound = true;
+                insertAt = i + 1;
+            }
+        } else if (r.kind == Reading::Entry && inSection) {
+            insertAt = i + 1;
+        }
+    }
+    if (!sectionFound) {
+        if (!lines_.empty()) {
+            if (lines_.back().end.empty()) {
+                lines_.back().end = end;
+            }
+            if (!trimmed(lines_.back().text).empty()) {
+                lines_.push_back({"", end});
+            }
+        }
+        std::string header = "[";
+        header.append(section).append("]");
+        lines_.push_back({std::move(header), end});
+        insertAt = lines_.size();
+    }
+    if (insertAt > 0 && lines_[insertAt - 1].end.empty()) {
+        lines_[insertAt - 1].end = end;
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
+                  Line{std::move(entry), end});
 }
 
 std::string Profile::text() const {
     std::string out;
-    ini_->ini.Save(out);
-    if (!trailer_.empty()) {
-        out += "\n" + trailer_ + "\n";
+    for (const Line& line : lines_) {
+        out += line.text;
+        out += line.end;
     }
     return out;
 }

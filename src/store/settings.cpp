@@ -1,8 +1,13 @@
 #include "store/settings.h"
 
+#include <algorithm>
+
 namespace tacklet {
 
 namespace {
+
+// The heaviest weight a font has.
+constexpr int kLargestWeight = 1000;
 
 int readInt(const Profile& p, const char* key) {
     return p.getInt(kSettingsSection, key, -1);
@@ -10,12 +15,14 @@ int readInt(const Profile& p, const char* key) {
 
 }  // namespace
 
-void loadSettings(const Profile& profile, const LogFont& systemFont, TackletState& state) {
-    loadSettings(profile, std::function<LogFont()>([&] { return systemFont; }), state);
+void loadSettings(const Profile& profile, const LogFont& systemFont, TackletState& state,
+                  int largestFontHeight) {
+    loadSettings(profile, std::function<LogFont()>([&] { return systemFont; }), state,
+                 largestFontHeight);
 }
 
 void loadSettings(const Profile& profile, const std::function<LogFont()>& systemFont,
-                  TackletState& state) {
+                  TackletState& state, int largestFontHeight) {
     const int height = readInt(profile, "Height");
     const int weight = readInt(profile, "Weight");
     const int pitchAndFamily = readInt(profile, "PitchAndFamily");
@@ -25,8 +32,11 @@ void loadSettings(const Profile& profile, const std::function<LogFont()>& system
         profile.getString(kSettingsSection, "FaceName", kNoFaceName, kFaceNameSize);
 
     LogFont font;
-    font.lfHeight = static_cast<std::int16_t>(height);
-    font.lfWeight = static_cast<std::int16_t>(weight);
+    // Held to the range before narrowing, so that no value turns into -1 (absent) on its way
+    // to the file and back.
+    const int limit = std::clamp(largestFontHeight, 1, 32767);
+    font.lfHeight = static_cast<std::int16_t>(std::clamp(height, -limit, limit));
+    font.lfWeight = static_cast<std::int16_t>(std::clamp(weight, 0, kLargestWeight));
     font.lfPitchAndFamily = static_cast<std::uint8_t>(pitchAndFamily);
     font.lfCharSet = static_cast<std::uint8_t>(charSet);
     font.lfItalic = static_cast<std::uint8_t>(italic);
@@ -36,13 +46,14 @@ void loadSettings(const Profile& profile, const std::function<LogFont()>& system
                         italic == -1 || face == kNoFaceName;
     state.MemoFont = absent ? systemFont() : font;
 
-    auto option = [&](const char* key, int fallback) {
+    const int align = readInt(profile, "AlignPos");
+    state.AlignPos = align == -1 ? kAlignLeftTop : align;
+    auto onOff = [&](const char* key) {
         int value = readInt(profile, key);
-        return value == -1 ? fallback : value;
+        return value == 0 || value == 1 ? value : 1;
     };
-    state.AlignPos = option("AlignPos", kAlignLeftTop);
-    state.DestroyCheck = option("DestroyCheck", 1);
-    state.AdjustAfterFont = option("AdjustAfterFont", 1);
+    state.DestroyCheck = onOff("DestroyCheck");
+    state.AdjustAfterFont = onOff("AdjustAfterFont");
 }
 
 void storeSettings(const TackletState& state, Profile& profile) {
@@ -61,11 +72,11 @@ void storeSettings(const TackletState& state, Profile& profile) {
     put("AdjustAfterFont", state.AdjustAfterFont);
 }
 
-FileResult SettingsFile::load(const std::function<LogFont()>& systemFont,
-                              TackletState& state) const {
+FileResult SettingsFile::load(const std::function<LogFont()>& systemFont, TackletState& state,
+                              int largestFontHeight) const {
     Profile profile;
     FileResult result = profile.load(path_);
-    loadSettings(profile, systemFont, state);
+    loadSettings(profile, systemFont, state, largestFontHeight);
     return result;
 }
 

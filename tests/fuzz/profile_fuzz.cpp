@@ -1,8 +1,10 @@
 // Any bytes as a settings file: reading never crashes, the settings come out of it, and
-// writing them gives a file that reads back the same.
+// writing them gives a file that reads back the same, the settings and every other value, and
+// that writing the same settings again leaves as it is.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "store/profile.h"
@@ -15,14 +17,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tacklet::TackletState state;
     tacklet::loadSettings(profile, tacklet::LogFont{}, state);
     tacklet::storeSettings(state, profile);
+    const std::string written = profile.text();
 
     tacklet::Profile again;
-    again.loadText(profile.text());
+    again.loadText(written);
     tacklet::TackletState reread;
     tacklet::loadSettings(again, tacklet::LogFont{}, reread);
     if (!(reread.MemoFont == state.MemoFont) || reread.AlignPos != state.AlignPos ||
         reread.DestroyCheck != state.DestroyCheck ||
         reread.AdjustAfterFont != state.AdjustAfterFont) {
+        std::abort();
+    }
+    if (again.entries() != profile.entries()) {
+        std::abort();
+    }
+    tacklet::storeSettings(reread, again);
+    if (again.text() != written) {
         std::abort();
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -119,7 +120,7 @@ TEST(Profile, SavingReplacesTheFileWhole) {
     struct stat st {};
     EXPECT_EQ(::stat((dir + "/blocked.ini").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::filesystem::remove_all(dir);
 }
 
 LogFont systemFont() {
@@ -199,14 +200,117 @@ TEST(Settings, AnyMissingFontKeyGivesTheWholeSystemFont) {
     EXPECT_EQ(s.MemoFont.lfCharSet, 255);
 }
 
-TEST(Settings, OptionsOfMinusOneCountAsAbsentOthersAreTakenAsTheyAre) {
+TEST(Settings, ValuesAreHeldToWhatTheProgramUses) {
+    struct Case {
+        const char* text;
+        int align, destroyCheck, adjust;
+        std::int16_t height, weight;
+    } cases[] = {
+        // -1 is absent; an option other than 0 or 1 is absent too; a mode stays as it is.
+        {"AlignPos=-1\nDestroyCheck=7\nAdjustAfterFont=x\n", 1013, 1, 0, -20, 700},
+        {"AlignPos=42\nDestroyCheck=-7\nAdjustAfterFont=99999\n", 42, 1, 1, -20, 700},
+        {"DestroyCheck=0\nAdjustAfterFont=0\n", 1015, 0, 0, -20, 700},
+        // Font numbers are held to what a font can be, before they narrow to 16 bits.
+        {"Height=-99999999999\n", 1015, 0, 0, -133, 700},
+        {"Height=65535\nWeight=65535\n", 1015, 0, 0, 133, 1000},
+        {"Height=0\nWeight=-5\n", 1015, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        // The keys of the case come first, so they are the ones read.
+        std::string text = std::string("[Tacklet]\n") + c.text + (kAllKeys + 10);
+        Profile p;
+        p.loadText(text);
+        TackletState s;
+        loadSettings(p, systemFont(), s, 133);
+        EXPECT_EQ(s.AlignPos, c.align) << c.text;
+        EXPECT_EQ(s.DestroyCheck, c.destroyCheck) << c.text;
+        EXPECT_EQ(s.AdjustAfterFont, c.adjust) << c.text;
+        EXPECT_EQ(s.MemoFont.lfHeight, c.height) << c.text;
+        EXPECT_EQ(s.MemoFont.lfWeight, c.weight) << c.text;
+    }
+}
+
+// What is read, written and read again is the same, for the settings and for every other
+// value of the file, and writing the same settings once more changes nothing.
+void expectRoundTrip(const std::string& text, const char* name) {
+    Profile first;
+    first.loadText(text);
+    TackletState read;
+    loadSettings(first, systemFont(), read);
+    storeSettings(read, first);
+    const std::string written = first.text();
+
+    Profile second;
+    second.loadText(written);
+    TackletState reread;
+    loadSettings(second, systemFont(), reread);
+    EXPECT_EQ(reread.MemoFont, read.MemoFont) << name << "\n" << written;
+    EXPECT_EQ(reread.AlignPos, read.AlignPos) << name;
+    EXPECT_EQ(reread.DestroyCheck, read.DestroyCheck) << name;
+    EXPECT_EQ(reread.AdjustAfterFont, read.AdjustAfterFont) << name;
+    EXPECT_EQ(second.entries(), first.entries()) << name << "\n" << written;
+    storeSettings(reread, second);
+    EXPECT_EQ(second.text(), written) << name;
+}
+
+TEST(Settings, WhatIsWrittenReadsBackTheSame) {
+    const std::string font = "Height=-20\nPitchAndFamily=0\nCharSet=0\nItalic=0\nFaceName=F\n";
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a weight past 16 bits", "[Tacklet]\nWeight=65535\n" + font},
+        {"a height past 32 bits", "[Tacklet]\nWeight=400\nHeight=-99999999999\n" + font},
+        {"control bytes in values", std::string("[Tacklet]\nWeight=\x0c\0-16\n", 21) + font},
+        {"a section header inside a value", "[Tacklet]\nAdjustAfterFont=0ft[Other]\nx=1\n"},
+        {"a bracket line without its end", "[Tacklet]\n[\n=\nAlignPos=1014\n"},
+        {"duplicate keys and sections",
+         "[Tacklet]\nAlignPos=1014\nAlignPos=1015\n[Other]\n[tacklet]\nAlignPos=1013\n"},
+        {"no line end at the end", "[Tacklet]\nx=1"},
+        {"a closing comment without a line end", "[Other]\nx=1\n; the end"},
+        {"lines ended by a lone CR", "[Tacklet]\rAlignPos=1014\r[Other]\rx=1"},
+        {"the keys in another section only", "[Other]\nAlignPos=1014\n"},
+        {"values in quotes and with blanks", "[Tacklet]\nFaceName=\" F \"\nx= \'q\' \n"},
+        // Found by fuzzing: all of the above at once.
+        {"a fuzzed file",
+         std::string("; mine\r\n[Tacklet]\r\nHeight=\x0c\0-16\r\nWeight=400999999999999999999"
+                     "9A9999999999999999999999999\r\nPitchAndFamily=49\r\nCharSet=128\r\n"
+                     "Italic=0\r\nFaceName=I\xb3\xbe\x83z\x83V\x83r\x83N\r\nAlignPos=9014\r\n"
+                     "DestroyCheck=1\r\nAdjustAfterFont=0ft[Other]\r\nx=1\r\n",
+                     216)},
+    };
+    for (const auto& c : cases) {
+        expectRoundTrip(c.text, c.name);
+    }
+}
+
+TEST(Profile, TheFirstOfTwoKeysIsReadAndWritten) {
     Profile p;
-    p.loadText("[Tacklet]\nAlignPos=-1\nDestroyCheck=7\nAdjustAfterFont=x\n");
-    TackletState s;
-    loadSettings(p, systemFont(), s);
-    EXPECT_EQ(s.AlignPos, 1013);
-    EXPECT_EQ(s.DestroyCheck, 7);
-    EXPECT_EQ(s.AdjustAfterFont, 0);
+    p.loadText("[Tacklet]\nAlignPos=1014\n[Other]\nAlignPos=1\n[TACKLET]\nAlignPos=1015\n");
+    EXPECT_EQ(p.getInt("Tacklet", "AlignPos", 0), 1014);
+    p.setString("tacklet", "ALIGNPOS", "1013");
+    EXPECT_EQ(p.text(),
+              "[Tacklet]\nAlignPos=1013\n[Other]\nAlignPos=1\n[TACKLET]\nAlignPos=1015\n");
+}
+
+TEST(Profile, ANewKeyGoesAtTheEndOfItsSectionAndEveryOtherLineStays) {
+    struct Case {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"", "[Tacklet]\nKey=v\n"},
+        {"[Tacklet]\r\nA=1\r\n\r\n; next\r\n[B]\r\n",
+         "[Tacklet]\r\nA=1\r\nKey=v\r\n\r\n; next\r\n[B]\r\n"},
+        {"[Tacklet]", "[Tacklet]\nKey=v\n"},
+        {"junk\n[B]\nb=2", "junk\n[B]\nb=2\n\n[Tacklet]\nKey=v\n"},
+        {"x\r", "x\r\r[Tacklet]\rKey=v\r"},
+    };
+    for (const auto& c : cases) {
+        Profile p;
+        p.loadText(c.text);
+        p.setString("Tacklet", "Key", "v");
+        EXPECT_EQ(p.text(), c.written) << c.text;
+    }
 }
 
 TEST(Settings, AllNineKeysAreWrittenInOrderWithTheirSigns) {
@@ -254,7 +358,7 @@ TEST(Settings, AFileThatCannotBeReadIsNeverReplaced) {
     std::ifstream in(path);
     std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(now, kept);
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
