@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "store/data_file.h"
@@ -42,7 +43,7 @@ struct Scratch {
         memos = fullSet();
         bytes = tacklet::formatDataFile(memos);
     }
-    ~Scratch() { std::system(("rm -rf '" + dir + "'").c_str()); }
+    ~Scratch() { std::filesystem::remove_all(dir); }
     std::string dir;
     std::vector<MemoRecord> memos;
     std::string bytes;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 
 #include "store/background_saver.h"
 
@@ -24,7 +25,7 @@ std::string temporaryDirectory() {
 
 class Saver : public ::testing::Test {
   protected:
-    ~Saver() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    ~Saver() override { std::filesystem::remove_all(dir); }
 
     int savedVersion() {
         std::string bytes;

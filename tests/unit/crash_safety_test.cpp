@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 
 #include "store/data_store.h"
@@ -82,7 +83,7 @@ TEST(CrashSafety, AKillAtAnyMomentLeavesACompleteFile) {
     }
     EXPECT_EQ(kills, 200);
     EXPECT_GT(next, 1);
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

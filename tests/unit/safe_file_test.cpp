@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -21,7 +22,7 @@ class TempDir {
         char pattern[] = "/tmp/tacklet-unit-XXXXXX";
         path_ = std::string(::mkdtemp(pattern)) + "/";
     }
-    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    ~TempDir() { std::filesystem::remove_all(path_); }
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + name; }
 
