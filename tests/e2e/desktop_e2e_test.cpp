@@ -67,6 +67,22 @@ TEST(DesktopE2e, TheInstalledTreeStartsAndShowsItsIcon) {
     ASSERT_TRUE(QFileInfo(binary).isExecutable()) << binary.toStdString();
     const QImage icon(iconFile);
     ASSERT_EQ(icon.size(), QSize(32, 32)) << iconFile.toStdString();
+    for (int size : {16, 22, 24, 48, 64, 128, 256}) {
+        const QString file =
+            prefix.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png")
+                                .arg(QString::number(size), entry[QStringLiteral("Icon")]));
+        EXPECT_EQ(QImage(file).size(), QSize(size, size)) << file.toStdString();
+    }
+    QFile scalable(prefix.filePath(QStringLiteral("share/icons/hicolor/scalable/apps/") +
+                                   entry[QStringLiteral("Icon")] + QStringLiteral(".svg")));
+    ASSERT_TRUE(scalable.open(QIODevice::ReadOnly)) << scalable.fileName().toStdString();
+    EXPECT_TRUE(scalable.readAll().contains("<svg "));
+    // Software centres find the program through its metainfo, which names the entry.
+    QFile metainfo(
+        prefix.filePath(QStringLiteral("share/metainfo/org.example.tacklet.metainfo.xml")));
+    ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly)) << metainfo.fileName().toStdString();
+    EXPECT_TRUE(metainfo.readAll().contains(
+        R"(<launchable type="desktop-id">tacklet.desktop</launchable>)"));
 
     XSession x;
     ASSERT_TRUE(x.ok());
@@ -127,8 +143,13 @@ TEST(DesktopE2e, CpackMakesADebianPackageWithItsDependencies) {
 
     CommandResult contents = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), deb});
     ASSERT_EQ(contents.exitCode, 0);
-    for (const char* file : {" ./usr/bin/tacklet\n", " ./usr/share/applications/tacklet.desktop\n",
-                             " ./usr/share/icons/hicolor/32x32/apps/tacklet.png\n"}) {
+    for (const char* file :
+         {" ./usr/bin/tacklet\n", " ./usr/share/applications/tacklet.desktop\n",
+          " ./usr/share/icons/hicolor/32x32/apps/tacklet.png\n",
+          " ./usr/share/icons/hicolor/scalable/apps/tacklet.svg\n",
+          " ./usr/share/metainfo/org.example.tacklet.metainfo.xml\n",
+          " ./usr/share/man/man1/tacklet.1.gz\n", " ./usr/share/doc/tacklet/copyright\n",
+          " ./usr/share/doc/tacklet/changelog.gz\n"}) {
         EXPECT_TRUE(contents.out.contains(QLatin1String(file))) << file;
     }
 }
