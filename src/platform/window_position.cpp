@@ -28,7 +28,7 @@ void WindowPositionKeeper::watch(QWidget* window) {
     }
     auto id = static_cast<unsigned int>(window->winId());
     windows_[id] = window;
-    QObject::connect(window, &QObject::destroyed, [this, id] { windows_.erase(id); });
+    QObject::connect(window, &QObject::destroyed, &context_, [this, id] { windows_.erase(id); });
 }
 
 bool WindowPositionKeeper::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

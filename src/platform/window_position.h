@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QObject>
 
 #include <unordered_map>
 
@@ -36,6 +37,8 @@ class WindowPositionKeeper : public QAbstractNativeEventFilter {
   private:
     bool installed_ = false;
     std::unordered_map<unsigned int, QWidget*> windows_;
+    // Ends the watches with the keeper: a window may outlive it.
+    QObject context_;
 };
 
 }  // namespace tacklet
