@@ -402,6 +402,13 @@ void MainWindow::quitAfterSignal(int) {
     saveAndQuit(SaveTrigger::Signal);
 }
 
+void MainWindow::saveBeforeExit() {
+    if (!quitting_) {
+        quitting_ = true;
+        save(SaveTrigger::Signal);
+    }
+}
+
 void MainWindow::commitSession(QSessionManager&) {
     save(SaveTrigger::Session);
 }

@@ -83,6 +83,9 @@ class MainWindow : public QWidget, public DialogHost {
 
     void closeProgram();
     void quitAfterSignal(int signalNumber);
+    // The program is ending without the event loop (the display is gone): saves at once,
+    // unless the program is quitting already.
+    void saveBeforeExit();
     void commitSession(QSessionManager& manager);
     // The application was told to quit (the session manager ends the session, say): the memos
     // are saved and the program ends, every memo kept.

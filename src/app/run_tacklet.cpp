@@ -3,11 +3,16 @@
 #include <QApplication>
 #include <QSessionManager>
 
+#include <cstdio>
+
 #include "app/app_state.h"
+#include "app/exit_guard.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "app/termination_signals.h"
 #include "memo/memo_desk.h"
+#include "platform/message_box.h"
+#include "res/string_table.h"
 
 namespace tacklet {
 
@@ -17,13 +22,33 @@ int runTacklet(QApplication& app) {
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstance instance;
-    if (!instance.acquire()) {
-        return 0;
+    switch (instance.acquire()) {
+        case LockOutcome::Acquired:
+            break;
+        case LockOutcome::HeldElsewhere:
+            // Tacklet runs already: a second start shows nothing.
+            return 0;
+        case LockOutcome::Failed: {
+            std::fprintf(stderr, "tacklet: cannot make the single-instance lock: %s\n",
+                         instance.problem().toLocal8Bit().constData());
+            std::string_view text = loadString(IDS_LOCK_FAILED);
+            showMessage(nullptr, QStringLiteral("Tacklet"),
+                        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+                            .arg(instance.problem()),
+                        QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, "LockFailedBox");
+            return 1;
+        }
     }
 
     TerminationSignals terminationSignals;
     TackletState state;
     MainWindow mainWindow(state);
+    // A lost display ends the program from inside Qt: the memos are in memory, and no window
+    // is needed to write them.
+    ExitGuard displayLoss([&] {
+        mainWindow.saveBeforeExit();
+        instance.release();
+    });
     QObject::connect(&terminationSignals, &TerminationSignals::received, &mainWindow,
                      &MainWindow::quitAfterSignal);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow,

@@ -1,26 +1,71 @@
 #include "app/single_instance.h"
 
 #include <QDir>
-#include <QStandardPaths>
+
+#include <unistd.h>
+#include <cstdlib>
+
+#include "app/lock_directory.h"
 
 namespace tacklet {
 
-SingleInstance::SingleInstance(const QString& directory) {
-    QString dir = directory.isEmpty()
-                      ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-                      : directory;
-    if (dir.isEmpty()) {
-        dir = QDir::tempPath();
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// An XDG base directory: the variable when it holds an absolute path, else below HOME.
+std::string baseDirectory(const char* variable, const char* belowHome) {
+    std::string value = environment(variable);
+    if (!value.empty() && value.front() == '/') {
+        return value;
     }
-    QDir().mkpath(dir);
+    std::string home = environment("HOME");
+    return home.empty() ? std::string() : home + "/" + belowHome;
+}
+
+}  // namespace
+
+SingleInstance::SingleInstance(const QString& directory) {
+    QString dir = directory;
+    if (dir.isEmpty()) {
+        LockDirectory chosen = chooseLockDirectory(
+            environment("XDG_RUNTIME_DIR"), baseDirectory("XDG_CACHE_HOME", ".cache"),
+            baseDirectory("XDG_DATA_HOME", ".local/share"), ::getuid());
+        if (chosen.path.empty()) {
+            problem_ = QString::fromLocal8Bit(chosen.problem.c_str());
+            return;
+        }
+        dir = QString::fromLocal8Bit(chosen.path.c_str());
+    }
     path_ = QDir(dir).filePath(QStringLiteral("tacklet.lock"));
 }
 
-bool SingleInstance::acquire() {
+LockOutcome SingleInstance::acquire() {
+    if (path_.isEmpty()) {
+        return LockOutcome::Failed;
+    }
     lock_ = std::make_unique<QLockFile>(path_);
     // Never stale by age: only a lock whose owner process is gone is taken over.
     lock_->setStaleLockTime(0);
-    return lock_->tryLock(200);
+    if (lock_->tryLock(200)) {
+        return LockOutcome::Acquired;
+    }
+    if (lock_->error() == QLockFile::LockFailedError) {
+        return LockOutcome::HeldElsewhere;
+    }
+    problem_ = path_ + QStringLiteral(": ") +
+               (lock_->error() == QLockFile::PermissionError ? QStringLiteral("permission denied")
+                                                             : QStringLiteral("cannot be made"));
+    return LockOutcome::Failed;
+}
+
+void SingleInstance::release() {
+    if (lock_) {
+        lock_->unlock();
+    }
 }
 
 }  // namespace tacklet

@@ -1,4 +1,5 @@
-// Only one Tacklet runs per user: a lock file in the user's runtime directory.
+// Only one Tacklet runs per user: a lock file in a directory that only the user can write to
+// (the runtime directory, else one of the user's own below the cache or data directory).
 #pragma once
 
 #include <QLockFile>
@@ -8,19 +9,29 @@
 
 namespace tacklet {
 
+enum class LockOutcome {
+    Acquired,
+    HeldElsewhere,  // another running copy holds it
+    Failed,         // no lock could be made; problem() says why
+};
+
 class SingleInstance {
   public:
-    // The lock lives in `directory` (the runtime directory when empty).
+    // The lock lives in `directory`; when empty, in the directory chosen from the environment
+    // (XDG_RUNTIME_DIR, XDG_CACHE_HOME, XDG_DATA_HOME, HOME).
     explicit SingleInstance(const QString& directory = {});
 
-    // False when another running copy holds the lock. A lock left by a crashed copy is taken
-    // over; a live owner never is.
-    bool acquire();
+    // A lock left by a crashed copy is taken over; a live owner's never is.
+    LockOutcome acquire();
+    // Gives the lock up; the end of the object does too.
+    void release();
 
     QString lockPath() const { return path_; }
+    QString problem() const { return problem_; }
 
   private:
     QString path_;
+    QString problem_;
     std::unique_ptr<QLockFile> lock_;
 };
 

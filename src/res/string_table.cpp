@@ -56,6 +56,10 @@ std::string_view loadString(int id) {
                    "Tackletを起動し直してください。それまでメモは保存されません。%3";
         case IDS_DAMAGED_KEPT_AS:
             return "\n\n読み込む前のファイルは、次の名前で残してあります。\n%1";
+        // %1: the reason.
+        case IDS_LOCK_FAILED:
+            return "Tackletを起動できませんでした。\n\n"
+                   "二重起動を防ぐためのロックファイルを作れません。\n理由: %1";
         default:
             return {};
     }

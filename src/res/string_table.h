@@ -28,6 +28,8 @@ enum StringId : int {
     IDS_DATA_DAMAGED = 10120,
     IDS_DATA_UNREADABLE = 10121,
     IDS_DAMAGED_KEPT_AS = 10122,
+
+    IDS_LOCK_FAILED = 10130,
 };
 
 // An empty text for an id that the table does not hold.
