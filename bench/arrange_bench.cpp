@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "app/app_state.h"
 #include "arrange/arrange_table.h"
 #include "arrange/layout.h"
+#include "store/tacklet_state.h"
 
 namespace tacklet {
 namespace {

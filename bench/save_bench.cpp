@@ -37,7 +37,7 @@ struct Desk {
         options.allowTray = false;
         window = std::make_unique<MainWindow>(state, options);
         bool loaded = false;
-        QObject::connect(window.get(), &MainWindow::memosLoaded, [&] { loaded = true; });
+        QObject::connect(&window->session(), &Session::memosLoaded, [&] { loaded = true; });
         window->start();
         while (!loaded) {
             QApplication::processEvents();
@@ -53,9 +53,9 @@ void BM_SaveInterfaceTime(benchmark::State& state) {
     Desk desk;
     for (auto _ : state) {
         desk.window->desk().memos()[0]->move(desk.window->desk().memos()[0]->pos() + QPoint(1, 0));
-        desk.window->save(SaveTrigger::Automatic);
+        desk.window->session().save(SaveTrigger::Automatic);
         state.PauseTiming();
-        desk.window->waitForSaves();
+        desk.window->session().waitForSaves();
         state.ResumeTiming();
     }
     state.counters["memos"] = kMemos;
@@ -67,7 +67,7 @@ void BM_SaveWaitingForTheDisk(benchmark::State& state) {
     Desk desk;
     for (auto _ : state) {
         desk.window->desk().memos()[0]->move(desk.window->desk().memos()[0]->pos() + QPoint(1, 0));
-        desk.window->save(SaveTrigger::Session);
+        desk.window->session().save(SaveTrigger::Session);
     }
     state.counters["memos"] = kMemos;
 }

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-#include "app/app_state.h"
 #include "app/exit_guard.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
@@ -13,6 +12,7 @@
 #include "memo/memo_desk.h"
 #include "platform/message_box.h"
 #include "res/string_table.h"
+#include "store/tacklet_state.h"
 
 namespace tacklet {
 
@@ -45,14 +45,15 @@ int runTacklet(QApplication& app) {
     MainWindow mainWindow(state);
     // A lost display ends the program from inside Qt: the memos are in memory, and no window
     // is needed to write them.
+    Session& session = mainWindow.session();
     ExitGuard displayLoss([&] {
-        mainWindow.saveBeforeExit();
+        session.saveBeforeExit();
         instance.release();
     });
-    QObject::connect(&terminationSignals, &TerminationSignals::received, &mainWindow,
-                     &MainWindow::quitAfterSignal);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow,
-                     &MainWindow::commitSession, Qt::DirectConnection);
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &session,
+                     &Session::quitAfterSignal);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &session, &Session::commitSession,
+                     Qt::DirectConnection);
     mainWindow.start();
     return app.exec();
 }

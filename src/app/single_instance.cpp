@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <cstdlib>
 
+#include "app/file_paths.h"
 #include "app/lock_directory.h"
 
 namespace tacklet {
@@ -16,24 +17,16 @@ std::string environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-// An XDG base directory: the variable when it holds an absolute path, else below HOME.
-std::string baseDirectory(const char* variable, const char* belowHome) {
-    std::string value = environment(variable);
-    if (!value.empty() && value.front() == '/') {
-        return value;
-    }
-    std::string home = environment("HOME");
-    return home.empty() ? std::string() : home + "/" + belowHome;
-}
-
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& directory) {
     QString dir = directory;
     if (dir.isEmpty()) {
         LockDirectory chosen = chooseLockDirectory(
-            environment("XDG_RUNTIME_DIR"), baseDirectory("XDG_CACHE_HOME", ".cache"),
-            baseDirectory("XDG_DATA_HOME", ".local/share"), ::getuid());
+            environment("XDG_RUNTIME_DIR"),
+            baseDirectory(environment("XDG_CACHE_HOME"), environment("HOME"), ".cache"),
+            baseDirectory(environment("XDG_DATA_HOME"), environment("HOME"), ".local/share"),
+            ::getuid());
         if (chosen.path.empty()) {
             problem_ = QString::fromLocal8Bit(chosen.problem.c_str());
             return;

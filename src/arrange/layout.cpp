@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/app_state.h"
+#include "store/tacklet_state.h"
 
 namespace tacklet {
 

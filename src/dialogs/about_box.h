@@ -8,10 +8,9 @@
 #include <array>
 
 #include "platform/template_dialog.h"
+#include "res/resource_ids.h"
 
 namespace tacklet {
-
-inline constexpr int IDC_ABOUT_OK = 100;
 
 class AboutBox : public TemplateDialog {
     Q_OBJECT

@@ -11,15 +11,11 @@
 #include "platform/font_conversion.h"
 #include "platform/message_box.h"
 #include "platform/simple_combo.h"
+#include "res/resource_ids.h"
 
 namespace tacklet {
 
 namespace {
-
-constexpr int IDC_FONT_NAME = 1136;
-constexpr int IDC_FONT_STYLE = 1137;
-constexpr int IDC_FONT_SIZE = 1138;
-constexpr int IDC_FONT_SAMPLE = 1092;
 
 // The sizes offered for fonts that scale to any size.
 constexpr int kStandardSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};

@@ -2,21 +2,13 @@
 // The options take effect with OK; a font chosen takes effect at once.
 #pragma once
 
-#include "app/app_state.h"
 #include "platform/template_dialog.h"
+#include "res/resource_ids.h"
+#include "store/tacklet_state.h"
 
 namespace tacklet {
 
 class MemoDesk;
-
-inline constexpr int IDC_SET_OK = 1001;
-inline constexpr int IDC_SET_CANCEL = 1002;
-inline constexpr int IDC_ALIGN_LEFT_TOP = 1013;
-inline constexpr int IDC_ALIGN_RIGHT_TOP_LEFTALIGNED = 1014;
-inline constexpr int IDC_ALIGN_RIGHT_TOP_RIGHTALIGNED = 1015;
-inline constexpr int IDC_SET_CONFIRM_DELETE = 1016;
-inline constexpr int IDC_SET_FONT = 1017;
-inline constexpr int IDC_SET_ADJUST_AFTER_FONT = 1018;
 
 class SettingsDialog : public TemplateDialog {
     Q_OBJECT

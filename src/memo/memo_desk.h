@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "platform/code_page.h"
 #include "platform/stacking_order.h"
 #include "platform/window_position.h"
 #include "store/memo_record.h"
+#include "store/tacklet_state.h"
 
 namespace tacklet {
 

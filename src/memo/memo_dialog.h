@@ -2,8 +2,9 @@
 // memo is deleted. It reads and writes the shared MemoText and its result flags.
 #pragma once
 
-#include "app/app_state.h"
 #include "platform/template_dialog.h"
+#include "res/resource_ids.h"
+#include "store/tacklet_state.h"
 
 class QCheckBox;
 class QPushButton;
@@ -13,13 +14,6 @@ namespace tacklet {
 class Cp932;
 class ColourCombo;
 class MemoTextEdit;
-
-inline constexpr int IDC_MEMO_OK = 1001;
-inline constexpr int IDC_MEMO_CANCEL = 1002;
-inline constexpr int IDC_MEMO_DELETE = 1003;
-inline constexpr int IDC_MEMO_TEXT = 1004;
-inline constexpr int IDC_MEMO_COLOUR = 1006;
-inline constexpr int IDC_MEMO_AUTOSIZE = 1012;
 
 inline constexpr int kMemoTextLimit = 256;
 

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_state.h"
 #include "store/data_store.h"
 #include "store/settings.h"
+#include "store/tacklet_state.h"
 
 namespace tacklet {
 

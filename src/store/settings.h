@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "app/app_state.h"
 #include "store/profile.h"
+#include "store/tacklet_state.h"
 
 namespace tacklet {
 

@@ -13,6 +13,7 @@
 #include "dialogs/transparent_draw.h"
 #include "memo/memo_desk.h"
 #include "platform/font_conversion.h"
+#include "res/resource_ids.h"
 #include "res/resources.h"
 #include "ui_helpers.h"
 

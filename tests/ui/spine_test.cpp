@@ -9,6 +9,7 @@
 #include "memo/memo_desk.h"
 #include "memo/memo_window.h"
 #include "platform/font_conversion.h"
+#include "res/resource_ids.h"
 #include "store/data_file.h"
 #include "ui_helpers.h"
 
@@ -71,8 +72,8 @@ TEST_F(Spine, StoredMemosAppearAtTheirRectangles) {
 TEST_F(Spine, SavingWritesTheSameRecordsAndKeepsTheOldFileAsBackup) {
     writeFile(path("tacklet.dat"), kThreeMemos);
     start();
-    window->save(SaveTrigger::Command);
-    window->waitForSaves();
+    window->session().save(SaveTrigger::Command);
+    window->session().waitForSaves();
     // Records follow the stacking order, front first, so a save reverses the loaded order.
     auto reversed = parseDataFile(kThreeMemos).records;
     std::reverse(reversed.begin(), reversed.end());
@@ -90,8 +91,8 @@ TEST_F(Spine, AFailedSaveKeepsTheDataFileAndTellsTheUser) {
     writeFile(path("tacklet.dat/inside"), "kept");
 
     MessageBoxAnswer answer(QMessageBox::Ok);
-    window->save(SaveTrigger::Command);
-    window->waitForSaves();
+    window->session().save(SaveTrigger::Command);
+    window->session().waitForSaves();
     EXPECT_TRUE(answer.seen());
     EXPECT_TRUE(answer.text().contains(path("tacklet.dat"))) << answer.text().toStdString();
     EXPECT_EQ(readFile(path("tacklet.dat/inside")), "kept");
@@ -145,7 +146,7 @@ TEST_F(Spine, NothingIsSavedBeforeTheMemosAreLoaded) {
     options.allowTray = false;
     MainWindow early(state, options);
     early.start();  // loading is posted, not yet done
-    EXPECT_TRUE(early.save(SaveTrigger::Signal));
+    EXPECT_TRUE(early.session().save(SaveTrigger::Signal));
     EXPECT_EQ(readFile(path("tacklet.dat")), kThreeMemos);
     EXPECT_FALSE(QFile::exists(path("tacklet.dbk")));
 }
@@ -244,7 +245,7 @@ TEST_F(Spine, SaveCommandWritesTheDataFile) {
     start();
     memos()[0]->move(10, 20);
     window->findChild<QAction*>(QStringLiteral("IDM_SAVE"))->trigger();
-    window->waitForSaves();
+    window->session().waitForSaves();
     auto saved = parseDataFile(readFile(path("tacklet.dat"))).records;
     ASSERT_EQ(saved.size(), 3u);
     EXPECT_EQ(saved[0].left, 10);
@@ -262,8 +263,8 @@ TEST_F(Spine, SettingsAreReadAtStartAndWrittenWithEverySave) {
     EXPECT_EQ(state.AdjustAfterFont, 1);
     EXPECT_EQ(state.MemoFont, systemLogFont());
     state.AdjustAfterFont = 0;
-    window->save(SaveTrigger::Command);
-    window->waitForSaves();
+    window->session().save(SaveTrigger::Command);
+    window->session().waitForSaves();
     std::string ini = readFile(path("config/tacklet.ini"));
     for (const char* line : {"; mine", "AlignPos=1015", "DestroyCheck=0", "AdjustAfterFont=0",
                              "[Elsewhere]", "keep=1", "FaceName="}) {
@@ -308,14 +309,14 @@ TEST_F(Spine, AutomaticSavesThatFailTellTheUserOnce) {
     EXPECT_EQ(boxes, 1);
     // Once saving works again, a new failure is told again.
     QDir(dir.path()).rmdir(QStringLiteral("tacklet.dat"));
-    window->save(SaveTrigger::Automatic);
-    window->waitForSaves();
+    window->session().save(SaveTrigger::Automatic);
+    window->session().waitForSaves();
     ASSERT_TRUE(QFile::exists(path("tacklet.dat")));
     QFile::remove(path("tacklet.dat"));
     QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
     MessageBoxAnswer again(QMessageBox::Ok);
-    window->save(SaveTrigger::Automatic);
-    window->waitForSaves();
+    window->session().save(SaveTrigger::Automatic);
+    window->session().waitForSaves();
     EXPECT_TRUE(again.seen());
 }
 
@@ -342,8 +343,8 @@ TEST_F(Spine, ADataFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_TRUE(answer.text().contains(path("tacklet.dat")));
     EXPECT_EQ(memos().size(), 0u);
     MessageBoxAnswer failed(QMessageBox::Ok);
-    window->save(SaveTrigger::Command);
-    window->waitForSaves();
+    window->session().save(SaveTrigger::Command);
+    window->session().waitForSaves();
     EXPECT_TRUE(failed.seen());
     EXPECT_EQ(readFile(path("tacklet.dat/inside")), "kept");
 }
@@ -372,8 +373,8 @@ TEST_F(Spine, AWindowThatCannotBeMadeEndsTheProgramWithoutSaving) {
     EXPECT_EQ(answer.title(), QStringLiteral("Tacklet"));
     EXPECT_EQ(answer.icon(), QMessageBox::Critical);
     EXPECT_EQ(memos().size(), 1u);  // no record after the failed one is read
-    window->quitAfterSignal(15);
-    window->save(SaveTrigger::Command);
+    window->session().quitAfterSignal(15);
+    window->session().save(SaveTrigger::Command);
     EXPECT_EQ(readFile(path("tacklet.dat")), kThreeMemos);
     EXPECT_FALSE(QFile::exists(path("tacklet.dbk")));
 }

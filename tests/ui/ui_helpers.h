@@ -46,7 +46,7 @@ inline MainWindowOptions optionsBelow(const QString& programDir, const QString& 
 // Starts the program and waits until the stored memos are on the desk.
 inline bool startAndWaitForMemos(MainWindow& window, int timeoutMs = 5000) {
     bool loaded = false;
-    QObject::connect(&window, &MainWindow::memosLoaded, [&] { loaded = true; });
+    QObject::connect(&window.session(), &Session::memosLoaded, [&] { loaded = true; });
     window.start();
     return QTest::qWaitFor([&] { return loaded; }, timeoutMs);
 }

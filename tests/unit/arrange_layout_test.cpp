@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/app_state.h"
 #include "arrange/arrange_table.h"
 #include "arrange/layout.h"
+#include "store/tacklet_state.h"
 
 namespace tacklet {
 namespace {

@@ -1,0 +1,29 @@
+// Where the program's files live: the memos beside the program when it may write there, else
+// in the user's data directory; the settings in the user's configuration directory.
+#pragma once
+
+#include <string>
+
+namespace tacklet {
+
+// An XDG base directory: `value` (the variable's) when it is an absolute path, else `belowHome`
+// below `home`; empty when neither is known.
+std::string baseDirectory(const std::string& value, const std::string& home,
+                          const std::string& belowHome);
+
+// tacklet.ini in the configuration directory.
+std::string settingsPathIn(const std::string& configHome);
+
+struct FilePaths {
+    std::string programDir;     // the executable's directory, with a trailing '/'
+    std::string dataDirectory;  // where tacklet.dat and tacklet.dbk live, with a trailing '/'
+    std::string settingsPath;   // tacklet.ini
+    friend bool operator==(const FilePaths&, const FilePaths&) = default;
+};
+
+// `dataHome` and `configHome` are the user's data and configuration directories. Makes the
+// per-user data directory when the memos go there.
+FilePaths chooseFilePaths(const std::string& programDir, const std::string& dataHome,
+                          const std::string& configHome);
+
+}  // namespace tacklet
