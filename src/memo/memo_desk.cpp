@@ -64,8 +64,8 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     connect(memo, &QObject::destroyed, this, [this, memo] { order_.remove(memo); });
     connect(memo, &MemoWindow::editRequested, this, &MemoDesk::editRequested);
     connect(memo, &MemoWindow::placementChanged, this, &MemoDesk::placementChanged);
-    // New memos start at the back; showing one brings it to the front.
-    order_.toBack(memo);
+    // Every memo is made at the back; showing one brings it to the front.
+    toBack(memo);
     // A stored memo's window is made as it is shown, in one go.
     if (!isNew) {
         memo->show();
@@ -116,9 +116,8 @@ void MemoDesk::toFront(MemoWindow* memo) {
 }
 
 void MemoDesk::toBack(MemoWindow* memo) {
-    if (order_.contains(memo)) {
-        order_.toBack(memo);
-    }
+    order_.toBack(memo);
+    memo->lower();
 }
 
 }  // namespace tacklet

@@ -60,6 +60,8 @@ class MemoDesk : public QObject {
     // Keeps the true positions of the memos, and of any other frameless window given to it.
     WindowPositionKeeper& positionKeeper() { return positionKeeper_; }
 
+    // A memo comes to the front when it is shown or activated, and goes to the back when it
+    // is made.
     void toFront(MemoWindow* memo);
     void toBack(MemoWindow* memo);
 

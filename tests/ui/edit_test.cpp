@@ -88,6 +88,19 @@ class Editing : public ::testing::Test {
     std::unique_ptr<EditFlow> flow;
 };
 
+TEST_F(Editing, AMemoIsMadeAtTheBackAndComesToTheFrontWhenShown) {
+    MemoWindow* first = existing("1first");
+    MemoWindow* second = existing("1second");
+    // A new memo stays hidden, at the back, until its first edit ends.
+    MemoWindow* memo = fresh();
+    EXPECT_EQ(desk->memos(), (std::vector<MemoWindow*>{second, first, memo}));
+    edit(memo, true, [](MemoDialog* d) {
+        type(d->textBox(), QStringLiteral("x"));
+        click(d, IDC_MEMO_OK);
+    });
+    EXPECT_EQ(desk->memos(), (std::vector<MemoWindow*>{memo, second, first}));
+}
+
 TEST_F(Editing, OutcomesOfEveryWayOut) {
     struct Case {
         const char* name;

@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ostream>
 
 #include <QMouseEvent>
+#include <QSignalSpy>
 
 #include "app/main_window.h"
 #include "memo/memo_desk.h"
@@ -103,6 +105,11 @@ struct FaultCase {
     Fault fault;
 };
 
+// Failures name the row, not its bytes.
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class Faults : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(Faults, OldFilesStayAndTheUserIsToldOnce) {
@@ -136,7 +143,9 @@ TEST_P(Faults, OldFilesStayAndTheUserIsToldOnce) {
     }
 
     TackletState state;
-    MainWindow window(state, optionsBelow(dir, top.path()));
+    MainWindowOptions options = optionsBelow(dir, top.path());
+    options.autoSaveDelayMs = 0;
+    MainWindow window(state, options);
     std::optional<MessageBoxAnswer> atStart;
     // File permissions do not stop root: the file is read as an unprivileged user instead.
     int rootFsuid = -1;
@@ -183,12 +192,16 @@ TEST_P(Faults, OldFilesStayAndTheUserIsToldOnce) {
     int boxes = 0;
     for (int i = 0; i < 3; ++i) {
         MessageBoxAnswer answer(QMessageBox::Ok);
+        QSignalSpy finished(&window.session(), &Session::saveFinished);
         if (!window.desk().memos().empty()) {
             drag(window.desk().memos()[0]);
         } else {
             window.desk().createMemo("1new", 5, 5, 80, 30, false);
         }
-        QTest::qWait(kAutoSaveDelayMs + 300);
+        if (window.session().autoSavePending()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
+            EXPECT_FALSE(finished[0][1].toBool());
+        }
         boxes += answer.seen() ? 1 : 0;
     }
     limit.reset();

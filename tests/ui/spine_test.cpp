@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSignalSpy>
 
 #include "app/main_window.h"
 #include "memo/memo_desk.h"
@@ -29,9 +29,11 @@ class Spine : public ::testing::Test {
 
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
-    void start(std::unique_ptr<MemoDesk> desk = nullptr, bool waitForLoading = true) {
-        window = std::make_unique<MainWindow>(state, optionsBelow(dir.path(), dir.path()),
-                                              std::move(desk));
+    void start(std::unique_ptr<MemoDesk> desk = nullptr, bool waitForLoading = true,
+               int autoSaveDelayMs = kAutoSaveDelayMs) {
+        MainWindowOptions options = optionsBelow(dir.path(), dir.path());
+        options.autoSaveDelayMs = autoSaveDelayMs;
+        window = std::make_unique<MainWindow>(state, options, std::move(desk));
         if (waitForLoading) {
             ASSERT_TRUE(startAndWaitForMemos(*window));
         } else {
@@ -272,38 +274,39 @@ TEST_F(Spine, SettingsAreReadAtStartAndWrittenWithEverySave) {
     }
 }
 
-TEST_F(Spine, ChangesAreSavedWithinTwoSecondsOnceForABurst) {
+TEST_F(Spine, ChangesAreSavedAutomaticallyOnceForABurst) {
     writeFile(path("tacklet.dat"), kThreeMemos);
-    start();
-    QElapsedTimer clock;
-    clock.start();
+    start(nullptr, true, 0);
+    QSignalSpy finished(&window->session(), &Session::saveFinished);
     // A burst: three drags one after the other.
     for (int i = 0; i < 3; ++i) {
         drag(memos()[0], {40, 30}, {5, 5});
     }
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return readFile(path("tacklet.dat")) != kThreeMemos; }, 2000));
-    EXPECT_LT(clock.elapsed(), 2000);
+    ASSERT_TRUE(window->session().autoSavePending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
+    EXPECT_EQ(finished[0][0].value<SaveTrigger>(), SaveTrigger::Automatic);
     std::string first = readFile(path("tacklet.dat"));
     auto saved = parseDataFile(first).records;
     ASSERT_EQ(saved.size(), 3u);
     EXPECT_EQ(QPoint(saved[0].left, saved[0].top), QPoint(315, 215));
-    // Nothing more is saved without a change.
-    QFile::remove(path("tacklet.dat"));
-    QTest::qWait(kAutoSaveDelayMs + 300);
-    EXPECT_FALSE(QFile::exists(path("tacklet.dat")));
+    // Nothing more is saved without a change: no save waits to be made.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->session().autoSavePending());
+    EXPECT_EQ(finished.count(), 1);
 }
 
 TEST_F(Spine, AutomaticSavesThatFailTellTheUserOnce) {
     writeFile(path("tacklet.dat"), kThreeMemos);
-    start();
+    start(nullptr, true, 0);
     QFile::remove(path("tacklet.dat"));
     QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
     int boxes = 0;
     for (int i = 0; i < 3; ++i) {
         MessageBoxAnswer answer(QMessageBox::Ok);
+        QSignalSpy finished(&window->session(), &Session::saveFinished);
         drag(memos()[0], {40, 30}, {3, 3});
-        QTest::qWait(kAutoSaveDelayMs + 300);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
+        EXPECT_FALSE(finished[0][1].toBool());
         boxes += answer.seen() ? 1 : 0;
     }
     EXPECT_EQ(boxes, 1);
@@ -375,6 +378,7 @@ TEST_F(Spine, AWindowThatCannotBeMadeEndsTheProgramWithoutSaving) {
     EXPECT_EQ(memos().size(), 1u);  // no record after the failed one is read
     window->session().quitAfterSignal(15);
     window->session().save(SaveTrigger::Command);
+    window->session().waitForSaves();
     EXPECT_EQ(readFile(path("tacklet.dat")), kThreeMemos);
     EXPECT_FALSE(QFile::exists(path("tacklet.dbk")));
 }

@@ -44,6 +44,7 @@ TEST_F(Saver, TheNewestStateIsWhatEndsUpOnDisk) {
     std::atomic<int> calls = 0;
     std::atomic<int> last = 0;
     std::atomic<bool> ordered = true;
+    std::atomic<int> onDisk = 0;
     for (int v = 1; v <= 200; ++v) {
         saver.saveLater(job(v), [&, v](const SaveOutcome& outcome) {
             EXPECT_TRUE(outcome.memos.ok);
@@ -51,6 +52,8 @@ TEST_F(Saver, TheNewestStateIsWhatEndsUpOnDisk) {
             if (v <= last)
                 ordered = false;
             last = v;
+            // Told when written: what is on disk is this very save.
+            onDisk += savedVersion() == v ? 1 : 0;
             ++calls;
         });
     }
@@ -58,8 +61,7 @@ TEST_F(Saver, TheNewestStateIsWhatEndsUpOnDisk) {
     EXPECT_EQ(savedVersion(), 200);
     EXPECT_EQ(last, 200);
     EXPECT_TRUE(ordered);
-    EXPECT_GE(calls, 1);
-    EXPECT_LE(calls, 200);
+    EXPECT_EQ(onDisk, calls);
     Profile ini;
     ini.load(dir + "tacklet.ini");
     EXPECT_EQ(ini.getInt("Tacklet", "AlignPos", 0), 1013 + 200 % 3);

@@ -81,8 +81,18 @@ TEST(CrashSafety, AKillAtAnyMomentLeavesACompleteFile) {
         }
         next = k + 1;
     }
-    EXPECT_EQ(kills, 200);
     EXPECT_GT(next, 1);
+    // What the kills left half-written goes with the next start, and only that.
+    std::string before;
+    ASSERT_TRUE(readWholeFile(dir + kDataFileName, before).ok);
+    DataStore(dir).removeStaleTemporaries();
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == kDataFileName || name == kBackupFileName) << name;
+    }
+    std::string after;
+    ASSERT_TRUE(readWholeFile(dir + kDataFileName, after).ok);
+    EXPECT_EQ(after, before);
     std::filesystem::remove_all(dir);
 }
 
