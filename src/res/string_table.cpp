@@ -56,6 +56,11 @@ std::string_view loadString(int id) {
                    "Tackletを起動し直してください。それまでメモは保存されません。%3";
         case IDS_DAMAGED_KEPT_AS:
             return "\n\n読み込む前のファイルは、次の名前で残してあります。\n%1";
+        case IDS_NOT_A_REGULAR_FILE:
+            return "通常のファイルではありません (FIFO、デバイスまたはソケットです)";
+        case IDS_LINK_TARGET_MISSING:
+            return "シンボリックリンクの指す先にファイルがありません "
+                   "(リンク先のドライブやフォルダーがまだ使えないのかもしれません)";
         default:
             return {};
     }

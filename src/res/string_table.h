@@ -28,6 +28,10 @@ enum StringId : int {
     IDS_DATA_DAMAGED = 10120,
     IDS_DATA_UNREADABLE = 10121,
     IDS_DAMAGED_KEPT_AS = 10122,
+
+    // Reasons that have no errno text.
+    IDS_NOT_A_REGULAR_FILE = 10130,
+    IDS_LINK_TARGET_MISSING = 10131,
 };
 
 // An empty text for an id that the table does not hold.
