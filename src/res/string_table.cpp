@@ -60,6 +60,11 @@ std::string_view loadString(int id) {
         case IDS_LOCK_FAILED:
             return "Tackletを起動できませんでした。\n\n"
                    "二重起動を防ぐためのロックファイルを作れません。\n理由: %1";
+        case IDS_NOT_A_REGULAR_FILE:
+            return "通常のファイルではありません (FIFO、デバイスまたはソケットです)";
+        case IDS_LINK_TARGET_MISSING:
+            return "シンボリックリンクの指す先にファイルがありません "
+                   "(リンク先のドライブやフォルダーがまだ使えないのかもしれません)";
         default:
             return {};
     }

@@ -29,7 +29,11 @@ enum StringId : int {
     IDS_DATA_UNREADABLE = 10121,
     IDS_DAMAGED_KEPT_AS = 10122,
 
-    IDS_LOCK_FAILED = 10130,
+    // Reasons that have no errno text.
+    IDS_NOT_A_REGULAR_FILE = 10130,
+    IDS_LINK_TARGET_MISSING = 10131,
+
+    IDS_LOCK_FAILED = 10140,
 };
 
 // An empty text for an id that the table does not hold.

@@ -1,5 +1,6 @@
 #include "store/data_store.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -13,14 +14,6 @@ std::string withSlash(std::string dir) {
         dir += '/';
     }
     return dir;
-}
-
-void makeDirectories(const std::string& dir) {
-    for (std::size_t i = 1; i < dir.size(); ++i) {
-        if (dir[i] == '/') {
-            ::mkdir(dir.substr(0, i).c_str(), 0700);
-        }
-    }
 }
 
 }  // namespace
@@ -67,27 +60,35 @@ std::string freeDamagedName(const std::string& directory, std::time_t now) {
 DataStore::Loaded DataStore::load(std::time_t now) {
     Loaded loaded;
     std::string bytes;
-    loaded.file = readWholeFile(dataPath(), bytes);
+    FilePermissions permissions;
+    loaded.file = readWholeFile(dataPath(), bytes, &permissions);
     if (!loaded.file.ok) {
         loaded.exists = loaded.file.error != ENOENT;
         if (!loaded.exists) {
             loaded.file = FileResult::success();
             return loaded;
         }
-        // Unreadable, not gone: keep it under a second name (a link needs no reading) and
-        // never write over it.
+        // Unreadable, not gone, or a link whose target is not there yet (a drive not
+        // mounted): never write over it. A file that is there but cannot be read is kept
+        // under a second name (a link needs no reading); a link to nothing, a FIFO or a
+        // directory holds nothing to keep.
         refusal_ = loaded.file;
-        std::string name = freeDamagedName(directory_, now);
-        if (::link(dataPath().c_str(), (directory_ + name).c_str()) == 0) {
-            loaded.keptAs = directory_ + name;
+        struct stat st {};
+        if (::stat(dataPath().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            std::string name = freeDamagedName(directory_, now);
+            if (::linkat(AT_FDCWD, dataPath().c_str(), AT_FDCWD, (directory_ + name).c_str(),
+                         AT_SYMLINK_FOLLOW) == 0) {
+                loaded.keptAs = directory_ + name;
+            }
         }
         return loaded;
     }
     loaded.exists = true;
     loaded.contents = readDataFile(std::move(bytes));
     if (loaded.contents.unreadLines() > 0) {
+        // The copy is as private as the file it copies.
         std::string name = freeDamagedName(directory_, now);
-        if (writeFileSafely({directory_, name, ""}, loaded.contents.bytes).ok) {
+        if (writeFileSafely({directory_, name, ""}, loaded.contents.bytes, permissions).ok) {
             loaded.keptAs = directory_ + name;
         }
     }

@@ -37,14 +37,16 @@ class DataStore {
         std::string keptAs;
     };
     // Reads the memos. A file with lines that cannot be read is first kept under its damaged
-    // name; a file that exists but cannot be read is kept too, and is never overwritten.
+    // name; a file that exists but cannot be read is kept too, and is never overwritten. Nor
+    // is a link to nothing or anything else that is not a regular file: they load as failures.
     Loaded load(std::time_t now = std::time(nullptr));
 
     // Replaces the data file. The first successful save of a run makes the file as the run
     // found it the backup; later saves leave the backup alone.
     FileResult save(std::span<const MemoRecord> records);
 
-    // Set when the data file exists but could not be read: saving would lose it.
+    // Set when the data file exists but could not be read: saving would lose it, or replace a
+    // link whose target is not there yet.
     bool writesRefused() const { return !refusal_.ok; }
 
     void removeStaleTemporaries() const;

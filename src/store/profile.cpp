@@ -1,6 +1,5 @@
 #include "store/profile.h"
 
-#include <sys/stat.h>
 #include <cerrno>
 
 #include "platform/code_page.h"
@@ -43,14 +42,6 @@ bool sameName(std::string_view a, std::string_view b) {
 bool enclosedInQuotes(std::string_view value) {
     return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
            value.back() == value.front();
-}
-
-void makeDirectories(const std::string& path) {
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        if (path[i] == '/') {
-            ::mkdir(path.substr(0, i).c_str(), 0700);
-        }
-    }
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ struct ProfileEntry {
 class Profile {
   public:
     // Reads the file; a missing file gives an empty profile. A damaged file is read as far as
-    // it can be.
+    // it can be. A file that cannot be read, a link to nothing or a FIFO gives an empty
+    // profile and a failure.
     FileResult load(const std::string& path);
     void loadText(std::string_view text);
 
@@ -47,7 +48,7 @@ class Profile {
     void setString(std::string_view section, std::string_view key, std::string_view value);
 
     std::string text() const;
-    // Creates the directory when it is missing.
+    // Creates the directory when it is missing. A link is written through to its target.
     FileResult save(const std::string& path) const;
 
   private:

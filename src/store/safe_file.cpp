@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <vector>
+
+#include "res/string_table.h"
 
 namespace tacklet {
 
@@ -55,8 +58,74 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+std::string directoryOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A failure for what `st` describes, unless it is a regular file.
+FileResult regularFileOnly(const std::string& path, const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) {
+        return FileResult::failure(path, EISDIR);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return FileResult::failure(path, kNotARegularFile);
+    }
+    return FileResult::success();
+}
+
+// The file that a write to a name replaces.
+struct Destination {
+    std::string path;  // the name itself, or the file its links end at
+    bool exists = false;
+    FilePermissions permissions;
+};
+
+// Only a missing file or a regular one, reached through any number of links, can be written:
+// replacing a link would leave the file it points to behind, stale.
+FileResult findDestination(const std::string& path, Destination& found) {
+    found = {path, false, {}};
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        return errno == ENOENT ? FileResult::success() : FileResult::failure(path, errno);
+    }
+    if (S_ISLNK(st.st_mode)) {
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (real == nullptr || ::stat(real, &st) != 0) {
+            int error = errno == ENOENT ? kLinkTargetMissing : errno;
+            std::free(real);
+            return FileResult::failure(path, error);
+        }
+        found.path = real;
+        std::free(real);
+    }
+    if (FileResult regular = regularFileOnly(path, st); !regular.ok) {
+        return regular;
+    }
+    found.exists = true;
+    found.permissions = {static_cast<mode_t>(st.st_mode & 0777), st.st_gid};
+    return FileResult::success();
+}
+
+// Gives a new file `wanted`, never more. Where the file cannot have the wanted group, its
+// group gets nothing: that group is not the one the user gave the file to.
+bool applyPermissions(int fd, const FilePermissions& wanted) {
+    mode_t mode = wanted.mode & 0777;
+    if (wanted.group != static_cast<gid_t>(-1)) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            return false;
+        }
+        if (st.st_gid != wanted.group && ::fchown(fd, static_cast<uid_t>(-1), wanted.group) != 0) {
+            mode &= ~static_cast<mode_t>(0070);
+        }
+    }
+    return ::fchmod(fd, mode) == 0;
+}
+
 // Creates a new temporary file beside `path`, writes and flushes it. Returns its name.
-FileResult writeTemporary(const std::string& path, std::string_view bytes, std::string& tempPath) {
+FileResult writeTemporary(const std::string& path, std::string_view bytes,
+                          const FilePermissions& permissions, std::string& tempPath) {
     std::string pattern = path + std::string(kTemporaryMark) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -66,7 +135,8 @@ FileResult writeTemporary(const std::string& path, std::string_view bytes, std::
     }
     tempPath.assign(name.data());
     int error = 0;
-    if (::fchmod(fd.get(), 0644) != 0 || !writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
+    if (!applyPermissions(fd.get(), permissions) || !writeAll(fd.get(), bytes) ||
+        ::fsync(fd.get()) != 0) {
         error = errno;
     }
     if (fd.close() != 0 && error == 0) {
@@ -79,27 +149,32 @@ FileResult writeTemporary(const std::string& path, std::string_view bytes, std::
     return FileResult::success();
 }
 
-// Makes `backup` a copy of `path` without ever leaving `backup` half written. Failures are
-// not fatal to a save: the data file itself is what must not be lost.
-void turnOverBackup(const std::string& path, const std::string& backup) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return;
+// Makes `backup` a copy of the old file without ever leaving `backup` half written, and
+// returns the directory it was put in. Failures are not fatal to a save: the data file itself
+// is what must not be lost.
+std::string turnOverBackup(const Destination& old, const std::string& backup) {
+    Destination place;
+    // A backup name that is a link is written through too; a link to nothing or a FIFO stays.
+    if (!old.exists || !findDestination(backup, place).ok) {
+        return {};
     }
-    std::string linkName = backup + std::string(kTemporaryMark) + std::to_string(::getpid());
+    std::string linkName = place.path + std::string(kTemporaryMark) + std::to_string(::getpid());
     ::unlink(linkName.c_str());
-    if (::link(path.c_str(), linkName.c_str()) != 0) {
-        // File systems without hard links: copy instead.
+    if (::link(old.path.c_str(), linkName.c_str()) != 0) {
+        // No hard links here, or the backup is on another file system: copy instead.
         std::string bytes;
         std::string copyName;
-        if (!readWholeFile(path, bytes).ok || !writeTemporary(backup, bytes, copyName).ok) {
-            return;
+        if (!readWholeFile(old.path, bytes).ok ||
+            !writeTemporary(place.path, bytes, old.permissions, copyName).ok) {
+            return {};
         }
         linkName = copyName;
     }
-    if (::rename(linkName.c_str(), backup.c_str()) != 0) {
+    if (::rename(linkName.c_str(), place.path.c_str()) != 0) {
         ::unlink(linkName.c_str());
+        return {};
     }
+    return directoryOf(place.path);
 }
 
 void syncDirectory(const std::string& directory) {
@@ -109,37 +184,98 @@ void syncDirectory(const std::string& directory) {
     }
 }
 
+void removeTemporariesBeside(const std::string& path) {
+    std::string directory = directoryOf(path);
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    std::string prefix = path.substr(directory.size()) + std::string(kTemporaryMark);
+    std::vector<std::string> stale;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix) {
+            stale.emplace_back(name);
+        }
+    }
+    ::closedir(dir);
+    for (const auto& name : stale) {
+        ::unlink((directory + name).c_str());
+    }
+}
+
 }  // namespace
 
-FileResult writeFileSafely(const SafeWrite& target, std::string_view bytes) {
-    std::string path = target.directory + target.fileName;
+FileResult writeFileSafely(const SafeWrite& target, std::string_view bytes,
+                           const FilePermissions& newFile) {
+    Destination destination;
+    if (auto found = findDestination(target.directory + target.fileName, destination); !found.ok) {
+        return found;
+    }
     std::string tempPath;
-    if (auto written = writeTemporary(path, bytes, tempPath); !written.ok) {
+    if (auto written =
+            writeTemporary(destination.path, bytes,
+                           destination.exists ? destination.permissions : newFile, tempPath);
+        !written.ok) {
         return written;
     }
+    std::string backupDirectory;
     if (!target.backupName.empty()) {
-        turnOverBackup(path, target.directory + target.backupName);
+        backupDirectory = turnOverBackup(destination, target.directory + target.backupName);
     }
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+    if (::rename(tempPath.c_str(), destination.path.c_str()) != 0) {
         int error = errno;
         ::unlink(tempPath.c_str());
-        return FileResult::failure(path, error);
+        return FileResult::failure(destination.path, error);
     }
-    syncDirectory(target.directory);
+    std::string directory = directoryOf(destination.path);
+    syncDirectory(directory);
+    if (!backupDirectory.empty() && backupDirectory != directory) {
+        syncDirectory(backupDirectory);
+    }
     return FileResult::success();
 }
 
-FileResult readWholeFile(const std::string& path, std::string& bytes) {
+FileResult readWholeFile(const std::string& path, std::string& bytes,
+                         FilePermissions* permissions) {
     bytes.clear();
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Looked at before it is opened: opening a FIFO waits for a writer, and opening a device
+    // may do something to it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        int error = errno;
+        struct stat link {};
+        if (error == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            error = kLinkTargetMissing;
+        }
+        return FileResult::failure(path, error);
+    }
+    if (FileResult regular = regularFileOnly(path, st); !regular.ok) {
+        return regular;
+    }
+    // Never waiting, should another kind of file have taken the name meanwhile; what was
+    // opened is looked at again.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0) {
         return FileResult::failure(path, errno);
     }
+    if (::fstat(fd.get(), &st) != 0) {
+        return FileResult::failure(path, errno);
+    }
+    if (FileResult regular = regularFileOnly(path, st); !regular.ok) {
+        return regular;
+    }
+    if (int flags = ::fcntl(fd.get(), F_GETFL);
+        flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return FileResult::failure(path, errno);
+    }
+    if (permissions != nullptr) {
+        *permissions = {static_cast<mode_t>(st.st_mode & 0777), st.st_gid};
+    }
     // Straight into the string, as big as the file says it is; a file that grows meanwhile
     // (or reports no size) is read on in steps.
-    struct stat st {};
     std::size_t capacity = 65536;
-    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (st.st_size > 0) {
         capacity = static_cast<std::size_t>(st.st_size) + 1;
     }
     std::size_t used = 0;
@@ -165,26 +301,39 @@ FileResult readWholeFile(const std::string& path, std::string& bytes) {
     return FileResult::success();
 }
 
-void removeStaleTemporaries(const std::string& directory, const std::string& fileName) {
-    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-    if (dir == nullptr) {
-        return;
-    }
-    std::string prefix = fileName + std::string(kTemporaryMark);
-    std::vector<std::string> stale;
-    while (dirent* entry = ::readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix) {
-            stale.emplace_back(name);
+void makeDirectories(const std::string& path) {
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        if (path[i] == '/') {
+            std::string directory = path.substr(0, i);
+            // Exactly 0700: the umask could take from it, not add.
+            if (::mkdir(directory.c_str(), 0700) == 0) {
+                ::chmod(directory.c_str(), 0700);
+            }
         }
     }
-    ::closedir(dir);
-    for (const auto& name : stale) {
-        ::unlink((directory + name).c_str());
+}
+
+void removeStaleTemporaries(const std::string& directory, const std::string& fileName) {
+    std::string path = directory + fileName;
+    removeTemporariesBeside(path);
+    // A save through a link writes its temporary file beside the link's target.
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        if (path != real) {
+            removeTemporariesBeside(real);
+        }
+        std::free(real);
     }
 }
 
 std::string errorText(int error) {
+    switch (error) {
+        case kNotARegularFile:
+            return std::string(loadString(IDS_NOT_A_REGULAR_FILE));
+        case kLinkTargetMissing:
+            return std::string(loadString(IDS_LINK_TARGET_MISSING));
+        default:
+            break;
+    }
     char buffer[256];
     // The GNU strerror_r returns the text, which need not be in the buffer.
     return ::strerror_r(error, buffer, sizeof buffer);

@@ -38,6 +38,7 @@ class SettingsFile {
     explicit SettingsFile(std::string path) : path_(std::move(path)) {}
     const std::string& path() const { return path_; }
 
+    // A file that cannot be read (or a link to nothing) gives the defaults and a failure.
     FileResult load(const std::function<LogFont()>& systemFont, TackletState& state,
                     int largestFontHeight = kLargestFontHeightAt96Dpi) const;
     // Reads the file again first, so that what others wrote to it meanwhile stays; a file that

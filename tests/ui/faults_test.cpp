@@ -1,6 +1,7 @@
 // Saving where the disk is full, the file system is read-only, the data file's place is taken
 // by a directory, or the data file cannot be read: the old files stay byte for byte, and the
-// user is told once.
+// user is told once. A FIFO or a link to nothing where a file should be is never replaced, and
+// the user is told which file it is and why.
 #include <gtest/gtest.h>
 
 #include <sys/fsuid.h>
@@ -20,6 +21,7 @@
 #include "memo/memo_window.h"
 #include "platform/font_conversion.h"
 #include "store/data_file.h"
+#include "store/safe_file.h"
 #include "ui_helpers.h"
 
 namespace tacklet {
@@ -231,6 +233,81 @@ INSTANTIATE_TEST_SUITE_P(Saving, Faults,
                                            FaultCase{"DataPathIsADirectory", Fault::Directory},
                                            FaultCase{"DataFileCannotBeRead", Fault::Unreadable}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+enum class NoFile { DataFifo, DataDanglingLink, SettingsDanglingLink };
+
+struct NoFileCase {
+    const char* name;
+    NoFile place;
+    int reason;
+};
+
+void PrintTo(const NoFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NotAFile : public ::testing::TestWithParam<NoFileCase> {};
+
+TEST_P(NotAFile, TheUserIsToldWhichFileAndWhyAndItStays) {
+    const NoFileCase& c = GetParam();
+    QTemporaryDir top;
+    const QString dir = top.filePath(QStringLiteral("data"));
+    QDir().mkpath(dir);
+    QDir().mkpath(top.filePath(QStringLiteral("config")));
+    const bool memos = c.place != NoFile::SettingsDanglingLink;
+    const std::string used =
+        (memos ? dir + QStringLiteral("/tacklet.dat") : top.filePath("config/tacklet.ini"))
+            .toStdString();
+    // Where a drive not yet mounted would be.
+    const std::string target = top.filePath(QStringLiteral("unmounted/memos")).toStdString();
+    if (c.place == NoFile::DataFifo) {
+        ASSERT_EQ(::mkfifo(used.c_str(), 0600), 0);
+    } else {
+        ASSERT_EQ(::symlink(target.c_str(), used.c_str()), 0);
+    }
+    const QString usedText = QString::fromStdString(used);
+    const QString reason = QString::fromStdString(errorText(c.reason));
+
+    TackletState state;
+    MainWindow window(state, optionsBelow(dir, top.path()));
+    std::optional<MessageBoxAnswer> atStart;
+    if (memos) {
+        atStart.emplace(QMessageBox::Ok);
+    }
+    ASSERT_TRUE(startAndWaitForMemos(window));
+    if (atStart) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return atStart->seen(); }, 3000));
+        EXPECT_TRUE(atStart->text().contains(usedText)) << atStart->text().toStdString();
+        EXPECT_TRUE(atStart->text().contains(reason)) << atStart->text().toStdString();
+        atStart.reset();
+    }
+
+    MessageBoxAnswer failed(QMessageBox::Ok);
+    window.session().save(SaveTrigger::Command);
+    window.session().waitForSaves();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.seen(); }, 3000));
+    EXPECT_TRUE(failed.text().contains(usedText)) << failed.text().toStdString();
+    EXPECT_TRUE(failed.text().contains(reason)) << failed.text().toStdString();
+
+    struct stat st {};
+    ASSERT_EQ(::lstat(used.c_str(), &st), 0);
+    if (c.place == NoFile::DataFifo) {
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    } else {
+        ASSERT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(QFile::symLinkTarget(usedText), QString::fromStdString(target));
+        EXPECT_FALSE(QFileInfo::exists(top.filePath(QStringLiteral("unmounted"))));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starting, NotAFile,
+    ::testing::Values(NoFileCase{"DataFileIsAFifo", NoFile::DataFifo, kNotARegularFile},
+                      NoFileCase{"DataFileIsADanglingLink", NoFile::DataDanglingLink,
+                                 kLinkTargetMissing},
+                      NoFileCase{"SettingsFileIsADanglingLink", NoFile::SettingsDanglingLink,
+                                 kLinkTargetMissing}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tacklet
