@@ -7,8 +7,8 @@
 #include <map>
 #include <numeric>
 
+#include "core/store/data_file.h"
 #include "harness.h"
-#include "store/data_file.h"
 
 namespace tacklet::e2e {
 namespace {

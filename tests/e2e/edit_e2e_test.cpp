@@ -4,12 +4,12 @@
 
 #include <csignal>
 
+#include "core/memo/fit.h"
+#include "core/platform/code_page.h"
+#include "core/store/data_file.h"
 #include "harness.h"
-#include "memo/fit.h"
-#include "memo/memo_fit.h"
-#include "platform/code_page.h"
-#include "platform/font_conversion.h"
-#include "store/data_file.h"
+#include "ui/memo/memo_fit.h"
+#include "ui/platform/font_conversion.h"
 
 namespace tacklet::e2e {
 namespace {

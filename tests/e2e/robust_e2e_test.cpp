@@ -6,8 +6,8 @@
 
 #include <csignal>
 
+#include "core/store/data_file.h"
 #include "harness.h"
-#include "store/data_file.h"
 
 namespace tacklet::e2e {
 namespace {

@@ -4,15 +4,15 @@
 
 #include <csignal>
 
+#include "core/memo/fit.h"
+#include "core/platform/code_page.h"
+#include "core/platform/dialog_units.h"
+#include "core/store/data_file.h"
+#include "core/store/profile.h"
 #include "harness.h"
-#include "memo/fit.h"
-#include "memo/memo_fit.h"
-#include "platform/code_page.h"
-#include "platform/dialog_units.h"
-#include "platform/font_conversion.h"
-#include "platform/template_dialog.h"
-#include "store/data_file.h"
-#include "store/profile.h"
+#include "ui/memo/memo_fit.h"
+#include "ui/platform/font_conversion.h"
+#include "ui/platform/template_dialog.h"
 
 namespace tacklet::e2e {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <csignal>
 
+#include "core/store/data_file.h"
 #include "harness.h"
-#include "store/data_file.h"
 
 namespace tacklet::e2e {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/code_page.h"
-#include "store/data_file.h"
+#include "core/platform/code_page.h"
+#include "core/store/data_file.h"
 
 namespace {
 

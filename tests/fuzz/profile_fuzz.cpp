@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "store/profile.h"
-#include "store/settings.h"
+#include "core/store/profile.h"
+#include "core/store/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -8,13 +8,13 @@
 #include <climits>
 #include <functional>
 
-#include "app/main_window.h"
-#include "dialogs/about_box.h"
-#include "dialogs/transparent_draw.h"
-#include "memo/memo_desk.h"
-#include "platform/font_conversion.h"
-#include "res/resource_ids.h"
-#include "res/resources.h"
+#include "core/res/resource_ids.h"
+#include "ui/app/main_window.h"
+#include "ui/dialogs/about_box.h"
+#include "ui/dialogs/transparent_draw.h"
+#include "ui/memo/memo_desk.h"
+#include "ui/platform/font_conversion.h"
+#include "ui/platform/resources.h"
 #include "ui_helpers.h"
 
 namespace tacklet {

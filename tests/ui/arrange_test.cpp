@@ -6,12 +6,12 @@
 
 #include <cstdio>
 
-#include "app/main_window.h"
-#include "arrange/arrange_memos.h"
-#include "arrange/arrange_table.h"
-#include "memo/memo_desk.h"
-#include "memo/memo_window.h"
-#include "platform/font_conversion.h"
+#include "core/arrange/arrange_table.h"
+#include "ui/app/main_window.h"
+#include "ui/arrange/arrange_memos.h"
+#include "ui/memo/memo_desk.h"
+#include "ui/memo/memo_window.h"
+#include "ui/platform/font_conversion.h"
 #include "ui_helpers.h"
 
 namespace tacklet {

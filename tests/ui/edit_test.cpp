@@ -6,15 +6,15 @@
 #include <QMimeData>
 #include <QPushButton>
 
-#include "memo/colour_combo.h"
-#include "memo/edit_flow.h"
-#include "memo/memo_desk.h"
-#include "memo/memo_dialog.h"
-#include "memo/memo_fit.h"
-#include "memo/memo_text_edit.h"
-#include "memo/memo_window.h"
-#include "platform/code_page.h"
-#include "platform/font_conversion.h"
+#include "core/platform/code_page.h"
+#include "ui/memo/colour_combo.h"
+#include "ui/memo/edit_flow.h"
+#include "ui/memo/memo_desk.h"
+#include "ui/memo/memo_dialog.h"
+#include "ui/memo/memo_fit.h"
+#include "ui/memo/memo_text_edit.h"
+#include "ui/memo/memo_window.h"
+#include "ui/platform/font_conversion.h"
 #include "ui_helpers.h"
 
 namespace tacklet {

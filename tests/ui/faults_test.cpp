@@ -16,12 +16,13 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 
-#include "app/main_window.h"
-#include "memo/memo_desk.h"
-#include "memo/memo_window.h"
-#include "platform/font_conversion.h"
-#include "store/data_file.h"
-#include "store/safe_file.h"
+#include "core/res/error_text.h"
+#include "core/store/data_file.h"
+#include "core/store/safe_file.h"
+#include "ui/app/main_window.h"
+#include "ui/memo/memo_desk.h"
+#include "ui/memo/memo_window.h"
+#include "ui/platform/font_conversion.h"
 #include "ui_helpers.h"
 
 namespace tacklet {

@@ -7,14 +7,14 @@
 #include <QListWidget>
 #include <QScreen>
 
-#include "dialogs/font_dialog.h"
-#include "dialogs/settings_dialog.h"
-#include "memo/memo_desk.h"
-#include "memo/memo_fit.h"
-#include "memo/memo_window.h"
-#include "platform/code_page.h"
-#include "platform/font_conversion.h"
-#include "platform/simple_combo.h"
+#include "core/platform/code_page.h"
+#include "ui/dialogs/font_dialog.h"
+#include "ui/dialogs/settings_dialog.h"
+#include "ui/memo/memo_desk.h"
+#include "ui/memo/memo_fit.h"
+#include "ui/memo/memo_window.h"
+#include "ui/platform/font_conversion.h"
+#include "ui/platform/simple_combo.h"
 #include "ui_helpers.h"
 
 namespace tacklet {

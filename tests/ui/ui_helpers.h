@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "app/main_window.h"
+#include "ui/app/main_window.h"
 
 namespace tacklet::testing {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dialogs/about_units.h"
+#include "core/dialogs/about_units.h"
 
 namespace tacklet {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "store/background_saver.h"
+#include "core/store/background_saver.h"
 
 namespace tacklet {
 namespace {

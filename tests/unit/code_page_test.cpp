@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/code_page.h"
+#include "core/platform/code_page.h"
 
 namespace tacklet {
 namespace {

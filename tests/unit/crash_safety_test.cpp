@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <random>
 
-#include "store/data_store.h"
+#include "core/store/data_store.h"
 
 namespace tacklet {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "store/data_file.h"
+#include "core/store/data_file.h"
 
 namespace tacklet {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/display_platform.h"
+#include "core/app/display_platform.h"
 
 namespace tacklet {
 namespace {

@@ -15,9 +15,10 @@
 #include <map>
 #include <optional>
 
-#include "store/data_store.h"
-#include "store/safe_file.h"
-#include "store/settings.h"
+#include "core/res/error_text.h"
+#include "core/store/data_store.h"
+#include "core/store/safe_file.h"
+#include "core/store/settings.h"
 
 namespace tacklet {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "memo/fit.h"
-#include "platform/dialog_units.h"
+#include "core/memo/fit.h"
+#include "core/platform/dialog_units.h"
 
 namespace tacklet {
 namespace {

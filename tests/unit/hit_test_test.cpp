@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "memo/hit_test.h"
+#include "core/memo/hit_test.h"
 
 namespace tacklet {
 namespace {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "app/lock_directory.h"
+#include "core/app/lock_directory.h"
 
 namespace tacklet {
 namespace {

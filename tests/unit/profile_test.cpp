@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "store/profile.h"
-#include "store/settings.h"
+#include "core/store/profile.h"
+#include "core/store/settings.h"
 
 namespace tacklet {
 namespace {

@@ -10,8 +10,9 @@
 #include <fstream>
 #include <set>
 
-#include "store/data_store.h"
-#include "store/safe_file.h"
+#include "core/res/error_text.h"
+#include "core/store/data_store.h"
+#include "core/store/safe_file.h"
 
 namespace tacklet {
 namespace {

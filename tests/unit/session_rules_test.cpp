@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "app/file_paths.h"
-#include "app/save_policy.h"
+#include "core/app/file_paths.h"
+#include "core/app/save_policy.h"
 
 namespace tacklet {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "memo/palette.h"
-#include "platform/dialog_template.h"
-#include "platform/log_font.h"
-#include "platform/stacking_order.h"
-#include "res/string_table.h"
+#include "core/memo/palette.h"
+#include "core/platform/dialog_template.h"
+#include "core/platform/log_font.h"
+#include "core/platform/stacking_order.h"
+#include "core/res/string_table.h"
 
 namespace tacklet {
 namespace {

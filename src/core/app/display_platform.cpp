@@ -1,0 +1,43 @@
+#include "core/app/display_platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tacklet {
+
+namespace {
+
+std::string_view environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string_view(value) : std::string_view();
+}
+
+}  // namespace
+
+DisplayPlatformChoice chooseDisplayPlatform(std::string_view waylandDisplay,
+                                            std::string_view qpaPlatform,
+                                            std::string_view display) {
+    // A platform asked for by name is the user's choice.
+    if (waylandDisplay.empty() || !qpaPlatform.empty()) {
+        return {};
+    }
+    if (!display.empty()) {
+        return {"xcb", {}};
+    }
+    return {{},
+            "tacklet: no XWayland (DISPLAY is not set), running on Wayland: memos cannot be put "
+            "back where they were\n"};
+}
+
+void applyDisplayPlatform() {
+    DisplayPlatformChoice choice = chooseDisplayPlatform(
+        environment("WAYLAND_DISPLAY"), environment("QT_QPA_PLATFORM"), environment("DISPLAY"));
+    if (!choice.platform.empty()) {
+        ::setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
+    }
+    if (!choice.warning.empty()) {
+        std::fputs(choice.warning.c_str(), stderr);
+    }
+}
+
+}  // namespace tacklet

@@ -1,0 +1,40 @@
+#include "core/app/file_paths.h"
+
+#include "core/store/data_store.h"
+#include "core/store/settings.h"
+
+namespace tacklet {
+
+namespace {
+
+std::string withSlash(std::string dir) {
+    if (dir.empty() || dir.back() != '/') {
+        dir += '/';
+    }
+    return dir;
+}
+
+}  // namespace
+
+std::string baseDirectory(const std::string& value, const std::string& home,
+                          const std::string& belowHome) {
+    if (!value.empty() && value.front() == '/') {
+        return value;
+    }
+    return home.empty() ? std::string() : withSlash(home) + belowHome;
+}
+
+std::string settingsPathIn(const std::string& configHome) {
+    return withSlash(configHome) + kSettingsFileName;
+}
+
+FilePaths chooseFilePaths(const std::string& programDir, const std::string& dataHome,
+                          const std::string& configHome) {
+    FilePaths paths;
+    paths.programDir = withSlash(programDir);
+    paths.dataDirectory = chooseDataDirectory(paths.programDir, dataHome);
+    paths.settingsPath = settingsPathIn(configHome);
+    return paths;
+}
+
+}  // namespace tacklet

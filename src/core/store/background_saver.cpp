@@ -1,0 +1,77 @@
+#include "core/store/background_saver.h"
+
+namespace tacklet {
+
+BackgroundSaver::BackgroundSaver(DataStore& store, const SettingsFile& settings)
+    : store_(store), settings_(settings) {}
+
+BackgroundSaver::~BackgroundSaver() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void BackgroundSaver::saveLater(SaveJob job, Done done) {
+    {
+        std::lock_guard lock(mutex_);
+        pending_.emplace(std::move(job), std::move(done));
+        // The thread starts with the first save, so a program that never saves has none.
+        if (!thread_.joinable()) {
+            thread_ = std::thread([this] { run(); });
+        }
+    }
+    wake_.notify_one();
+}
+
+SaveOutcome BackgroundSaver::saveNow(const SaveJob& job) {
+    waitIdle();
+    std::unique_lock lock(mutex_);
+    busy_ = true;
+    lock.unlock();
+    SaveOutcome outcome = write(job);
+    lock.lock();
+    busy_ = false;
+    idle_.notify_all();
+    return outcome;
+}
+
+void BackgroundSaver::waitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !busy_ && !pending_; });
+}
+
+SaveOutcome BackgroundSaver::write(const SaveJob& job) {
+    SaveOutcome outcome;
+    outcome.memos = store_.save(job.records);
+    outcome.settings = settings_.save(job.state);
+    return outcome;
+}
+
+void BackgroundSaver::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || (pending_ && !busy_); });
+        if (!pending_) {
+            return;  // stopping, and everything asked for is written
+        }
+        auto [job, done] = std::move(*pending_);
+        pending_.reset();
+        busy_ = true;
+        lock.unlock();
+        SaveOutcome outcome = write(job);
+        if (done) {
+            done(outcome);
+        }
+        lock.lock();
+        busy_ = false;
+        idle_.notify_all();
+        wake_.notify_all();
+    }
+}
+
+}  // namespace tacklet

@@ -1,0 +1,309 @@
+#include "core/store/data_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "core/platform/code_page.h"
+
+namespace tacklet {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// The memo text on disk: CR LF and a lone LF both become the line-break mark, so a line
+// feed can never end a record early.
+void appendStoredText(std::string& out, std::string_view text) {
+    // Whole runs at a time between the line breaks.
+    while (!text.empty()) {
+        std::size_t lf = text.find('\n');
+        if (lf == std::string_view::npos) {
+            out.append(text);
+            return;
+        }
+        std::size_t runEnd = lf > 0 && text[lf - 1] == '\r' ? lf - 1 : lf;
+        out.append(text.substr(0, runEnd));
+        out += kLineBreakMark;
+        text.remove_prefix(lf + 1);
+    }
+}
+
+void appendNumber(std::string& out, std::int16_t value) {
+    char digits[8];
+    auto result = std::to_chars(digits, digits + sizeof digits, static_cast<int>(value));
+    out.append(digits, result.ptr);
+}
+
+// A number field: blanks and tabs, one sign, digits; returns where the digits stop.
+const char* parseNumber(const char* p, const char* end, std::int16_t& value) {
+    while (p < end && (*p == ' ' || *p == '\t')) {
+        ++p;
+    }
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    std::uint32_t sum = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        sum = sum * 10u + static_cast<std::uint32_t>(*p - '0');
+    }
+    if (negative) {
+        sum = 0u - sum;
+    }
+    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(sum & 0xFFFFu));
+    return p;
+}
+
+// Where the text starting at `p` stops: the first field end, line feed or Ctrl-Z, or `end`.
+// Sixteen bytes at a time where it can.
+const char* textEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i fieldEnd = _mm_set1_epi8(kFieldEnd);
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i endOfData = _mm_set1_epi8(kEndOfData);
+    for (; end - p >= 16; p += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i stops = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, fieldEnd), _mm_cmpeq_epi8(bytes, lineFeed)),
+            _mm_cmpeq_epi8(bytes, endOfData));
+        if (int bits = _mm_movemask_epi8(stops)) {
+            return p + __builtin_ctz(static_cast<unsigned>(bits));
+        }
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == kFieldEnd || *p == '\n' || *p == kEndOfData) {
+            return p;
+        }
+    }
+    return end;
+}
+
+// One line, without its line end, as the rules read it: five fields each ended by a field end.
+bool parseLine(std::string_view line, std::size_t lineStart, StoredRecord& record) {
+    const char* begin = line.data();
+    const char* p = begin;
+    const char* const end = p + line.size();
+    for (std::int16_t* number : {&record.left, &record.top, &record.width, &record.height}) {
+        const char* stop = parseNumber(p, end, *number);
+        // Usually the field ends where its number does; anything else runs to the field end.
+        if (stop == end || *stop != kFieldEnd) {
+            stop = static_cast<const char*>(
+                std::memchr(stop, kFieldEnd, static_cast<std::size_t>(end - stop)));
+            if (stop == nullptr) {
+                return false;
+            }
+        }
+        p = stop + 1;
+    }
+    auto* stop =
+        static_cast<const char*>(std::memchr(p, kFieldEnd, static_cast<std::size_t>(end - p)));
+    if (stop == nullptr) {
+        return false;
+    }
+    record.textStart = lineStart + static_cast<std::size_t>(p - begin);
+    record.textLength = static_cast<std::size_t>(stop - p);
+    return true;
+}
+
+// A record read straight from the data, as the program writes it: numbers each ended by a
+// field end, the text, the line end. Returns where reading goes on (the next line, or a Ctrl-Z
+// that ends the data), or nothing to read the line the long way.
+const char* parseRecordAt(const char* data, const char* p, const char* end, StoredRecord& record) {
+    for (std::int16_t* number : {&record.left, &record.top, &record.width, &record.height}) {
+        const char* stop = parseNumber(p, end, *number);
+        if (stop == end || *stop != kFieldEnd) {
+            return nullptr;
+        }
+        p = stop + 1;
+    }
+    const char* stop = textEnd(p, end);
+    if (stop == end || *stop != kFieldEnd) {
+        return nullptr;
+    }
+    record.textStart = static_cast<std::size_t>(p - data);
+    record.textLength = static_cast<std::size_t>(stop - p);
+    const char* after = stop + 1;
+    if (after < end && *after == '\n') {
+        return after + 1;
+    }
+    if (end - after >= 2 && after[0] == '\r' && after[1] == '\n') {
+        return after + 2;
+    }
+    // Whatever follows the fifth field is ignored, to the end of the line; a Ctrl-Z there
+    // still ends the data.
+    auto* lf =
+        static_cast<const char*>(std::memchr(after, '\n', static_cast<std::size_t>(end - after)));
+    const char* lineEnd = lf != nullptr ? lf : end;
+    if (auto* z = static_cast<const char*>(
+            std::memchr(after, kEndOfData, static_cast<std::size_t>(lineEnd - after)))) {
+        return z;  // where the data ends
+    }
+    return lf != nullptr ? lf + 1 : end;
+}
+
+// Lines holding anything but blanks and further Ctrl-Zs.
+int countLinesWithContent(std::string_view rest) {
+    int lines = 0;
+    bool content = false;
+    for (char c : rest) {
+        if (c == '\n') {
+            lines += content ? 1 : 0;
+            content = false;
+        } else if (c != ' ' && c != '\t' && c != '\r' && c != kEndOfData) {
+            content = true;
+        }
+    }
+    return lines + (content ? 1 : 0);
+}
+
+}  // namespace
+
+std::string replaceText(std::string_view text, std::string_view pattern,
+                        std::string_view replacement) {
+    if (pattern.empty()) {
+        return std::string(text);
+    }
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        auto hit = text.find(pattern, pos);
+        if (hit == std::string_view::npos) {
+            out.append(text.substr(pos));
+            break;
+        }
+        out.append(text.substr(pos, hit - pos));
+        out.append(replacement);
+        pos = hit + pattern.size();
+    }
+    return out;
+}
+
+std::int16_t parseRecordNumber(std::string_view field) {
+    std::int16_t value = 0;
+    parseNumber(field.data(), field.data() + field.size(), value);
+    return value;
+}
+
+void appendRecord(std::string& out, const MemoRecord& record) {
+    appendNumber(out, record.left);
+    out += kFieldEnd;
+    appendNumber(out, record.top);
+    out += kFieldEnd;
+    appendNumber(out, record.width);
+    out += kFieldEnd;
+    appendNumber(out, record.height);
+    out += kFieldEnd;
+    std::string_view text = record.text;
+    appendStoredText(out, text.substr(0, cp932PrefixLength(text, kWindowTextMax)));
+    out += kFieldEnd;
+    out += kCrLf;
+}
+
+std::string formatRecord(const MemoRecord& record) {
+    std::string out;
+    appendRecord(out, record);
+    return out;
+}
+
+std::string formatDataFile(std::span<const MemoRecord> records) {
+    std::string out;
+    std::size_t size = 0;
+    for (const auto& record : records) {
+        size += record.text.size() + 32;
+    }
+    out.reserve(size);
+    for (const auto& record : records) {
+        appendRecord(out, record);
+    }
+    return out;
+}
+
+std::string DataFileView::text(const StoredRecord& r) const {
+    // The marks become CR LF again; no more than a window text's worth counts.
+    std::string_view stored = std::string_view(bytes).substr(r.textStart, r.textLength);
+    stored = stored.substr(0, kWindowTextMax + 1);
+    std::string text;
+    text.reserve(stored.size() + 8);
+    while (!stored.empty()) {
+        std::size_t mark = stored.find(kLineBreakMark);
+        text.append(stored.substr(0, mark));
+        if (mark == std::string_view::npos) {
+            break;
+        }
+        text += kCrLf;
+        stored.remove_prefix(mark + 1);
+    }
+    text.resize(cp932PrefixLength(text, kWindowTextMax));
+    return text;
+}
+
+std::vector<MemoRecord> DataFileView::memoRecords() const {
+    std::vector<MemoRecord> out;
+    out.reserve(records.size());
+    for (const StoredRecord& r : records) {
+        out.push_back({r.left, r.top, r.width, r.height, text(r)});
+    }
+    return out;
+}
+
+DataFileView readDataFile(std::string bytes) {
+    DataFileView view;
+    view.bytes = std::move(bytes);
+    // Room for records of a typical length; more only make the vector grow.
+    view.records.reserve(view.bytes.size() / 128 + 1);
+    const char* const data = view.bytes.data();
+    const char* p = data;
+    const char* const fileEnd = data + view.bytes.size();
+    const char* end = fileEnd;
+    while (p < end) {
+        StoredRecord& record = view.records.emplace_back();
+        if (const char* next = parseRecordAt(data, p, end, record)) {
+            p = next;
+            continue;
+        }
+        // Not a plain record: the line as a whole, by the rules. A Ctrl-Z in it ends the data.
+        auto* lf =
+            static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* lineEnd = lf != nullptr ? lf : end;
+        if (auto* z = static_cast<const char*>(
+                std::memchr(p, kEndOfData, static_cast<std::size_t>(lineEnd - p)))) {
+            lineEnd = z;
+            lf = nullptr;
+            end = z;
+        }
+        std::string_view line(p, static_cast<std::size_t>(lineEnd - p));
+        const std::size_t lineStart = static_cast<std::size_t>(p - data);
+        p = lf != nullptr ? lf + 1 : end;
+        if (lf != nullptr && !line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        record = StoredRecord{};
+        if (!parseLine(line, lineStart, record)) {
+            view.records.pop_back();
+            if (!line.empty()) {
+                ++view.skippedLines;
+            }
+        }
+    }
+    // What a Ctrl-Z cut off is not read, but it is not nothing either.
+    if (end < fileEnd) {
+        view.linesAfterEnd = countLinesWithContent(
+            std::string_view(end + 1, static_cast<std::size_t>(fileEnd - end - 1)));
+    }
+    return view;
+}
+
+DataFileContents parseDataFile(std::string_view bytes) {
+    DataFileView view = readDataFile(std::string(bytes));
+    return {view.memoRecords(), view.skippedLines, view.linesAfterEnd};
+}
+
+}  // namespace tacklet

@@ -1,0 +1,64 @@
+// Replacing a file so that at every moment it is either the old or the new one, complete.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace tacklet {
+
+// Failures that no errno names; errorText() (core/res/error_text.h) says them as it says an
+// errno.
+inline constexpr int kNotARegularFile = -1;    // a FIFO, a device or a socket
+inline constexpr int kLinkTargetMissing = -2;  // a symbolic link to nothing (yet)
+
+struct FileResult {
+    bool ok = true;
+    std::string path;  // the file that failed
+    int error = 0;     // errno of the failure, or one of the codes above
+
+    static FileResult success() { return {}; }
+    static FileResult failure(std::string path, int error) {
+        return {false, std::move(path), error};
+    }
+};
+
+// Who may read a file: its permission bits and the group they give to.
+struct FilePermissions {
+    mode_t mode = 0600;
+    gid_t group = static_cast<gid_t>(-1);  // -1: the writer's own
+};
+
+struct SafeWrite {
+    std::string directory;   // with a trailing '/'
+    std::string fileName;    // the file to replace
+    std::string backupName;  // when not empty, the old file becomes this one
+};
+
+// Writes `bytes` to a temporary file beside the target and flushes it to disk, turns the old
+// file into the backup (a hard link, so the old file stays in place until the last step), and
+// renames the temporary file over the target. On failure the target is untouched.
+//
+// A target that is a symbolic link is written through: the file it ends at is replaced in
+// its own directory and the link stays. A link to nothing, a directory, or anything else that
+// is not a regular file is refused. The new file gets the old one's permissions, never wider;
+// a file that was not there gets `newFile`.
+FileResult writeFileSafely(const SafeWrite& target, std::string_view bytes,
+                           const FilePermissions& newFile = {});
+
+// Reads a whole file, through links. A missing file is reported with ENOENT, a link to
+// nothing with kLinkTargetMissing, a directory with EISDIR; anything else that is not a
+// regular file is refused without waiting for it (kNotARegularFile). `permissions`, when
+// given, gets the file's.
+FileResult readWholeFile(const std::string& path, std::string& bytes,
+                         FilePermissions* permissions = nullptr);
+
+// Creates each missing directory of `path` up to its last '/', for the user alone.
+void makeDirectories(const std::string& path);
+
+// Removes temporary files that a killed save left behind beside `fileName`, and beside the
+// file it links to.
+void removeStaleTemporaries(const std::string& directory, const std::string& fileName);
+
+}  // namespace tacklet

@@ -1,0 +1,196 @@
+#include "ui/app/desktop_icon.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleHints>
+
+#include <algorithm>
+
+namespace tacklet {
+
+namespace {
+
+constexpr int kIconSize = 32;
+constexpr int kKeyboardStep = 8;
+
+}  // namespace
+
+DesktopIcon::DesktopIcon(const QIcon& icon)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), icon_(icon) {
+    setWindowTitle(QStringLiteral("Tacklet"));
+    setWindowIcon(icon);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    clickTimer_.setSingleShot(true);
+    clickTimer_.setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    connect(&clickTimer_, &QTimer::timeout, this, &DesktopIcon::menuRequested);
+}
+
+void DesktopIcon::place() {
+    QFontMetrics fm(font());
+    int width = std::max(kIconSize + 16, fm.horizontalAdvance(windowTitle()) + 12);
+    resize(width, kIconSize + fm.height() + 10);
+    QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    move(area.left() + 8, area.bottom() + 1 - height() - 8);
+}
+
+QPoint DesktopIcon::menuPosition(QSize menuSize) const {
+    QPoint at = mapToGlobal(QPoint(0, 0)) - QPoint(0, menuSize.height());
+    if (at.y() < 0) {
+        at = mapToGlobal(QPoint(0, height()));
+    }
+    return at;
+}
+
+void DesktopIcon::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 128, 128));
+    QRect iconRect((width() - kIconSize) / 2, 4, kIconSize, kIconSize);
+    painter.drawPixmap(iconRect, icon_.pixmap(kIconSize, kIconSize));
+    QRect label(0, iconRect.bottom() + 3, width(), height() - iconRect.bottom() - 3);
+    painter.setPen(Qt::white);
+    painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop, windowTitle());
+}
+
+void DesktopIcon::mousePressEvent(QMouseEvent* event) {
+    if (keyboardMove_) {
+        endKeyboardMove(true);
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        clickTimer_.stop();
+        emit menuRequested();
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    pressed_ = true;
+    dragging_ = false;
+    pressGlobal_ = event->globalPosition().toPoint();
+    pressPos_ = pressGlobal_ - event->position().toPoint();
+}
+
+void DesktopIcon::mouseMoveEvent(QMouseEvent* event) {
+    QPoint global = event->globalPosition().toPoint();
+    if (keyboardMove_) {
+        move(global - QPoint(width() / 2, height() / 2));
+        return;
+    }
+    if (!pressed_) {
+        return;
+    }
+    if (!dragging_ && (global - pressGlobal_).manhattanLength() >=
+                          QGuiApplication::styleHints()->startDragDistance()) {
+        dragging_ = true;
+        clickTimer_.stop();
+    }
+    if (dragging_) {
+        move(pressPos_ + global - pressGlobal_);
+    }
+}
+
+void DesktopIcon::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressed_) {
+        return;
+    }
+    pressed_ = false;
+    if (!dragging_) {
+        clickTimer_.start();
+    }
+    dragging_ = false;
+}
+
+void DesktopIcon::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A second right click soon after the first is still a right click.
+    if (event->button() == Qt::RightButton) {
+        mousePressEvent(event);
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    clickTimer_.stop();
+    pressed_ = false;
+    emit openRequested();
+}
+
+void DesktopIcon::keyPressEvent(QKeyEvent* event) {
+    if (keyboardMove_) {
+        switch (event->key()) {
+            case Qt::Key_Left:
+                move(pos() + QPoint(-kKeyboardStep, 0));
+                break;
+            case Qt::Key_Right:
+                move(pos() + QPoint(kKeyboardStep, 0));
+                break;
+            case Qt::Key_Up:
+                move(pos() + QPoint(0, -kKeyboardStep));
+                break;
+            case Qt::Key_Down:
+                move(pos() + QPoint(0, kKeyboardStep));
+                break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                endKeyboardMove(true);
+                break;
+            case Qt::Key_Escape:
+                endKeyboardMove(false);
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit openRequested();
+            return;
+        case Qt::Key_Space:
+        case Qt::Key_Menu:
+            emit menuRequested();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void DesktopIcon::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        emit menuRequested();
+    }
+}
+
+void DesktopIcon::closeEvent(QCloseEvent* event) {
+    // Closing the icon window is the Close command; the window itself stays until quitting.
+    event->ignore();
+    emit closeRequested();
+}
+
+void DesktopIcon::beginKeyboardMove() {
+    keyboardMove_ = true;
+    pressPos_ = pos();
+    QCursor::setPos(mapToGlobal(QPoint(width() / 2, height() / 2)));
+    setMouseTracking(true);
+    grabMouse(Qt::SizeAllCursor);
+    grabKeyboard();
+}
+
+void DesktopIcon::endKeyboardMove(bool keep) {
+    keyboardMove_ = false;
+    releaseMouse();
+    releaseKeyboard();
+    setMouseTracking(false);
+    if (!keep) {
+        move(pressPos_);
+    }
+}
+
+}  // namespace tacklet

@@ -1,0 +1,93 @@
+// The main window: the program lives as its icon (a tray icon, or the desktop icon without a
+// tray). The icon's menu carries the commands; opening the icon makes a new memo. The window
+// itself is never shown: it owns the memos' desk, the session and the dialogs.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "core/store/tacklet_state.h"
+#include "ui/app/session.h"
+#include "ui/memo/edit_flow.h"
+
+class QMenu;
+class QAction;
+class QSystemTrayIcon;
+
+namespace tacklet {
+
+class DesktopIcon;
+class MemoDesk;
+
+struct MainWindowOptions : SessionOptions {
+    bool allowTray = true;
+};
+
+class MainWindow : public QWidget, public DialogHost {
+    Q_OBJECT
+
+  public:
+    MainWindow(TackletState& state, MainWindowOptions options = {},
+               std::unique_ptr<MemoDesk> desk = nullptr);
+    ~MainWindow() override;
+
+    // Shows the icon and posts the loading of the stored memos.
+    void start();
+
+    MemoDesk& desk() { return *desk_; }
+    Session& session() { return *session_; }
+    // Made with the icon, at start().
+    QMenu* systemMenu() const { return menu_; }
+    bool usesTray() const { return tray_ != nullptr; }
+    DesktopIcon* desktopIcon() const { return icon_.get(); }
+
+    // Opening the icon never shows a window: it asks for a new memo.
+    void openIcon();
+    void runCommand(int id);
+    // Close, from the menu or the icon: not while a dialog of the program is open.
+    void closeProgram();
+
+    // While a dialog of the program is open the icon takes no command.
+    void setCommandsEnabled(bool enabled) override;
+    QWidget* dialogOwner() override;
+    bool commandsEnabled() const { return commandsEnabled_; }
+
+  protected:
+    bool event(QEvent* event) override;
+
+  private:
+    // A dialog of the program is open for the life of this object.
+    class ModalScope {
+      public:
+        explicit ModalScope(MainWindow& window);
+        ~ModalScope();
+        ModalScope(const ModalScope&) = delete;
+        ModalScope& operator=(const ModalScope&) = delete;
+
+      private:
+        MainWindow& window_;
+    };
+
+    void buildMenu();
+    void presentIcon();
+    void popupMenu();
+    void newMemo();
+    void editMemo(MemoWindow* memo, bool isNew);
+    void arrangeMemos();
+    void runSettingsDialog();
+    void hideIcon();
+
+    TackletState& state_;
+    bool allowTray_;
+    std::unique_ptr<MemoDesk> desk_;
+    std::unique_ptr<Session> session_;
+    EditFlow editFlow_;
+    QMenu* menu_ = nullptr;
+    QSystemTrayIcon* tray_ = nullptr;
+    std::unique_ptr<DesktopIcon> icon_;
+    QAction* moveAction_ = nullptr;
+    bool commandsEnabled_ = true;
+};
+
+}  // namespace tacklet

@@ -1,0 +1,257 @@
+#include "ui/app/session.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+#include "core/app/file_paths.h"
+#include "core/res/error_text.h"
+#include "core/res/string_table.h"
+#include "ui/memo/memo_desk.h"
+#include "ui/platform/font_conversion.h"
+#include "ui/platform/message_box.h"
+
+namespace tacklet {
+
+namespace {
+
+QString text(int id) {
+    std::string_view s = loadString(id);
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString reasonText(const FileResult& result) {
+    return QString::fromLocal8Bit(errorText(result.error).c_str());
+}
+
+std::string orStandard(const QString& given, QStandardPaths::StandardLocation location) {
+    return (given.isEmpty() ? QStandardPaths::writableLocation(location) : given).toStdString();
+}
+
+}  // namespace
+
+Session::Session(TackletState& state, MemoDesk& desk, SessionOptions options, QWidget* owner)
+    : state_(state),
+      desk_(desk),
+      options_(std::move(options)),
+      owner_(owner),
+      settings_(
+          settingsPathIn(orStandard(options_.configHome, QStandardPaths::GenericConfigLocation))) {
+    // The options and the memo font come first; the font is measured when the memos are
+    // loaded.
+    settings_.load(systemLogFont, state_, largestFontHeight(screenDpi()));
+    autoSaveTimer_.setSingleShot(true);
+    autoSaveTimer_.setInterval(options_.autoSaveDelayMs);
+    connect(&autoSaveTimer_, &QTimer::timeout, this, [this] { save(SaveTrigger::Automatic); });
+    // Told to quit, Qt would next close every window, and a memo closed is a memo deleted.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+Session::~Session() = default;
+
+bool Session::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        saveAndQuit(SaveTrigger::Session);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Session::loadMemos() {
+    const QString programDir = options_.programDir.isEmpty()
+                                   ? QCoreApplication::applicationDirPath()
+                                   : options_.programDir;
+    FilePaths paths =
+        chooseFilePaths(programDir.toStdString(),
+                        orStandard(options_.dataHome, QStandardPaths::GenericDataLocation),
+                        orStandard(options_.configHome, QStandardPaths::GenericConfigLocation));
+    state_.ProgramDir = paths.programDir;
+    store_.emplace(paths.dataDirectory);
+    saver_ = std::make_unique<BackgroundSaver>(*store_, settings_);
+    store_->removeStaleTemporaries();
+    DataStore::Loaded stored = store_->load();
+    // The memos take their minimum size from the font as they are made: a size set once they
+    // are on the screen would have the window manager take every one of them over again.
+    desk_.applyMemoFont();
+    for (const StoredRecord& r : stored.contents.records) {
+        if (desk_.createMemo(stored.contents.text(r), r.left, r.top, r.width, r.height, false) ==
+            CreateOutcome::Failed) {
+            endWithoutSaving();
+            return;
+        }
+    }
+    loaded_ = true;
+    emit memosLoaded();
+    reportDamage(stored);
+}
+
+void Session::reportDamage(const DataStore::Loaded& stored) {
+    QString file = QString::fromStdString(store_->dataPath());
+    QString kept = stored.keptAs.empty()
+                       ? QString()
+                       : text(IDS_DAMAGED_KEPT_AS).arg(QString::fromStdString(stored.keptAs));
+    if (!stored.file.ok) {
+        showMessage(owner_, QStringLiteral("Tacklet"),
+                    text(IDS_DATA_UNREADABLE).arg(file, reasonText(stored.file), kept),
+                    QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "DamagedFileBox");
+    } else if (stored.contents.unreadLines() > 0) {
+        showMessage(
+            owner_, QStringLiteral("Tacklet"),
+            text(IDS_DATA_DAMAGED).arg(file, QString::number(stored.contents.unreadLines()), kept),
+            QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "DamagedFileBox");
+    }
+}
+
+void Session::noteChange() {
+    // One save for a burst of changes, soon after the first of them.
+    if (loaded_ && !quitting_ && !autoSaveTimer_.isActive()) {
+        autoSaveTimer_.start();
+    }
+}
+
+bool Session::save(SaveTrigger trigger) {
+    // Before the stored memos are loaded there is nothing to save, and writing would lose them.
+    if (!loaded_ || !saver_) {
+        return true;
+    }
+    autoSaveTimer_.stop();
+    SaveJob job{desk_.records(), state_};
+    if (trigger == SaveTrigger::Automatic || trigger == SaveTrigger::Command) {
+        // Written in the background; a failure is told when the disk has answered.
+        saver_->saveLater(std::move(job), [this, trigger](const SaveOutcome& outcome) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, trigger, outcome] {
+                    report(trigger, outcome, [] { return true; });
+                    emit saveFinished(trigger, outcome.memos.ok && outcome.settings.ok);
+                },
+                Qt::QueuedConnection);
+        });
+        return true;
+    }
+    // The program is about to end, or the session is: wait for the disk.
+    SaveOutcome outcome = saver_->saveNow(job);
+    bool goOn = report(trigger, outcome, [] { return true; });
+    emit saveFinished(trigger, outcome.memos.ok && outcome.settings.ok);
+    return goOn;
+}
+
+void Session::waitForSaves() {
+    if (saver_) {
+        saver_->waitIdle();
+    }
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+bool Session::report(SaveTrigger trigger, const SaveOutcome& outcome,
+                     const std::function<bool()>& mayAsk) {
+    return reportFile(trigger, outcome.memos, IDS_SAVE_FAILED, IDS_SAVE_FAILED_AT_CLOSE,
+                      memosFailureTold_, mayAsk) &&
+           reportFile(trigger, outcome.settings, IDS_SETTINGS_SAVE_FAILED,
+                      IDS_SETTINGS_SAVE_FAILED_AT_CLOSE, settingsFailureTold_, mayAsk);
+}
+
+bool Session::reportFile(SaveTrigger trigger, const FileResult& result, int message,
+                         int messageAtClose, bool& told, const std::function<bool()>& mayAsk) {
+    if (result.ok) {
+        told = false;
+        return true;
+    }
+    // Asking the session manager for leave to ask is itself a request: only when it matters.
+    const bool interaction = trigger == SaveTrigger::Session && mayAsk();
+    const SaveFailurePolicy policy = saveFailurePolicy(trigger, told, interaction);
+    told = policy.told;
+    QString file = QString::fromStdString(result.path);
+    switch (policy.notice) {
+        case FailureNotice::Quiet:
+            return false;
+        case FailureNotice::Warn:
+            showMessage(owner_, QStringLiteral("Tacklet"),
+                        text(message).arg(file, reasonText(result)), QMessageBox::Warning,
+                        QMessageBox::Ok, QMessageBox::Ok, "SaveFailedBox");
+            return false;
+        case FailureNotice::Ask:
+            return showMessage(owner_, QStringLiteral("Tacklet"),
+                               text(messageAtClose).arg(file, reasonText(result)),
+                               QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel,
+                               QMessageBox::Cancel, "SaveFailedBox") == QMessageBox::Ok;
+        case FailureNotice::Log:
+            std::fprintf(stderr, "tacklet: could not save %s: %s\n", result.path.c_str(),
+                         errorText(result.error).c_str());
+            return false;
+    }
+    return false;
+}
+
+void Session::closeProgram() {
+    if (quitting_) {
+        return;
+    }
+    if (save(SaveTrigger::Close)) {
+        quit();
+    }
+}
+
+void Session::quitAfterSignal(int) {
+    saveAndQuit(SaveTrigger::Signal);
+}
+
+void Session::commitSession(QSessionManager& manager) {
+    if (!loaded_ || !saver_) {
+        return;
+    }
+    autoSaveTimer_.stop();
+    SaveOutcome outcome = saver_->saveNow(SaveJob{desk_.records(), state_});
+    bool mayAsk = false;
+    bool goOn = report(SaveTrigger::Session, outcome, [&] {
+        mayAsk = manager.allowsInteraction();
+        return mayAsk;
+    });
+    if (mayAsk) {
+        if (!goOn) {
+            manager.cancel();
+        }
+        manager.release();
+    }
+    emit saveFinished(SaveTrigger::Session, outcome.memos.ok && outcome.settings.ok);
+}
+
+void Session::saveBeforeExit() {
+    if (quitting_) {
+        return;
+    }
+    quitting_ = true;
+    if (loaded_ && saver_) {
+        report(SaveTrigger::Signal, saver_->saveNow(SaveJob{desk_.records(), state_}),
+               [] { return false; });
+    }
+}
+
+void Session::saveAndQuit(SaveTrigger trigger) {
+    if (quitting_) {
+        return;
+    }
+    save(trigger);
+    quit();
+}
+
+void Session::endWithoutSaving() {
+    // Nothing is saved: the data file keeps what was last saved.
+    quitting_ = true;
+    showMessage(nullptr, QStringLiteral("Tacklet"), text(IDS_WINDOW_FAILED), QMessageBox::Critical,
+                QMessageBox::Ok, QMessageBox::Ok, "WindowFailedBox");
+    QCoreApplication::exit(0);
+}
+
+void Session::quit() {
+    quitting_ = true;
+    autoSaveTimer_.stop();
+    emit ending();
+    desk_.destroyAll();
+    QCoreApplication::exit(0);
+}
+
+}  // namespace tacklet

@@ -1,0 +1,112 @@
+// One run of the program, apart from its windows: the data file and the settings file, loading
+// the memos onto the desk, saving them (at once, soon after a change, or in the background),
+// telling the user when a save fails, and ending the program whatever asks for it (Close, a
+// signal, the end of the desktop session, a lost display).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+#include "core/app/save_policy.h"
+#include "core/store/background_saver.h"
+#include "core/store/data_store.h"
+#include "core/store/settings.h"
+#include "core/store/tacklet_state.h"
+
+class QSessionManager;
+class QWidget;
+
+namespace tacklet {
+
+class MemoDesk;
+
+// Changes are saved this long after the first of them.
+inline constexpr int kAutoSaveDelayMs = 1000;
+
+struct SessionOptions {
+    QString programDir;  // the executable's directory when empty
+    QString dataHome;    // the per-user data directory when empty
+    QString configHome;  // the user's configuration directory when empty
+    int autoSaveDelayMs = kAutoSaveDelayMs;
+};
+
+class Session : public QObject {
+    Q_OBJECT
+
+  public:
+    // Reads the settings at once. `owner` owns the message boxes.
+    Session(TackletState& state, MemoDesk& desk, SessionOptions options, QWidget* owner);
+    ~Session() override;
+
+    // Puts the stored memos on the desk and says what could not be read.
+    void loadMemos();
+    bool loaded() const { return loaded_; }
+    bool quitting() const { return quitting_; }
+    const DataStore* dataStore() const { return store_ ? &*store_ : nullptr; }
+    const SettingsFile& settingsFile() const { return settings_; }
+
+    // A change the user would hate to lose: saved automatically soon.
+    void noteChange();
+    bool autoSavePending() const { return autoSaveTimer_.isActive(); }
+
+    // Saves the memos and the settings; on failure tells the user in the way that fits the
+    // trigger. Automatic saves and the Save command are written in the background and return
+    // at once; the others wait for the disk. At Close, false means the user chose to keep the
+    // program running.
+    bool save(SaveTrigger trigger);
+    // Returns once every save asked for is on disk and its outcome told.
+    void waitForSaves();
+
+    // Close: saves, then ends the program, unless the save failed and the user chose to go on.
+    void closeProgram();
+    void quitAfterSignal(int signalNumber);
+    // The desktop session ends: saves; asks the user about a failure only where the session
+    // manager allows it, and a user who chooses to keep the program cancels the ending.
+    void commitSession(QSessionManager& manager);
+    // The program ends without the event loop (the display is gone): saves at once.
+    void saveBeforeExit();
+    // A window could not be made: ends the program without saving.
+    void endWithoutSaving();
+
+  signals:
+    void memosLoaded();
+    // A save was written (or failed) and its outcome told.
+    void saveFinished(tacklet::SaveTrigger trigger, bool ok);
+    // The program ends: the icon and the memos go.
+    void ending();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // Tells the user of a failure in the way that fits the trigger; false unless the user chose
+    // to go on regardless. `mayAsk` is asked only when it matters.
+    bool report(SaveTrigger trigger, const SaveOutcome& outcome,
+                const std::function<bool()>& mayAsk);
+    bool reportFile(SaveTrigger trigger, const FileResult& result, int message, int messageAtClose,
+                    bool& told, const std::function<bool()>& mayAsk);
+    void reportDamage(const DataStore::Loaded& stored);
+    // Ends the program whatever the save's outcome: nobody is there to ask.
+    void saveAndQuit(SaveTrigger trigger);
+    void quit();
+
+    TackletState& state_;
+    MemoDesk& desk_;
+    SessionOptions options_;
+    QWidget* owner_;
+    std::optional<DataStore> store_;
+    SettingsFile settings_;
+    // After the store and settings it writes to, so that it finishes writing before they go.
+    std::unique_ptr<BackgroundSaver> saver_;
+    bool loaded_ = false;
+    bool quitting_ = false;
+    QTimer autoSaveTimer_;
+    bool memosFailureTold_ = false;
+    bool settingsFailureTold_ = false;
+};
+
+}  // namespace tacklet

@@ -1,0 +1,65 @@
+#include "ui/dialogs/about_box.h"
+
+#include <QPainter>
+
+#include "core/dialogs/about_units.h"
+#include "ui/dialogs/transparent_draw.h"
+#include "ui/platform/resources.h"
+
+namespace tacklet {
+
+namespace {
+
+struct PictureResource {
+    const char* name;
+    int width, height;  // pixels
+    int u, v;           // where it goes, in dialog units
+};
+
+constexpr PictureResource kPictures[] = {
+    {":/tacklet/Bmp1", 380, 59, 22, 6},
+    {":/tacklet/Bmp2", 130, 50, 85, 91},
+};
+
+constexpr QRgb kKeyColour = 0xFFFFFF;  // white shows the box behind
+
+}  // namespace
+
+AboutBox::AboutBox(QWidget* owner) : TemplateDialog(dialogTemplate("aboutdialog"), owner) {
+    initResources();
+    for (std::size_t i = 0; i < pictures_.size(); ++i) {
+        const PictureResource& r = kPictures[i];
+        PixelPoint at = aboutPointToPixels(r.u, r.v, baseUnits());
+        PixelSize drawn = aboutDrawnSize(r.width, r.height, baseUnits());
+        pictures_[i] = {QImage(QLatin1String(r.name)), QSize(r.width, r.height), QPoint(at.x, at.y),
+                        QSize(drawn.width, drawn.height)};
+    }
+}
+
+bool AboutBox::holdsPictures() const {
+    return !pictures_[0].image.isNull() || !pictures_[1].image.isNull();
+}
+
+void AboutBox::releasePictures() {
+    for (Picture& p : pictures_) {
+        p.image = QImage();
+    }
+}
+
+void AboutBox::command(int) {
+    releasePictures();
+    done(0);
+}
+
+void AboutBox::paintEvent(QPaintEvent* event) {
+    TemplateDialog::paintEvent(event);
+    QPainter painter(this);
+    for (const Picture& p : pictures_) {
+        if (!p.image.isNull()) {
+            transparentDraw(painter, p.at.x(), p.at.y(), p.drawn.width(), p.drawn.height(), p.image,
+                            p.source.width(), p.source.height(), kKeyColour);
+        }
+    }
+}
+
+}  // namespace tacklet

@@ -1,0 +1,262 @@
+#include "ui/dialogs/font_dialog.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QScreen>
+
+#include "core/platform/code_page.h"
+#include "core/res/resource_ids.h"
+#include "ui/platform/font_conversion.h"
+#include "ui/platform/message_box.h"
+#include "ui/platform/simple_combo.h"
+
+namespace tacklet {
+
+namespace {
+
+// The sizes offered for fonts that scale to any size.
+constexpr int kStandardSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
+QString styleLabel(const QString& style) {
+    const QString s = style.toLower();
+    if (s == QLatin1String("regular") || s == QLatin1String("normal") ||
+        s == QLatin1String("book") || s == QLatin1String("roman")) {
+        return QStringLiteral("標準");
+    }
+    if (s == QLatin1String("italic") || s == QLatin1String("oblique")) {
+        return QStringLiteral("斜体");
+    }
+    if (s == QLatin1String("bold")) {
+        return QStringLiteral("太字");
+    }
+    if (s == QLatin1String("bold italic") || s == QLatin1String("bold oblique")) {
+        return QStringLiteral("太字 斜体");
+    }
+    return style;
+}
+
+QStringList screenFamilies() {
+    QStringList families;
+    for (const QString& f : QFontDatabase::families()) {
+        if (!QFontDatabase::isPrivateFamily(f)) {
+            families << f;
+        }
+    }
+    std::sort(families.begin(), families.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return families;
+}
+
+QString message(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+}  // namespace
+
+void FontSample::setSampleFont(const QFont& font) {
+    font_ = font;
+    update();
+}
+
+void FontSample::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(font_);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text_);
+}
+
+FontDialog::FontDialog(const LogFont& initial, QWidget* owner)
+    : TemplateDialog(dialogTemplate("CHOOSEFONTDLG"), owner,
+                     [](const ControlTemplate& c, QWidget* parent) -> QWidget* {
+                         switch (c.id) {
+                             case IDC_FONT_NAME:
+                             case IDC_FONT_STYLE:
+                             case IDC_FONT_SIZE:
+                                 return new SimpleCombo(parent);
+                             case IDC_FONT_SAMPLE:
+                                 return new FontSample(
+                                     QString::fromUtf8(c.text.data(), c.text.size()), parent);
+                             default:
+                                 return nullptr;
+                         }
+                     }),
+      initial_(initial),
+      result_(initial),
+      dpi_(screenDpi()) {
+    names_ = control<SimpleCombo>(IDC_FONT_NAME);
+    styles_ = control<SimpleCombo>(IDC_FONT_STYLE);
+    sizes_ = control<SimpleCombo>(IDC_FONT_SIZE);
+    sample_ = control<FontSample>(IDC_FONT_SAMPLE);
+    // The template keeps the sample text hidden: the dialog paints it in that place.
+    sample_->show();
+
+    names_->setItems(screenFamilies());
+    Cp932 cp932;
+    QString face = QString::fromStdString(cp932.toUtf8(initial.faceName()));
+    if (!names_->selectValue(face)) {
+        names_->setText(face);
+    }
+    fillStyles();
+    selectStyleLike(initial);
+    fillSizes();
+    QString points = QString::number(pointsForHeight(initial.lfHeight, dpi_));
+    if (!sizes_->selectValue(points)) {
+        sizes_->setText(points);
+    }
+
+    connect(names_, &SimpleCombo::changed, this, [this] {
+        QString style = styles_->matchingValue();
+        fillStyles();
+        if (style.isEmpty() || !styles_->selectValue(style)) {
+            styles_->selectValue(styles_->list()->count() > 0
+                                     ? styles_->list()->item(0)->data(Qt::UserRole).toString()
+                                     : QString());
+        }
+        QString size = sizes_->text();
+        fillSizes();
+        if (!sizes_->selectValue(size)) {
+            sizes_->edit()->setText(size);
+        }
+        updateSample();
+    });
+    connect(styles_, &SimpleCombo::changed, this, &FontDialog::updateSample);
+    connect(sizes_, &SimpleCombo::changed, this, &FontDialog::updateSample);
+    updateSample();
+    names_->setFocus();
+}
+
+// The four usual styles first, in their usual order, then the others by name.
+int styleRank(const QString& style) {
+    const QString label = styleLabel(style);
+    const char* order[] = {"標準", "斜体", "太字", "太字 斜体"};
+    for (int i = 0; i < 4; ++i) {
+        if (label == QString::fromUtf8(order[i])) {
+            return i;
+        }
+    }
+    return 4;
+}
+
+void FontDialog::fillStyles() {
+    QString family = names_->matchingValue();
+    QStringList styles = family.isEmpty() ? QStringList() : QFontDatabase::styles(family);
+    std::stable_sort(styles.begin(), styles.end(), [](const QString& a, const QString& b) {
+        int ra = styleRank(a), rb = styleRank(b);
+        return ra != rb ? ra < rb : (ra == 4 && a.compare(b, Qt::CaseInsensitive) < 0);
+    });
+    QStringList labels;
+    for (const QString& s : styles) {
+        labels << styleLabel(s);
+    }
+    styles_->setItems(labels, styles);
+}
+
+void FontDialog::selectStyleLike(const LogFont& font) {
+    // The style of the same slant whose weight is nearest.
+    const QString family = names_->matchingValue();
+    const int weight = font.lfWeight > 0 ? font.lfWeight : static_cast<int>(QFont::Normal);
+    QString best;
+    int bestDistance = 0;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        QFont candidate = QFontDatabase::font(family, style, 12);
+        // On a tie the usual styles win over the likes of "Condensed".
+        int distance = 10 * std::abs(candidate.weight() - weight) +
+                       (candidate.italic() != (font.lfItalic != 0) ? 100000 : 0) +
+                       (styleRank(style) < 4 ? 0 : 1);
+        if (best.isEmpty() || distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    styles_->selectValue(best);
+}
+
+void FontDialog::fillSizes() {
+    QString family = names_->matchingValue();
+    QString style = styles_->matchingValue();
+    QList<int> sizes;
+    if (!family.isEmpty() && !QFontDatabase::isSmoothlyScalable(family, style)) {
+        sizes = QFontDatabase::pointSizes(family, style);
+    }
+    if (sizes.isEmpty()) {
+        sizes = QList<int>(std::begin(kStandardSizes), std::end(kStandardSizes));
+    }
+    QStringList texts;
+    for (int s : sizes) {
+        if (s >= kFontSizeMin && s <= kFontSizeMax) {
+            texts << QString::number(s);
+        }
+    }
+    sizes_->setItems(texts);
+}
+
+std::optional<LogFont> FontDialog::chosenFont(QString* problem, QWidget** field) const {
+    auto fail = [&](const char* text, QWidget* where) -> std::optional<LogFont> {
+        if (problem != nullptr)
+            *problem = message(text);
+        if (field != nullptr)
+            *field = where;
+        return std::nullopt;
+    };
+    const QString family = names_->matchingValue();
+    if (family.isEmpty()) {
+        return fail("このフォント名のフォントはありません。\n一覧からフォント名を選んでください。",
+                    names_);
+    }
+    const QString style = styles_->matchingValue();
+    if (style.isEmpty()) {
+        return fail("このスタイルはありません。\n一覧からスタイルを選んでください。", styles_);
+    }
+    bool number = false;
+    const int points = sizes_->text().trimmed().toInt(&number);
+    if (!number) {
+        return fail("サイズには数字を指定してください。", sizes_);
+    }
+    if (points < kFontSizeMin || points > kFontSizeMax) {
+        return fail("サイズは 10 から 100 ポイントの間で指定してください。", sizes_);
+    }
+    const LogFont chosen = toLogFont(QFontDatabase::font(family, style, points));
+    // What the dialog does not show stays as it was.
+    LogFont font = initial_;
+    font.lfHeight = static_cast<std::int16_t>(heightForPoints(points, dpi_));
+    font.lfWeight = chosen.lfWeight;
+    font.lfItalic = chosen.lfItalic;
+    font.lfCharSet = chosen.lfCharSet;
+    font.lfPitchAndFamily = chosen.lfPitchAndFamily;
+    font.lfFaceName = chosen.lfFaceName;
+    return font;
+}
+
+void FontDialog::updateSample() {
+    if (auto font = chosenFont(nullptr, nullptr)) {
+        sample_->setSampleFont(toQFont(*font));
+    }
+}
+
+void FontDialog::command(int id) {
+    if (id == IDOK) {
+        QString problem;
+        QWidget* field = nullptr;
+        if (auto font = chosenFont(&problem, &field)) {
+            result_ = *font;
+            done(1);
+            return;
+        }
+        showMessage(this, windowTitle(), problem, QMessageBox::Warning, QMessageBox::Ok,
+                    QMessageBox::Ok, "FontProblem");
+        if (auto* combo = qobject_cast<SimpleCombo*>(field)) {
+            combo->edit()->setFocus();
+            combo->edit()->selectAll();
+        }
+        return;
+    }
+    if (id == IDCANCEL) {
+        done(0);
+    }
+}
+
+}  // namespace tacklet

@@ -1,0 +1,58 @@
+#include "ui/memo/edit_flow.h"
+
+#include <QPointer>
+
+#include "ui/memo/memo_desk.h"
+#include "ui/memo/memo_dialog.h"
+#include "ui/memo/memo_fit.h"
+#include "ui/memo/memo_window.h"
+
+namespace tacklet {
+
+EditOutcome EditFlow::run(MemoWindow* memo, bool isNew) {
+    TackletState& state = desk_.state();
+    if (state.DialogBusy) {
+        // A new memo whose first edit cannot open would stay hidden and empty for ever.
+        if (isNew) {
+            desk_.destroyMemo(memo);
+        }
+        return EditOutcome::NotRun;
+    }
+    QPointer<MemoWindow> alive(memo);
+    state.DialogBusy = 1;
+    host_.setCommandsEnabled(false);
+    memo->hide();
+    state.MemoText = memo->windowText();
+    state.MemoDialogResult = kDialogCancel;
+    {
+        MemoDialog dialog(state, isNew ? kEditNewMemo : kEditExistingMemo, desk_.cp932(),
+                          host_.dialogOwner());
+        dialog.run();
+    }
+    state.DialogBusy = 0;
+    host_.setCommandsEnabled(true);
+    if (alive.isNull() || !desk_.contains(memo)) {
+        return EditOutcome::NotRun;  // the program ended while the dialog was open
+    }
+    const int result = state.MemoDialogResult;
+    if ((isNew && result == kDialogCancel) || (!isNew && result == kDialogDelete)) {
+        desk_.destroyMemo(memo);
+        state.MemoText.clear();
+        return isNew ? EditOutcome::NotRun : EditOutcome::Deleted;
+    }
+    EditOutcome outcome = EditOutcome::Unchanged;
+    if (result == kDialogOk) {
+        memo->setWindowText(state.MemoText);
+        // Fitted before it shows, so that a window manager places it at its final size.
+        if (state.ResizeAfterEdit == 1) {
+            fitMemo(*memo, desk_);
+        }
+        outcome = EditOutcome::Changed;
+    }
+    memo->show();
+    memo->activateWindow();
+    state.MemoText.clear();
+    return outcome;
+}
+
+}  // namespace tacklet

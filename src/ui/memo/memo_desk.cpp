@@ -1,0 +1,123 @@
+#include "ui/memo/memo_desk.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+#include "ui/memo/memo_window.h"
+#include "ui/platform/font_conversion.h"
+#include "ui/platform/messages.h"
+#include "ui/platform/window_position.h"
+
+namespace tacklet {
+
+MemoDesk::MemoDesk(TackletState& state, bool measureFont) : state_(state) {
+    if (measureFont) {
+        applyMemoFont();
+    }
+}
+
+MemoDesk::~MemoDesk() {
+    for (MemoWindow* memo : order_.frontToBack()) {
+        delete memo;
+    }
+}
+
+void MemoDesk::applyMemoFont() {
+    font_ = toQFont(state_.MemoFont);
+    state_.MemoTextMetrics = measureFont(font_);
+    for (MemoWindow* memo : order_.frontToBack()) {
+        memo->applyMinimumSize();
+    }
+}
+
+bool MemoDesk::createNativeWindow(MemoWindow& memo) {
+    memo.winId();
+    return memo.windowHandle() != nullptr && memo.windowHandle()->handle() != nullptr;
+}
+
+QPoint MemoDesk::nextCascadePosition() {
+    // Without a window manager nobody places new windows: cascade from the top left.
+    QPoint origin(40, 40);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        origin += screen->availableGeometry().topLeft();
+    }
+    QPoint p = origin + QPoint(24, 24) * (cascade_ % 10);
+    ++cascade_;
+    return p;
+}
+
+CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int width, int height,
+                                   bool isNew, MemoWindow** created) {
+    if (state_.DialogBusy) {
+        return CreateOutcome::Refused;
+    }
+    auto* memo = new MemoWindow(*this, std::move(windowText));
+    if (isNew) {
+        // The smallest size; the window manager, where there is one, places it.
+        memo->resize(memo->minimumSize());
+        memo->move(nextCascadePosition());
+        memo->setAttribute(Qt::WA_Moved, false);
+    } else {
+        memo->setGeometry(x, y, width, height);
+    }
+    connect(memo, &QObject::destroyed, this, [this, memo] { order_.remove(memo); });
+    connect(memo, &MemoWindow::editRequested, this, &MemoDesk::editRequested);
+    connect(memo, &MemoWindow::placementChanged, this, &MemoDesk::placementChanged);
+    // Every memo is made at the back; showing one brings it to the front.
+    toBack(memo);
+    // A stored memo's window is made as it is shown, in one go.
+    if (!isNew) {
+        memo->show();
+    }
+    if (!createNativeWindow(*memo)) {
+        delete memo;
+        return CreateOutcome::Failed;
+    }
+    positionKeeper_.watch(memo);
+    if (created != nullptr) {
+        *created = memo;
+    }
+    if (isNew) {
+        QCoreApplication::postEvent(memo, new MemoEditEvent(true));
+    }
+    return CreateOutcome::Created;
+}
+
+void MemoDesk::destroyMemo(MemoWindow* memo) {
+    if (!order_.contains(memo)) {
+        return;
+    }
+    order_.remove(memo);
+    memo->hide();
+    memo->deleteLater();
+    emit memoRemoved();
+}
+
+void MemoDesk::destroyAll() {
+    for (MemoWindow* memo : order_.frontToBack()) {
+        destroyMemo(memo);
+    }
+}
+
+std::vector<MemoRecord> MemoDesk::records() const {
+    std::vector<MemoRecord> records;
+    records.reserve(order_.size());
+    for (MemoWindow* memo : order_.frontToBack()) {
+        records.push_back(memo->record());
+    }
+    return records;
+}
+
+void MemoDesk::toFront(MemoWindow* memo) {
+    if (order_.contains(memo)) {
+        order_.toFront(memo);
+    }
+}
+
+void MemoDesk::toBack(MemoWindow* memo) {
+    order_.toBack(memo);
+    memo->lower();
+}
+
+}  // namespace tacklet

@@ -1,0 +1,89 @@
+// All memo windows of the program, front to back, and what they share: the memo font and its
+// minimum height. Every operation over all memos (saving, arranging, refitting) goes through
+// this enumeration.
+#pragma once
+
+#include <QFont>
+#include <QObject>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/platform/code_page.h"
+#include "core/platform/stacking_order.h"
+#include "core/store/memo_record.h"
+#include "core/store/tacklet_state.h"
+#include "ui/platform/window_position.h"
+
+namespace tacklet {
+
+class MemoWindow;
+
+// No memo window can be narrower than this.
+inline constexpr int kMinimumMemoWidth = 32;
+
+enum class CreateOutcome { Created, Refused, Failed };
+
+class MemoDesk : public QObject {
+    Q_OBJECT
+
+  public:
+    // Measures the memo font at once unless told to wait for applyMemoFont().
+    explicit MemoDesk(TackletState& state, bool measureFont = true);
+    ~MemoDesk() override;
+
+    TackletState& state() { return state_; }
+    Cp932& cp932() { return cp932_; }
+
+    // A new memo (isNew) is created hidden at the window manager's placement with the
+    // smallest size and asks for its first edit; a stored one is shown at once. Refused while
+    // a dialog is open; Failed when the window system could not make the window.
+    CreateOutcome createMemo(std::string windowText, int x, int y, int width, int height,
+                             bool isNew, MemoWindow** created = nullptr);
+
+    // Hides the memo at once and deletes it when control returns to the event loop.
+    void destroyMemo(MemoWindow* memo);
+    void destroyAll();
+
+    std::vector<MemoWindow*> memos() const { return order_.frontToBack(); }
+    std::size_t count() const { return order_.size(); }
+    bool contains(MemoWindow* memo) const { return order_.contains(memo); }
+    // The memos as records, front first.
+    std::vector<MemoRecord> records() const;
+
+    // The memo font, taken from MemoFont; measuring it sets MemoTextMetrics.
+    const QFont& font() const { return font_; }
+    void applyMemoFont();
+    int minimumHeight() const { return state_.MemoTextMetrics.tmHeight + 4; }
+
+    // Keeps the true positions of the memos, and of any other frameless window given to it.
+    WindowPositionKeeper& positionKeeper() { return positionKeeper_; }
+
+    // A memo comes to the front when it is shown or activated, and goes to the back when it
+    // is made.
+    void toFront(MemoWindow* memo);
+    void toBack(MemoWindow* memo);
+
+  signals:
+    void editRequested(tacklet::MemoWindow* memo, bool isNew);
+    void placementChanged(tacklet::MemoWindow* memo);
+    // A memo was taken away.
+    void memoRemoved();
+
+  protected:
+    // Makes the native window; tests replace it to see a failure.
+    virtual bool createNativeWindow(MemoWindow& memo);
+
+  private:
+    QPoint nextCascadePosition();
+
+    TackletState& state_;
+    Cp932 cp932_;
+    QFont font_;
+    StackingOrder<MemoWindow> order_;
+    WindowPositionKeeper positionKeeper_;
+    int cascade_ = 0;
+};
+
+}  // namespace tacklet

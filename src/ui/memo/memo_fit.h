@@ -1,0 +1,35 @@
+// Fitting memos to their text in the memo font.
+#pragma once
+
+#include <QFont>
+
+#include <optional>
+#include <string_view>
+
+#include "core/memo/fit.h"
+
+namespace tacklet {
+
+class Cp932;
+class MemoDesk;
+class MemoWindow;
+
+// Measures lines as the memo paints them.
+class FontLineMeasurer : public LineMeasurer {
+  public:
+    FontLineMeasurer(const QFont& font, Cp932& cp932) : font_(font), cp932_(cp932) {}
+    int width(std::string_view line) const override;
+    int height(std::string_view line) const override;
+
+  private:
+    QFont font_;
+    Cp932& cp932_;
+};
+
+// Resizes the memo to its text; a memo with only a colour code keeps its size.
+void fitMemo(MemoWindow& memo, MemoDesk& desk);
+
+// After the memo font changed: refits every memo when AdjustAfterFont is 1, and repaints all.
+void refreshMemosAfterFontChange(MemoDesk& desk);
+
+}  // namespace tacklet

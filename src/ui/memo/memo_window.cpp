@@ -1,0 +1,234 @@
+#include "ui/memo/memo_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "core/memo/palette.h"
+#include "core/platform/code_page.h"
+#include "ui/memo/memo_desk.h"
+#include "ui/platform/messages.h"
+
+namespace tacklet {
+
+namespace {
+
+// Every line break form shows as one break.
+QString displayTextOf(const std::string& windowText, Cp932& cp932) {
+    if (windowText.size() <= 1) {
+        return {};
+    }
+    QString text = QString::fromStdString(cp932.toUtf8(std::string_view(windowText).substr(1)));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+Qt::CursorShape cursorFor(HitCode code) {
+    switch (code) {
+        case HTLEFT:
+        case HTRIGHT:
+            return Qt::SizeHorCursor;
+        case HTTOP:
+        case HTBOTTOM:
+            return Qt::SizeVerCursor;
+        case HTTOPLEFT:
+        case HTBOTTOMRIGHT:
+            return Qt::SizeFDiagCursor;
+        case HTTOPRIGHT:
+        case HTBOTTOMLEFT:
+            return Qt::SizeBDiagCursor;
+        default:
+            return Qt::ArrowCursor;
+    }
+}
+
+Qt::Edges qtEdges(HitCode code) {
+    SizingEdges e = sizingEdges(code);
+    Qt::Edges edges;
+    if (e.left)
+        edges |= Qt::LeftEdge;
+    if (e.top)
+        edges |= Qt::TopEdge;
+    if (e.right)
+        edges |= Qt::RightEdge;
+    if (e.bottom)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+// Wayland does not let a program place its windows, so there the compositor moves them.
+bool systemMovesWindows() {
+    return QGuiApplication::platformName() == QLatin1String("wayland");
+}
+
+}  // namespace
+
+MemoWindow::MemoWindow(MemoDesk& desk, std::string windowText)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), desk_(desk) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMouseTracking(true);
+    setWindowText(std::move(windowText));
+    applyMinimumSize();
+}
+
+MemoWindow::~MemoWindow() = default;
+
+void MemoWindow::setWindowText(std::string windowText) {
+    windowText.resize(cp932PrefixLength(windowText, kWindowTextMax));
+    windowText_ = std::move(windowText);
+    displayText_ = displayTextOf(windowText_, desk_.cp932());
+    // Window lists tell memos apart by their text.
+    QString title = displayText_;
+    title.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    setWindowTitle(title);
+    update();
+}
+
+MemoRecord MemoWindow::record() const {
+    QRect g = geometry();
+    return MemoRecord{static_cast<std::int16_t>(g.x()), static_cast<std::int16_t>(g.y()),
+                      static_cast<std::int16_t>(g.width()), static_cast<std::int16_t>(g.height()),
+                      windowText_};
+}
+
+void MemoWindow::applyMinimumSize() {
+    setMinimumSize(kMinimumMemoWidth, desk_.minimumHeight());
+}
+
+HitCode MemoWindow::hitTestAt(QPoint pos) const {
+    // The client area lies inside the 1-pixel border; the border itself is body.
+    QRect client = rect().adjusted(1, 1, -1, -1);
+    if (!client.contains(pos)) {
+        return HTCAPTION;
+    }
+    return hitTest(pos.x() - client.x(), pos.y() - client.y(), client.width(), client.height());
+}
+
+bool MemoWindow::event(QEvent* event) {
+    if (event->type() == WM_MEMO_EDIT) {
+        emit editRequested(this, static_cast<MemoEditEvent*>(event)->isNew());
+        return true;
+    }
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
+        desk_.toFront(this);
+    }
+    return QWidget::event(event);
+}
+
+void MemoWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QRect client = rect().adjusted(1, 1, -1, -1);
+    QColor fill = Qt::white;
+    if (auto index = paletteIndex(windowText_)) {
+        std::uint32_t c = MemoPalette[*index];
+        fill = QColor(redOf(c), greenOf(c), blueOf(c));
+    }
+    painter.fillRect(client, fill);
+    painter.setPen(Qt::black);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (displayText_.isEmpty()) {
+        return;
+    }
+    // The text may run past its rectangle but never over the border.
+    painter.setClipRect(client);
+    painter.setFont(desk_.font());
+    QRect textRect = client.adjusted(2, 2, 0, 0);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip,
+                     displayText_);
+}
+
+void MemoWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    desk_.toFront(this);
+    grabbed_ = hitTestAt(event->position().toPoint());
+    if (systemMovesWindows() && windowHandle() != nullptr) {
+        bool started = grabbed_ == HTCAPTION ? windowHandle()->startSystemMove()
+                                             : windowHandle()->startSystemResize(qtEdges(grabbed_));
+        if (started) {
+            return;
+        }
+    }
+    tracking_ = true;
+    pressGlobal_ = event->globalPosition().toPoint();
+    // The pointer knows where the window really is, whatever Qt last heard.
+    QPoint actual = pressGlobal_ - event->position().toPoint();
+    if (actual != pos()) {
+        move(actual);
+    }
+    pressGeometry_ = geometry();
+}
+
+QRect MemoWindow::trackedGeometry(QPoint globalPos) const {
+    QPoint delta = globalPos - pressGlobal_;
+    QRect g = pressGeometry_;
+    if (grabbed_ == HTCAPTION) {
+        g.translate(delta);
+        return g;
+    }
+    SizingEdges edges = sizingEdges(grabbed_);
+    QSize least = minimumSize();
+    if (edges.left) {
+        g.setLeft(std::min(g.left() + delta.x(), g.right() + 1 - least.width()));
+    }
+    if (edges.right) {
+        g.setRight(std::max(g.right() + delta.x(), g.left() + least.width() - 1));
+    }
+    if (edges.top) {
+        g.setTop(std::min(g.top() + delta.y(), g.bottom() + 1 - least.height()));
+    }
+    if (edges.bottom) {
+        g.setBottom(std::max(g.bottom() + delta.y(), g.top() + least.height() - 1));
+    }
+    return g;
+}
+
+void MemoWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (!tracking_) {
+        updateCursor(hitTestAt(event->position().toPoint()));
+        return;
+    }
+    QRect g = trackedGeometry(event->globalPosition().toPoint());
+    if (g.size() == size()) {
+        move(g.topLeft());
+    } else {
+        setGeometry(g);
+    }
+}
+
+void MemoWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !tracking_) {
+        return;
+    }
+    tracking_ = false;
+    if (geometry() != pressGeometry_) {
+        emit placementChanged(this);
+    }
+}
+
+void MemoWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    tracking_ = false;
+    // The dialog runs from the event loop, not from inside this mouse handler.
+    QCoreApplication::postEvent(this, new MemoEditEvent(false));
+}
+
+void MemoWindow::closeEvent(QCloseEvent* event) {
+    // A close request from the window system removes the memo at once.
+    event->accept();
+    desk_.destroyMemo(this);
+}
+
+void MemoWindow::updateCursor(HitCode code) {
+    setCursor(cursorFor(code));
+}
+
+}  // namespace tacklet

@@ -1,0 +1,277 @@
+#include "ui/platform/template_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace tacklet {
+
+namespace {
+
+// How long after showing a dialog it is kept centred while the window manager places it, and
+// when it is looked at without an event (milliseconds).
+constexpr qint64 kPlacementTime = 1000;
+constexpr int kPlacementLooks[] = {100, 300, 700};
+
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString label(std::string_view templateText) {
+    return QString::fromStdString(labelText(templateText));
+}
+
+QFont dialogFont(const DialogTemplate& t) {
+    QFont font = QApplication::font();
+    // "System" names the system font, whatever size the template asks for.
+    if (!t.fontFace.empty() && t.fontFace != "System") {
+        font.setFamily(text(t.fontFace));
+        font.setPointSize(t.fontPoints);
+    }
+    return font;
+}
+
+QWidget* makeButton(const ControlTemplate& c, QWidget* parent) {
+    switch (c.style & BS_TYPEMASK) {
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+            return new QCheckBox(label(c.text), parent);
+        case BS_RADIOBUTTON: {
+            auto* radio = new QRadioButton(label(c.text), parent);
+            radio->setAutoExclusive(false);  // the dialog checks its radio buttons itself
+            return radio;
+        }
+        case BS_GROUPBOX:
+            return new QGroupBox(label(c.text), parent);
+        default: {
+            auto* button = new QPushButton(label(c.text), parent);
+            button->setDefault((c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+            return button;
+        }
+    }
+}
+
+QWidget* makeStatic(const ControlTemplate& c, QWidget* parent) {
+    std::uint32_t type = c.style & SS_TYPEMASK;
+    if (type == SS_BLACKRECT) {
+        auto* frame = new QFrame(parent);
+        frame->setAutoFillBackground(true);
+        QPalette p = frame->palette();
+        p.setColor(QPalette::Window, p.color(QPalette::WindowText));
+        frame->setPalette(p);
+        return frame;
+    }
+    auto* widget = new QLabel(parent);
+    widget->setTextFormat(Qt::PlainText);
+    widget->setText((c.style & SS_NOPREFIX) ? text(c.text) : label(c.text));
+    widget->setAlignment((type == SS_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    widget->setWordWrap(type == SS_LEFT || type == SS_CENTER);
+    return widget;
+}
+
+QWidget* makeEdit(const ControlTemplate& c, QWidget* parent) {
+    if (c.style & ES_MULTILINE) {
+        auto* edit = new QPlainTextEdit(parent);
+        edit->setLineWrapMode(c.style & WS_HSCROLL ? QPlainTextEdit::NoWrap
+                                                   : QPlainTextEdit::WidgetWidth);
+        return edit;
+    }
+    return new QLineEdit(parent);
+}
+
+QWidget* makeCombo(const ControlTemplate&, QWidget* parent) {
+    return new QComboBox(parent);
+}
+
+}  // namespace
+
+BaseUnits baseUnitsOf(const QFont& font) {
+    QFontMetrics fm(font);
+    return baseUnitsFor(fm.horizontalAdvance(
+                            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
+                        fm.height());
+}
+
+TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* owner,
+                               ControlFactory factory)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setFont(dialogFont(dialogTemplate));
+    units_ = baseUnitsOf(font());
+    setObjectName(text(dialogTemplate.name));
+    setWindowTitle(text(dialogTemplate.caption));
+    setWindowModality(Qt::WindowModal);
+    build(dialogTemplate, factory);
+}
+
+void TemplateDialog::build(const DialogTemplate& t, const ControlFactory& factory) {
+    PixelRect size = dialogRectToPixels(0, 0, t.cx, t.cy, units_);
+    setFixedSize(size.width, size.height);
+    QWidget* previousTabStop = nullptr;
+    std::vector<QWidget*> groups;
+    for (const ControlTemplate& c : t.controls) {
+        QWidget* w = factory ? factory(c, this) : nullptr;
+        if (w == nullptr) {
+            w = makeControl(c, this);
+        }
+        PixelRect r = dialogRectToPixels(c.x, c.y, c.cx, c.cy, units_);
+        w->setGeometry(r.x, r.y, r.width, r.height);
+        if (!c.name.empty()) {
+            w->setObjectName(text(c.name));
+        }
+        w->setVisible(c.style & WS_VISIBLE);
+        w->setEnabled(!(c.style & WS_DISABLED));
+        bool tabStop = (c.style & WS_TABSTOP) != 0;
+        if (c.controlClass == ControlClass::Static ||
+            (c.controlClass == ControlClass::Button && (c.style & BS_TYPEMASK) == BS_GROUPBOX)) {
+            w->setFocusPolicy(Qt::NoFocus);
+            groups.push_back(w);
+        } else {
+            w->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            connect(button, &QAbstractButton::clicked, this, [this, id = c.id] { command(id); });
+        }
+        if (tabStop) {
+            if (previousTabStop != nullptr) {
+                setTabOrder(previousTabStop, w);
+            }
+            previousTabStop = w;
+        }
+        controls_.emplace_back(c.id, w);
+    }
+    // Frames and labels lie behind the controls they surround.
+    for (QWidget* w : groups) {
+        w->lower();
+    }
+    // A label's mnemonic moves to the control after it.
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        auto* labelWidget = qobject_cast<QLabel*>(controls_[i].second);
+        if (labelWidget == nullptr || (t.controls[i].style & SS_NOPREFIX) ||
+            !labelWidget->text().contains(QLatin1Char('&'))) {
+            continue;
+        }
+        for (std::size_t j = i + 1; j < controls_.size(); ++j) {
+            if (controls_[j].second->focusPolicy() != Qt::NoFocus) {
+                labelWidget->setBuddy(controls_[j].second);
+                break;
+            }
+        }
+    }
+}
+
+QWidget* TemplateDialog::makeControl(const ControlTemplate& c, QWidget* parent) {
+    switch (c.controlClass) {
+        case ControlClass::Button:
+            return makeButton(c, parent);
+        case ControlClass::Static:
+            return makeStatic(c, parent);
+        case ControlClass::Edit:
+            return makeEdit(c, parent);
+        case ControlClass::ComboBox:
+            return makeCombo(c, parent);
+    }
+    return new QWidget(parent);
+}
+
+QWidget* TemplateDialog::control(int id) const {
+    for (const auto& [controlId, w] : controls_) {
+        if (controlId == id) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+QMargins TemplateDialog::windowFrame() const {
+    // Asked of the window itself: the widget's copy lags until the window next moves. While the
+    // window manager builds the frame, the answer can come out negative: no frame yet.
+    QWindow* window = windowHandle();
+    QMargins frame = window != nullptr ? window->frameMargins() : QMargins();
+    bool plausible =
+        frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+    return plausible ? frame : QMargins();
+}
+
+QPoint TemplateDialog::centredPosition() const {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QRect screenRect = screen != nullptr ? screen->geometry() : QRect(0, 0, 640, 480);
+    QMargins frame = windowFrame();
+    QSize outer = size().grownBy(frame);
+    Origin o =
+        centredOrigin(screenRect.width(), screenRect.height(), outer.width(), outer.height());
+    return screenRect.topLeft() + QPoint(o.x + frame.left(), o.y + frame.top());
+}
+
+void TemplateDialog::centre() {
+    // The window's own position, not its frame's: window managers differ in how they read a
+    // position meant for the frame, and Qt may not know the frame yet when it passes one on.
+    setGeometry(QRect(centredPosition(), size()));
+}
+
+int TemplateDialog::run() {
+    return exec();
+}
+
+void TemplateDialog::reject() {
+    command(IDCANCEL);
+}
+
+void TemplateDialog::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    command(IDCANCEL);
+}
+
+void TemplateDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    centre();
+    placing_.start();
+    // Events may stop before Qt learns the frame: look again a little later.
+    for (int ms : kPlacementLooks) {
+        QTimer::singleShot(ms, this, &TemplateDialog::checkPlacement);
+    }
+}
+
+void TemplateDialog::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    checkPlacement();
+}
+
+void TemplateDialog::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    checkPlacement();
+}
+
+void TemplateDialog::checkPlacement() {
+    // While the window manager takes the dialog over, its frame becomes known and Qt's idea of
+    // the frame and of the position can be wrong for a moment, so the first placement may miss:
+    // for a short while, centre the dialog again whenever it is seen elsewhere.
+    if (!placing_.isValid() || placing_.elapsed() > kPlacementTime || centrePending_) {
+        return;
+    }
+    if (windowFrame().isNull() || geometry().topLeft() == centredPosition()) {
+        return;
+    }
+    centrePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            centrePending_ = false;
+            centre();
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace tacklet
