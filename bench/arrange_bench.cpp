@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "arrange/arrange_table.h"
-#include "arrange/layout.h"
-#include "store/tacklet_state.h"
+#include "core/arrange/arrange_table.h"
+#include "core/arrange/layout.h"
+#include "core/store/tacklet_state.h"
 
 namespace tacklet {
 namespace {

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "store/data_file.h"
-#include "store/safe_file.h"
+#include "core/store/data_file.h"
+#include "core/store/safe_file.h"
 
 namespace {
 

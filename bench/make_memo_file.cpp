@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "store/data_file.h"
+#include "core/store/data_file.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) {

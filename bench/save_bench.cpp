@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "app/main_window.h"
-#include "memo/memo_desk.h"
-#include "memo/memo_window.h"
-#include "store/data_file.h"
+#include "core/store/data_file.h"
+#include "ui/app/main_window.h"
+#include "ui/memo/memo_desk.h"
+#include "ui/memo/memo_window.h"
 
 namespace {
 
