@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Saving, Faults,
                                            FaultCase{"DataFileCannotBeRead", Fault::Unreadable}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-enum class NoFile { DataFifo, DataDanglingLink, SettingsDanglingLink };
+enum class NoFile { DataFifo, DataDanglingLink, SettingsFifo, SettingsDanglingLink };
 
 struct NoFileCase {
     const char* name;
@@ -255,13 +255,14 @@ TEST_P(NotAFile, TheUserIsToldWhichFileAndWhyAndItStays) {
     const QString dir = top.filePath(QStringLiteral("data"));
     QDir().mkpath(dir);
     QDir().mkpath(top.filePath(QStringLiteral("config")));
-    const bool memos = c.place != NoFile::SettingsDanglingLink;
+    const bool memos = c.place == NoFile::DataFifo || c.place == NoFile::DataDanglingLink;
+    const bool fifo = c.place == NoFile::DataFifo || c.place == NoFile::SettingsFifo;
     const std::string used =
         (memos ? dir + QStringLiteral("/tacklet.dat") : top.filePath("config/tacklet.ini"))
             .toStdString();
     // Where a drive not yet mounted would be.
     const std::string target = top.filePath(QStringLiteral("unmounted/memos")).toStdString();
-    if (c.place == NoFile::DataFifo) {
+    if (fifo) {
         ASSERT_EQ(::mkfifo(used.c_str(), 0600), 0);
     } else {
         ASSERT_EQ(::symlink(target.c_str(), used.c_str()), 0);
@@ -271,12 +272,11 @@ TEST_P(NotAFile, TheUserIsToldWhichFileAndWhyAndItStays) {
 
     TackletState state;
     MainWindow window(state, optionsBelow(dir, top.path()));
+    // Told at the start, whichever file it is.
     std::optional<MessageBoxAnswer> atStart;
-    if (memos) {
-        atStart.emplace(QMessageBox::Ok);
-    }
+    atStart.emplace(QMessageBox::Ok);
     ASSERT_TRUE(startAndWaitForMemos(window));
-    if (atStart) {
+    {
         ASSERT_TRUE(QTest::qWaitFor([&] { return atStart->seen(); }, 3000));
         EXPECT_TRUE(atStart->text().contains(usedText)) << atStart->text().toStdString();
         EXPECT_TRUE(atStart->text().contains(reason)) << atStart->text().toStdString();
@@ -292,7 +292,7 @@ TEST_P(NotAFile, TheUserIsToldWhichFileAndWhyAndItStays) {
 
     struct stat st {};
     ASSERT_EQ(::lstat(used.c_str(), &st), 0);
-    if (c.place == NoFile::DataFifo) {
+    if (fifo) {
         EXPECT_TRUE(S_ISFIFO(st.st_mode));
     } else {
         ASSERT_TRUE(S_ISLNK(st.st_mode));
@@ -306,6 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NoFileCase{"DataFileIsAFifo", NoFile::DataFifo, kNotARegularFile},
                       NoFileCase{"DataFileIsADanglingLink", NoFile::DataDanglingLink,
                                  kLinkTargetMissing},
+                      NoFileCase{"SettingsFileIsAFifo", NoFile::SettingsFifo, kNotARegularFile},
                       NoFileCase{"SettingsFileIsADanglingLink", NoFile::SettingsDanglingLink,
                                  kLinkTargetMissing}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -54,6 +54,11 @@ std::string_view loadString(int id) {
             return "メモのファイルを開けませんでした。\n\nファイル: %1\n理由: %2\n\n"
                    "このファイルは上書きしません。ファイルを開けるようにしてから、"
                    "Tackletを起動し直してください。それまでメモは保存されません。%3";
+        // %1: the settings file, %2: the reason.
+        case IDS_SETTINGS_UNREADABLE:
+            return "設定のファイルを開けませんでした。\n\nファイル: %1\n理由: %2\n\n"
+                   "このファイルは上書きしません。それまでは既定の設定で動き、設定は保存されません"
+                   "。";
         case IDS_DAMAGED_KEPT_AS:
             return "\n\n読み込む前のファイルは、次の名前で残してあります。\n%1";
         // %1: the reason.

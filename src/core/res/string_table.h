@@ -28,6 +28,7 @@ enum StringId : int {
     IDS_DATA_DAMAGED = 10120,
     IDS_DATA_UNREADABLE = 10121,
     IDS_DAMAGED_KEPT_AS = 10122,
+    IDS_SETTINGS_UNREADABLE = 10123,
 
     // Reasons that have no errno text.
     IDS_NOT_A_REGULAR_FILE = 10130,

@@ -42,7 +42,7 @@ Session::Session(TackletState& state, MemoDesk& desk, SessionOptions options, QW
           settingsPathIn(orStandard(options_.configHome, QStandardPaths::GenericConfigLocation))) {
     // The options and the memo font come first; the font is measured when the memos are
     // loaded.
-    settings_.load(systemLogFont, state_, largestFontHeight(screenDpi()));
+    settingsRead_ = settings_.load(systemLogFont, state_, largestFontHeight(screenDpi()));
     autoSaveTimer_.setSingleShot(true);
     autoSaveTimer_.setInterval(options_.autoSaveDelayMs);
     connect(&autoSaveTimer_, &QTimer::timeout, this, [this] { save(SaveTrigger::Automatic); });
@@ -102,6 +102,14 @@ void Session::reportDamage(const DataStore::Loaded& stored) {
             owner_, QStringLiteral("Tacklet"),
             text(IDS_DATA_DAMAGED).arg(file, QString::number(stored.contents.unreadLines()), kept),
             QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "DamagedFileBox");
+    }
+    // A settings file that is there but cannot be read is never replaced either.
+    if (!settingsRead_.ok) {
+        showMessage(owner_, QStringLiteral("Tacklet"),
+                    text(IDS_SETTINGS_UNREADABLE)
+                        .arg(QString::fromStdString(settingsRead_.path), reasonText(settingsRead_)),
+                    QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok,
+                    "SettingsUnreadableBox");
     }
 }
 

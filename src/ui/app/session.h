@@ -100,6 +100,7 @@ class Session : public QObject {
     QWidget* owner_;
     std::optional<DataStore> store_;
     SettingsFile settings_;
+    FileResult settingsRead_;
     // After the store and settings it writes to, so that it finishes writing before they go.
     std::unique_ptr<BackgroundSaver> saver_;
     bool loaded_ = false;
