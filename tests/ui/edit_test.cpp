@@ -175,7 +175,7 @@ TEST_F(Editing, TheDeleteQuestionAndARefusal) {
 TEST_F(Editing, ANewMemoIsFittedAndCannotBeDeleted) {
     MemoWindow* memo = fresh();
     EXPECT_FALSE(memo->isVisible());  // hidden until its first edit ends
-    EXPECT_EQ(memo->size(), memo->minimumSize());
+    EXPECT_EQ(memo->size(), memo->leastSize());
     bool deleteEnabled = true, autoChecked = false, autoEnabled = true;
     edit(memo, true, [&](MemoDialog* d) {
         deleteEnabled = d->control<QPushButton>(IDC_MEMO_DELETE)->isEnabled();
@@ -198,8 +198,8 @@ TEST_F(Editing, AnEmptyNewMemoKeepsItsSmallestSize) {
     MemoWindow* memo = fresh();
     edit(memo, true, [](MemoDialog* d) { click(d, IDC_MEMO_OK); });
     EXPECT_EQ(memo->windowText(), "1");
-    EXPECT_EQ(memo->size(), memo->minimumSize());
-    EXPECT_EQ(memo->minimumSize().height(), state.MemoTextMetrics.tmHeight + 4);
+    EXPECT_EQ(memo->size(), memo->leastSize());
+    EXPECT_EQ(memo->leastSize().height(), state.MemoTextMetrics.tmHeight + 4);
 }
 
 TEST_F(Editing, TheAutoSizeBoxLivesAcrossDialogs) {

@@ -233,7 +233,7 @@ TEST_F(Settings, ANewFontRefitsOnlyWithAdjustAfterFontAndSurvivesACancel) {
         desk->applyMemoFont();
         state.AdjustAfterFont = adjust;
         MemoWindow* m = memo("2some text\r\nover two lines", {10, 10, 300, 150});
-        const int oldLeast = m->minimumHeight();
+        const int oldLeast = m->leastSize().height();
         // Clearing the box in the same dialog does not matter for this font change.
         fontThroughSettings(
             [](FontDialog* f) {
@@ -251,8 +251,8 @@ TEST_F(Settings, ANewFontRefitsOnlyWithAdjustAfterFontAndSurvivesACancel) {
         EXPECT_EQ(state.AdjustAfterFont, adjust);  // the settings dialog was cancelled
         EXPECT_EQ(desk->font().pixelSize(), -heightForPoints(28, dpi()));
         // The minimum height follows the font.
-        EXPECT_EQ(m->minimumHeight(), state.MemoTextMetrics.tmHeight + 4);
-        EXPECT_GT(m->minimumHeight(), oldLeast);
+        EXPECT_EQ(m->leastSize().height(), state.MemoTextMetrics.tmHeight + 4);
+        EXPECT_GT(m->leastSize().height(), oldLeast);
         FontLineMeasurer measurer(desk->font(), desk->cp932());
         auto fitted = fitSize(m->windowText(), measurer);
         ASSERT_TRUE(fitted);

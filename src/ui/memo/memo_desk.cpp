@@ -55,24 +55,27 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     auto* memo = new MemoWindow(*this, std::move(windowText));
     if (isNew) {
         // The smallest size; the window manager, where there is one, places it.
-        memo->resize(memo->minimumSize());
+        memo->resize(memo->leastSize());
         memo->move(nextCascadePosition());
         memo->setAttribute(Qt::WA_Moved, false);
     } else {
-        memo->setGeometry(x, y, width, height);
+        // The size the program sets holds the least size too.
+        memo->setGeometry(QRect(QPoint(x, y), QSize(width, height).expandedTo(memo->leastSize())));
     }
     connect(memo, &QObject::destroyed, this, [this, memo] { order_.remove(memo); });
     connect(memo, &MemoWindow::editRequested, this, &MemoDesk::editRequested);
     connect(memo, &MemoWindow::placementChanged, this, &MemoDesk::placementChanged);
     // Every memo is made at the back; showing one brings it to the front.
     toBack(memo);
-    // A stored memo's window is made as it is shown, in one go.
-    if (!isNew) {
-        memo->show();
-    }
+    // The window is made with its least size known to the window manager before it shows:
+    // telling it later would have it take the window over again.
     if (!createNativeWindow(*memo)) {
         delete memo;
         return CreateOutcome::Failed;
+    }
+    memo->applyMinimumSize();
+    if (!isNew) {
+        memo->show();
     }
     positionKeeper_.watch(memo);
     if (created != nullptr) {

@@ -7,6 +7,7 @@
 #include "core/platform/code_page.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_window.h"
+#include "ui/platform/font_conversion.h"
 
 namespace tacklet {
 
@@ -16,21 +17,18 @@ int FontLineMeasurer::width(std::string_view line) const {
     return static_cast<int>(std::ceil(QFontMetricsF(font_).horizontalAdvance(text)));
 }
 
-int FontLineMeasurer::height(std::string_view line) const {
-    QFontMetricsF fm(font_);
-    QString text = QString::fromStdString(cp932_.toUtf8(line));
-    if (text.isEmpty()) {
-        return static_cast<int>(std::ceil(fm.lineSpacing()));
-    }
-    // Laid out as painting lays it out, fallback fonts for other scripts included.
-    QRectF box = fm.boundingRect(QRectF(0, 0, 1e6, 0), Qt::AlignLeft | Qt::AlignTop, text);
-    return static_cast<int>(std::ceil(box.height()));
+FontLineMeasurer::FontLineMeasurer(const QFont& font, Cp932& cp932)
+    : font_(font), cp932_(cp932), lineHeight_(measureFont(font).tmHeight) {}
+
+int FontLineMeasurer::height(std::string_view) const {
+    // Every line is one character height of the font, as the memo paints it.
+    return lineHeight_;
 }
 
 void fitMemo(MemoWindow& memo, MemoDesk& desk) {
     FontLineMeasurer measurer(desk.font(), desk.cp932());
     if (auto size = fitSize(memo.windowText(), measurer)) {
-        memo.resize(size->width, size->height);
+        memo.setMemoGeometry(QRect(memo.pos(), QSize(size->width, size->height)));
     }
 }
 

@@ -17,13 +17,14 @@ class MemoWindow;
 // Measures lines as the memo paints them.
 class FontLineMeasurer : public LineMeasurer {
   public:
-    FontLineMeasurer(const QFont& font, Cp932& cp932) : font_(font), cp932_(cp932) {}
+    FontLineMeasurer(const QFont& font, Cp932& cp932);
     int width(std::string_view line) const override;
     int height(std::string_view line) const override;
 
   private:
     QFont font_;
     Cp932& cp932_;
+    int lineHeight_;
 };
 
 // Resizes the memo to its text; a memo with only a colour code keeps its size.

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -61,6 +62,32 @@ Qt::Edges qtEdges(HitCode code) {
     return edges;
 }
 
+// The text wrapped at word boundaries to the rectangle's width, one line every `lineHeight`
+// pixels with its baseline at the font's ascent, as fitting counts the lines: text in another
+// script, drawn in a fallback font, keeps the same lines.
+void drawMemoText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
+                  int lineHeight) {
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, font, painter.device());
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const qreal ascent = QFontMetricsF(font, painter.device()).ascent();
+    layout.beginLayout();
+    for (int top = 0;; top += lineHeight) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            break;
+        }
+        line.setLineWidth(rect.width());
+        line.setPosition(QPointF(0, top + ascent - line.ascent()));
+    }
+    layout.endLayout();
+    painter.setPen(Qt::black);
+    layout.draw(&painter, rect.topLeft());
+}
+
 // Wayland does not let a program place its windows, so there the compositor moves them.
 bool systemMovesWindows() {
     return QGuiApplication::platformName() == QLatin1String("wayland");
@@ -73,7 +100,6 @@ MemoWindow::MemoWindow(MemoDesk& desk, std::string windowText)
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
     setWindowText(std::move(windowText));
-    applyMinimumSize();
 }
 
 MemoWindow::~MemoWindow() = default;
@@ -96,8 +122,20 @@ MemoRecord MemoWindow::record() const {
                       windowText_};
 }
 
+QSize MemoWindow::leastSize() const {
+    return {kMinimumMemoWidth, desk_.minimumHeight()};
+}
+
 void MemoWindow::applyMinimumSize() {
-    setMinimumSize(kMinimumMemoWidth, desk_.minimumHeight());
+    // Not the widget's own minimum: Qt would grow the memo to it at once.
+    if (QWindow* window = windowHandle()) {
+        window->setMinimumSize(leastSize().boundedTo(size()));
+    }
+}
+
+void MemoWindow::setMemoGeometry(const QRect& rect) {
+    setGeometry(QRect(rect.topLeft(), rect.size().expandedTo(leastSize())));
+    applyMinimumSize();
 }
 
 HitCode MemoWindow::hitTestAt(QPoint pos) const {
@@ -136,10 +174,8 @@ void MemoWindow::paintEvent(QPaintEvent*) {
     }
     // The text may run past its rectangle but never over the border.
     painter.setClipRect(client);
-    painter.setFont(desk_.font());
-    QRect textRect = client.adjusted(2, 2, 0, 0);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip,
-                     displayText_);
+    drawMemoText(painter, client.adjusted(2, 2, 0, 0), displayText_, desk_.font(),
+                 desk_.state().MemoTextMetrics.tmHeight);
 }
 
 void MemoWindow::mousePressEvent(QMouseEvent* event) {
@@ -173,7 +209,7 @@ QRect MemoWindow::trackedGeometry(QPoint globalPos) const {
         return g;
     }
     SizingEdges edges = sizingEdges(grabbed_);
-    QSize least = minimumSize();
+    QSize least = leastSize();
     if (edges.left) {
         g.setLeft(std::min(g.left() + delta.x(), g.right() + 1 - least.width()));
     }
@@ -198,7 +234,7 @@ void MemoWindow::mouseMoveEvent(QMouseEvent* event) {
     if (g.size() == size()) {
         move(g.topLeft());
     } else {
-        setGeometry(g);
+        setMemoGeometry(g);
     }
 }
 

@@ -29,8 +29,14 @@ class MemoWindow : public QWidget {
     // The window rectangle and text as one record.
     MemoRecord record() const;
 
-    // Keeps every size at or above the memo minimum for the current font.
+    // The least size the memo takes whenever a size is set, by the user or the program: the
+    // least memo width across, one line of the memo font plus 4 down.
+    QSize leastSize() const;
+    // Tells the window system of the least size. A memo that the font has made too small for
+    // it keeps its size until a size is set next: a font change by itself sets no size.
     void applyMinimumSize();
+    // Sets the memo's rectangle, held to its least size.
+    void setMemoGeometry(const QRect& rect);
 
     // What a press at `pos` (widget coordinates) would grab.
     HitCode hitTestAt(QPoint pos) const;

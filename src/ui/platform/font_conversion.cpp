@@ -62,12 +62,22 @@ QFont toQFont(const LogFont& logFont) {
     if (logFont.lfHeight < 0) {
         font.setPixelSize(-logFont.lfHeight);
     } else if (logFont.lfHeight > 0) {
-        // A positive height is the whole character cell: find the em that gives that cell.
-        font.setPixelSize(logFont.lfHeight);
-        int cell = QFontMetrics(font).height();
-        if (cell > 0 && cell != logFont.lfHeight) {
-            font.setPixelSize(std::max(1, logFont.lfHeight * logFont.lfHeight / cell));
+        // A positive height is the whole character cell, internal leading included: the
+        // largest em whose cell is no taller. The cell grows with the em, so a guess from one
+        // measurement is refined a step at a time.
+        const int cell = logFont.lfHeight;
+        auto cellOf = [&font](int em) {
+            font.setPixelSize(em);
+            return QFontMetrics(font).height();
+        };
+        int em = std::max(1, cell * cell / std::max(1, cellOf(cell)));
+        while (em > 1 && cellOf(em) > cell) {
+            --em;
         }
+        while (em < 2 * cell && cellOf(em + 1) <= cell) {
+            ++em;
+        }
+        font.setPixelSize(em);
     }
     if (logFont.lfWeight > 0) {
         font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(logFont.lfWeight, 1, 1000)));

@@ -1,0 +1,143 @@
+// Memo sizes in every font: one line is the font's character height wherever a line counts
+// (the least size, fitting, painting), and a font change by itself sets no size.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QImage>
+
+#include <string_view>
+
+#include "core/memo/fit.h"
+#include "core/platform/code_page.h"
+#include "ui/memo/memo_desk.h"
+#include "ui/memo/memo_fit.h"
+#include "ui/memo/memo_window.h"
+#include "ui/platform/font_conversion.h"
+
+namespace tacklet {
+namespace {
+
+LogFont font(const char* face, int height) {
+    LogFont f;
+    f.lfHeight = static_cast<std::int16_t>(height);
+    f.lfWeight = 400;
+    f.setFaceName(face);
+    return f;
+}
+
+struct FontCase {
+    const char* face;
+    int height;
+};
+
+// Negative heights are the em; positive ones the whole cell. DejaVu Sans and IPAGothic
+// differ in how much of the cell is leading.
+const FontCase kFonts[] = {
+    {"DejaVu Sans", -19}, {"DejaVu Sans", -27}, {"DejaVu Sans", -40}, {"DejaVu Sans", 20},
+    {"DejaVu Sans", 40},  {"IPAGothic", -16},   {"IPAGothic", 31},
+};
+
+class MemoSizes : public ::testing::Test {
+  protected:
+    void useFont(const LogFont& f) {
+        state.MemoFont = f;
+        desk.applyMemoFont();
+    }
+    MemoWindow* memo(std::string text, QRect r) {
+        MemoWindow* m = nullptr;
+        EXPECT_EQ(desk.createMemo(std::move(text), r.x(), r.y(), r.width(), r.height(), false, &m),
+                  CreateOutcome::Created);
+        return m;
+    }
+    MemoWindow* fresh() {
+        MemoWindow* m = nullptr;
+        EXPECT_EQ(desk.createMemo({}, -1, -1, -1, -1, true, &m), CreateOutcome::Created);
+        return m;
+    }
+
+    TackletState state;
+    MemoDesk desk{state, false};
+};
+
+TEST_F(MemoSizes, AFontHeightIsTheEmWhenNegativeAndTheCellWhenPositive) {
+    for (const FontCase& c : kFonts) {
+        QFont q = toQFont(font(c.face, c.height));
+        if (c.height < 0) {
+            EXPECT_EQ(q.pixelSize(), -c.height) << c.face << " " << c.height;
+        } else {
+            // The largest em whose cell is no taller: the height itself where an em gives it.
+            EXPECT_LE(QFontMetrics(q).height(), c.height) << c.face << " " << c.height;
+            QFont larger = q;
+            larger.setPixelSize(q.pixelSize() + 1);
+            EXPECT_GT(QFontMetrics(larger).height(), c.height) << c.face << " " << c.height;
+            if (std::string_view(c.face) == "DejaVu Sans") {
+                EXPECT_EQ(QFontMetrics(q).height(), c.height) << c.height;
+            }
+        }
+    }
+}
+
+TEST_F(MemoSizes, OneLineIsTheCharacterHeightWhereverALineCounts) {
+    for (const FontCase& c : kFonts) {
+        useFont(font(c.face, c.height));
+        const int line = state.MemoTextMetrics.tmHeight;
+        ASSERT_EQ(line, QFontMetrics(desk.font()).height()) << c.face << " " << c.height;
+        const std::string where = std::string(c.face) + " " + std::to_string(c.height);
+
+        MemoWindow* empty = fresh();
+        EXPECT_EQ(empty->height(), line + 4) << where;
+        for (int lines : {1, 3}) {
+            std::string text = "1Wide text";
+            for (int i = 1; i < lines; ++i) {
+                text += "\r\nline";
+            }
+            MemoWindow* m = memo(text, {10, 10, 400, 300});
+            fitMemo(*m, desk);
+            EXPECT_EQ(m->height(), lines * line + 4) << where << ", " << lines << " lines";
+
+            // The memo paints the lines where fitting counted them: ink in the last line's
+            // band, none below it.
+            QImage shown = m->grab().toImage();
+            const int lastTop = 1 + 2 + (lines - 1) * line;
+            auto inkIn = [&](int top, int bottom) {
+                for (int y = top; y < bottom; ++y) {
+                    for (int x = 3; x < shown.width() - 1; ++x) {
+                        if (qGray(shown.pixel(x, y)) < 96) {
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            };
+            EXPECT_TRUE(inkIn(lastTop, lastTop + line)) << where << ", " << lines << " lines";
+            EXPECT_FALSE(inkIn(lastTop + line, shown.height() - 1))
+                << where << ", " << lines << " lines";
+        }
+        desk.destroyAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(MemoSizes, AFontChangeBySelfSetsNoSize) {
+    useFont(font("DejaVu Sans", -12));
+    MemoWindow* lowWide = memo("1one line", {10, 10, 300, 27});
+    MemoWindow* colourOnly = memo("2", {10, 60, 200, 27});
+    useFont(font("DejaVu Sans", -32));
+    ASSERT_GT(state.MemoTextMetrics.tmHeight + 4, 27);
+    // Neither is refitted (a memo with only its colour keeps its size even then), so neither
+    // grows to the new least height...
+    state.AdjustAfterFont = 0;
+    refreshMemosAfterFontChange(desk);
+    EXPECT_EQ(lowWide->size(), QSize(300, 27));
+    state.AdjustAfterFont = 1;
+    refreshMemosAfterFontChange(desk);
+    EXPECT_EQ(colourOnly->size(), QSize(200, 27));
+    // ...until a size is set, by fitting or otherwise: then the least size holds.
+    EXPECT_EQ(lowWide->height(), state.MemoTextMetrics.tmHeight + 4);
+    colourOnly->setMemoGeometry(QRect(10, 60, 200, 20));
+    EXPECT_EQ(colourOnly->size(), QSize(200, state.MemoTextMetrics.tmHeight + 4));
+}
+
+}  // namespace
+}  // namespace tacklet
