@@ -5,12 +5,18 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 
+#include <csignal>
+
 #include "core/res/resource_ids.h"
 #include "core/store/data_file.h"
 #include "ui/app/main_window.h"
+#include "ui/memo/colour_combo.h"
 #include "ui/memo/memo_desk.h"
+#include "ui/memo/memo_dialog.h"
+#include "ui/memo/memo_text_edit.h"
 #include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
+#include "ui/platform/messages.h"
 #include "ui_helpers.h"
 
 namespace tacklet {
@@ -138,6 +144,62 @@ TEST_F(Spine, QuittingAtTheEndOfTheSessionKeepsEveryMemo) {
     std::reverse(stored.begin(), stored.end());
     EXPECT_EQ(readFile(path("tacklet.dat")), formatDataFile(stored));
     EXPECT_TRUE(memos().empty());
+}
+
+TEST_F(Spine, EndingWithAMemoDialogOpenKeepsWhatWasTypedAndNoMemoNeverMade) {
+    struct Case {
+        const char* name;
+        bool isNew;
+        const char* typed;
+        int colourEntry;
+        std::vector<MemoRecord> saved;  // front first
+    } cases[] = {
+        {"an existing memo edited",
+         false,
+         "typed",
+         2,
+         {{300, 200, 150, 60, "3typed"}, {-1, -1, 90, 50, "2\x93\xfa\x96\x7b"}}},
+        {"a new memo typed in", true, "unsaved", 0, {}},
+        {"a new memo left empty", true, "", 1, {}},
+    };
+    for (const auto& c : cases) {
+        writeFile(path("tacklet.dat"), formatDataFile(std::vector<MemoRecord>{
+                                           {-1, -1, 90, 50, "2\x93\xfa\x96\x7b"},
+                                           {300, 200, 150, 60, "5white"},
+                                       }));
+        start();
+        testing::WhenShown<MemoDialog> endWhileOpen([&](MemoDialog* d) {
+            d->textBox()->selectAll();
+            QTest::keyClicks(d->textBox(), QString::fromLatin1(c.typed));
+            d->colourList()->setCurrentIndex(c.colourEntry);
+            window->session().quitAfterSignal(SIGTERM);
+        });
+        if (c.isNew) {
+            window->openIcon();
+        } else {
+            QCoreApplication::postEvent(memos()[0], new MemoEditEvent(false));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return endWhileOpen.ran(); }, 10000)) << c.name;
+        auto saved = parseDataFile(readFile(path("tacklet.dat"))).records;
+        if (c.isNew) {
+            // At the back, where a memo starts, with what was typed, or not at all.
+            std::vector<MemoRecord> expected{{300, 200, 150, 60, "5white"},
+                                             {-1, -1, 90, 50, "2\x93\xfa\x96\x7b"}};
+            if (*c.typed != '\0') {
+                ASSERT_EQ(saved.size(), 3u) << c.name;
+                EXPECT_EQ(saved[2].text, "1" + std::string(c.typed)) << c.name;
+                saved.pop_back();
+            }
+            EXPECT_EQ(saved, expected) << c.name;
+        } else {
+            EXPECT_EQ(saved, c.saved) << c.name;
+        }
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The program ended: leave the quitting behind for the next case.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
 }
 
 TEST_F(Spine, NothingIsSavedBeforeTheMemosAreLoaded) {

@@ -126,7 +126,9 @@ bool Session::save(SaveTrigger trigger) {
         return true;
     }
     autoSaveTimer_.stop();
-    SaveJob job{desk_.records(), state_};
+    // Ending with a dialog open keeps what the user typed in it.
+    const bool ending = trigger == SaveTrigger::Signal || trigger == SaveTrigger::Session;
+    SaveJob job{desk_.records(ending), state_};
     if (trigger == SaveTrigger::Automatic || trigger == SaveTrigger::Command) {
         // Written in the background; a failure is told when the disk has answered.
         saver_->saveLater(std::move(job), [this, trigger](const SaveOutcome& outcome) {
@@ -212,7 +214,7 @@ void Session::commitSession(QSessionManager& manager) {
         return;
     }
     autoSaveTimer_.stop();
-    SaveOutcome outcome = saver_->saveNow(SaveJob{desk_.records(), state_});
+    SaveOutcome outcome = saver_->saveNow(SaveJob{desk_.records(true), state_});
     bool mayAsk = false;
     bool goOn = report(SaveTrigger::Session, outcome, [&] {
         mayAsk = manager.allowsInteraction();
@@ -233,7 +235,7 @@ void Session::saveBeforeExit() {
     }
     quitting_ = true;
     if (loaded_ && saver_) {
-        report(SaveTrigger::Signal, saver_->saveNow(SaveJob{desk_.records(), state_}),
+        report(SaveTrigger::Signal, saver_->saveNow(SaveJob{desk_.records(true), state_}),
                [] { return false; });
     }
 }

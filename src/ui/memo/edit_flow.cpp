@@ -27,7 +27,10 @@ EditOutcome EditFlow::run(MemoWindow* memo, bool isNew) {
     {
         MemoDialog dialog(state, isNew ? kEditNewMemo : kEditExistingMemo, desk_.cp932(),
                           host_.dialogOwner());
+        // Should the program have to end meanwhile, what the user typed is kept.
+        desk_.beginEdit(memo, isNew, [&dialog] { return dialog.windowTextAsConfirmed(); });
         dialog.run();
+        desk_.endEdit();
     }
     state.DialogBusy = 0;
     host_.setCommandsEnabled(true);

@@ -103,13 +103,29 @@ void MemoDesk::destroyAll() {
     }
 }
 
-std::vector<MemoRecord> MemoDesk::records() const {
+std::vector<MemoRecord> MemoDesk::records(bool editsAsConfirmed) const {
     std::vector<MemoRecord> records;
     records.reserve(order_.size());
     for (MemoWindow* memo : order_.frontToBack()) {
         records.push_back(memo->record());
+        if (editsAsConfirmed && memo == edit_.memo && edit_.asConfirmed) {
+            std::string text = edit_.asConfirmed();
+            if (edit_.isNew && text.size() <= 1) {
+                records.pop_back();  // nothing typed: the user never made this memo
+            } else {
+                records.back().text = std::move(text);
+            }
+        }
     }
     return records;
+}
+
+void MemoDesk::beginEdit(MemoWindow* memo, bool isNew, std::function<std::string()> asConfirmed) {
+    edit_ = {memo, isNew, std::move(asConfirmed)};
+}
+
+void MemoDesk::endEdit() {
+    edit_ = {};
 }
 
 void MemoDesk::toFront(MemoWindow* memo) {

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,8 +50,15 @@ class MemoDesk : public QObject {
     std::vector<MemoWindow*> memos() const { return order_.frontToBack(); }
     std::size_t count() const { return order_.size(); }
     bool contains(MemoWindow* memo) const { return order_.contains(memo); }
-    // The memos as records, front first.
-    std::vector<MemoRecord> records() const;
+    // The memos as records, front first. With `editsAsConfirmed`, a memo whose dialog is open
+    // counts as if the dialog were confirmed now, and a new memo with nothing typed in it not
+    // at all: what is written when the program must end with a dialog open.
+    std::vector<MemoRecord> records(bool editsAsConfirmed = false) const;
+
+    // While a memo's dialog is open: `asConfirmed` gives the window text the dialog would give
+    // the memo on OK.
+    void beginEdit(MemoWindow* memo, bool isNew, std::function<std::string()> asConfirmed);
+    void endEdit();
 
     // The memo font, taken from MemoFont; measuring it sets MemoTextMetrics.
     const QFont& font() const { return font_; }
@@ -84,6 +92,11 @@ class MemoDesk : public QObject {
     StackingOrder<MemoWindow> order_;
     WindowPositionKeeper positionKeeper_;
     int cascade_ = 0;
+    struct Edit {
+        MemoWindow* memo = nullptr;
+        bool isNew = false;
+        std::function<std::string()> asConfirmed;
+    } edit_;
 };
 
 }  // namespace tacklet

@@ -86,10 +86,14 @@ MemoDialog::MemoDialog(TackletState& state, int initParameter, Cp932& cp932, QWi
     text_->setFocus();
 }
 
+std::string MemoDialog::windowTextAsConfirmed() const {
+    return codeForEntry(colour_->currentIndex()) + text_->memoText();
+}
+
 void MemoDialog::command(int id) {
     switch (id) {
         case IDC_MEMO_OK:
-            state_.MemoText = codeForEntry(colour_->currentIndex()) + text_->memoText();
+            state_.MemoText = windowTextAsConfirmed();
             state_.MemoDialogResult = kDialogOk;
             state_.ResizeAfterEdit =
                 state_.MemoDialogIsNew == 1 || state_.AutoSizeChecked == 1 ? 1 : 0;

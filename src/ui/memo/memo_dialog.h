@@ -28,6 +28,8 @@ class MemoDialog : public TemplateDialog {
     MemoDialog(TackletState& state, int initParameter, Cp932& cp932, QWidget* owner);
 
     MemoTextEdit* textBox() const { return text_; }
+    // The colour code and text that OK would give the memo now.
+    std::string windowTextAsConfirmed() const;
     ColourCombo* colourList() const { return colour_; }
 
   protected:
