@@ -20,15 +20,21 @@ namespace tacklet::e2e {
 
 using namespace std::chrono_literals;
 
+// How long to wait for something that should happen. It only runs out when something is broken:
+// a busy machine can take many times longer than an idle one.
+inline constexpr std::chrono::milliseconds kDeadline = 90s;
+
 // Polls `condition` until it holds or `timeout` passes.
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s);
+bool waitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = kDeadline);
 
 struct CommandResult {
     int exitCode = -1;
     QString out;
 };
 
-// Xvfb with openbox on a free display; both end with the object.
+// Xvfb with openbox on a free display; both end with the object. The display is one of
+// TACKLET_E2E_DISPLAYS ("300-399", or one number) when that is set, else any free one.
 class XSession {
   public:
     XSession();
@@ -36,7 +42,10 @@ class XSession {
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
+    // The server runs and the window manager manages windows.
     bool ok() const { return ok_; }
+    // Why not, when not.
+    QString error() const { return error_; }
     QString display() const { return display_; }
     static QSize screenSize() { return {1024, 768}; }
 
@@ -48,7 +57,7 @@ class XSession {
     // Visible windows whose title matches the regular expression, as window ids.
     QStringList findWindows(const QString& titlePattern) const;
     std::optional<QString> waitForWindow(const QString& titlePattern,
-                                         std::chrono::milliseconds timeout = 10s) const;
+                                         std::chrono::milliseconds timeout = kDeadline) const;
     QRect geometry(const QString& window) const;
     // The window with the window manager's frame around it.
     QRect frameGeometry(const QString& window) const;
@@ -74,10 +83,15 @@ class XSession {
     QImage windowImage(const QString& window) const;
 
   private:
+    bool startServer();
+    bool startServerOn(std::optional<int> display);
+    bool waitForWindowManager();
+
     QString display_;
     std::unique_ptr<QProcess> server_;
     std::unique_ptr<QProcess> windowManager_;
     bool ok_ = false;
+    QString error_;
     int nextSpareKeycode_ = 223;
     QString mapped_;
 };
@@ -115,7 +129,7 @@ class TackletProcess {
     bool running() const { return process_.state() != QProcess::NotRunning; }
     void signal(int signalNumber);
     // Waits for the end; the exit status, or -1 on a crash or timeout.
-    int waitForExit(std::chrono::milliseconds timeout = 10s);
+    int waitForExit(std::chrono::milliseconds timeout = kDeadline);
     QString errorOutput();
 
   private:
