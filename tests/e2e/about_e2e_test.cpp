@@ -10,13 +10,11 @@ namespace {
 
 const QString kAboutTitle = QStringLiteral("^Tackletのバージョン情報$");
 
-class AboutE2e : public ::testing::Test {
+class AboutE2e : public ProgramTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(x.ok());
-        ASSERT_TRUE(program.start());
-        icon = x.waitForWindow(QStringLiteral("^Tacklet$")).value_or(QString());
-        ASSERT_FALSE(icon.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(startProgram());
     }
 
     // The About command from the icon's menu; the box's window.
@@ -48,11 +46,6 @@ class AboutE2e : public ::testing::Test {
     bool aboutGone() {
         return waitUntil([&] { return x.findWindows(kAboutTitle).isEmpty(); });
     }
-
-    XSession x;
-    TackletInstall install;
-    TackletProcess program{x, install};
-    QString icon;
 };
 
 TEST_F(AboutE2e, TheBoxOpensCentredFromTheMenuAndEscapeOrEnterEndsIt) {

@@ -89,16 +89,14 @@ std::vector<QPoint> expectedPositions(const std::vector<MemoRecord>& frontFirst,
     return at;
 }
 
-class ArrangeE2e : public ::testing::TestWithParam<int> {
+class ArrangeE2e : public ProgramTest, public ::testing::WithParamInterface<int> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(x.ok()) << "no X server with a window manager";
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
         install.writeFile(QStringLiteral("config/tacklet.ini"),
                           "[Tacklet]\r\nAlignPos=" + std::to_string(GetParam()) + "\r\n");
-        ASSERT_TRUE(program.start());
-        icon = x.waitForWindow(QStringLiteral("^Tacklet$")).value_or(QString());
-        ASSERT_FALSE(icon.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         // One search for all: each search walks every window.
         QStringList found;
         ASSERT_TRUE(waitUntil([&] {
@@ -149,14 +147,6 @@ class ArrangeE2e : public ::testing::TestWithParam<int> {
                          .arg(QLatin1String(what)));
     }
 
-    std::vector<MemoRecord> saved() {
-        return parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
-    }
-
-    XSession x;
-    TackletInstall install;
-    TackletProcess program{x, install};
-    QString icon;
     std::map<std::string, QString> memoWindows;  // by title
 };
 
@@ -170,9 +160,10 @@ TEST_P(ArrangeE2e, ArrangeFromTheMenuLinesUpThirtyMemos) {
     // The stacking order the program holds, as it saves it: front first.
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("v"));
     // The old file becomes the backup before the new one takes its name.
-    ASSERT_TRUE(waitUntil(
-        [&] { return QFile::exists(install.backupFile()) && saved().size() == kMemos.size(); }));
-    const std::vector<MemoRecord> before = saved();
+    ASSERT_TRUE(waitUntil([&] {
+        return QFile::exists(install.backupFile()) && savedMemos().size() == kMemos.size();
+    }));
+    const std::vector<MemoRecord> before = savedMemos();
     ASSERT_EQ(sortedLines(before), sortedLines(kMemos)) << "the memos are not as stored";
 
     const std::vector<QPoint> expected = expectedPositions(before, alignPos, screen);
@@ -212,7 +203,7 @@ TEST_P(ArrangeE2e, ArrangeFromTheMenuLinesUpThirtyMemos) {
         want[i].left = static_cast<std::int16_t>(expected[i].x());
         want[i].top = static_cast<std::int16_t>(expected[i].y());
     }
-    EXPECT_EQ(lines(saved()), lines(want));
+    EXPECT_EQ(lines(savedMemos()), lines(want));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ArrangeE2e, ::testing::Values(1013, 1014, 1015),

@@ -69,7 +69,7 @@ TEST(DesktopE2e, TheInstalledTreeStartsAndShowsItsIcon) {
     ASSERT_EQ(icon.size(), QSize(32, 32)) << iconFile.toStdString();
 
     XSession x;
-    ASSERT_TRUE(x.ok());
+    ASSERT_TRUE(x.ok()) << x.error().toStdString();
     TackletInstall home;
     TackletProcess program(x, home, binary);
     ASSERT_TRUE(program.start());
@@ -145,7 +145,7 @@ QProcessEnvironment waylandSession(QProcessEnvironment env) {
 
 TEST(DesktopE2e, OnAWaylandSessionTheProgramRunsThroughXWayland) {
     XSession x;
-    ASSERT_TRUE(x.ok());
+    ASSERT_TRUE(x.ok()) << x.error().toStdString();
     TackletInstall install;
     TackletProcess program(x, install);
     ASSERT_TRUE(program.start(waylandSession(install.environment(x))));

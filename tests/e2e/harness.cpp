@@ -460,4 +460,18 @@ QString TackletProcess::errorOutput() {
     return QString::fromLocal8Bit(process_.readAllStandardError());
 }
 
+void ProgramTest::SetUp() {
+    ASSERT_TRUE(x.ok()) << "no X server with a window manager: " << x.error().toStdString();
+}
+
+void ProgramTest::startProgram() {
+    ASSERT_TRUE(program.start());
+    icon = x.waitForWindow(QStringLiteral("^Tacklet$")).value_or(QString());
+    ASSERT_FALSE(icon.isEmpty()) << "no icon";
+}
+
+std::vector<MemoRecord> ProgramTest::savedMemos() const {
+    return parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
+}
+
 }  // namespace tacklet::e2e

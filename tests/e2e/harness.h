@@ -2,6 +2,8 @@
 // temporary directory with its own user directories, and xdotool to drive it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QMargins>
 #include <QProcess>
@@ -15,6 +17,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "store/data_file.h"
 
 namespace tacklet::e2e {
 
@@ -137,6 +142,22 @@ class TackletProcess {
     const TackletInstall& install_;
     QString program_;
     QProcess process_;
+};
+
+// A test of the program in a session of its own: the session, the install, the program.
+class ProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+
+    // Starts the program and waits for its icon.
+    void startProgram();
+    // The memos of the data file as it is now.
+    std::vector<MemoRecord> savedMemos() const;
+
+    XSession x;
+    TackletInstall install;
+    TackletProcess program{x, install};
+    QString icon;
 };
 
 }  // namespace tacklet::e2e

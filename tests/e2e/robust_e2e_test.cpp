@@ -16,16 +16,8 @@ using namespace std::string_literals;
 
 const std::vector<MemoRecord> kMemos{{100, 100, 160, 60, "1first"}, {400, 100, 160, 60, "2second"}};
 
-class RobustE2e : public ::testing::Test {
+class RobustE2e : public ProgramTest {
   protected:
-    void SetUp() override { ASSERT_TRUE(x.ok()); }
-
-    void start() {
-        ASSERT_TRUE(program.start());
-        icon = x.waitForWindow(QStringLiteral("^Tacklet$")).value_or(QString());
-        ASSERT_FALSE(icon.isEmpty());
-    }
-
     // The message box also has the title "Tacklet"; the icon window is the other one.
     std::optional<QString> messageBox() {
         QString box;
@@ -40,15 +32,6 @@ class RobustE2e : public ::testing::Test {
         });
         return found ? std::optional<QString>(box) : std::nullopt;
     }
-
-    std::vector<MemoRecord> stored() {
-        return parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
-    }
-
-    XSession x;
-    TackletInstall install;
-    TackletProcess program{x, install};
-    QString icon;
 };
 
 TEST_F(RobustE2e, ADamagedFileShowsWhatCanBeReadKeepsTheOriginalAndSaysSo) {
@@ -56,7 +39,7 @@ TEST_F(RobustE2e, ADamagedFileShowsWhatCanBeReadKeepsTheOriginalAndSaysSo) {
                           "\r\n" + std::string(5000, 'L') + "\r\n" + formatRecord(kMemos[1]) +
                           "\x1a" + formatRecord({1, 1, 50, 50, "1after the end"});
     install.writeFile(QStringLiteral("tacklet.dat"), damaged);
-    start();
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     auto box = messageBox();
     ASSERT_TRUE(box);
     EXPECT_TRUE(x.waitForWindow(QStringLiteral("^first$")));
@@ -69,14 +52,14 @@ TEST_F(RobustE2e, ADamagedFileShowsWhatCanBeReadKeepsTheOriginalAndSaysSo) {
     EXPECT_EQ(install.readFile(copies[0]), damaged);
     program.signal(SIGTERM);
     ASSERT_EQ(program.waitForExit(), 0);
-    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_EQ(savedMemos().size(), 2u);
     EXPECT_EQ(install.readFile(copies[0]), damaged);
 }
 
 TEST_F(RobustE2e, ADataFileThatCannotBeReadIsLeftAlone) {
     QDir(install.dir()).mkdir(QStringLiteral("tacklet.dat"));
     install.writeFile(QStringLiteral("tacklet.dat/inside"), "kept");
-    start();
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_TRUE(messageBox());
     x.key(QStringLiteral("Return"));
     program.signal(SIGTERM);
@@ -88,7 +71,7 @@ TEST_F(RobustE2e, ADataFileThatCannotBeReadIsLeftAlone) {
 TEST_F(RobustE2e, EditsAndDragsAreSavedWithinTwoSeconds) {
     x.prepareToType(QStringLiteral("追記"));
     install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
-    start();
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     auto first = x.waitForWindow(QStringLiteral("^first$"));
     ASSERT_TRUE(first);
 
@@ -98,7 +81,7 @@ TEST_F(RobustE2e, EditsAndDragsAreSavedWithinTwoSeconds) {
     clock.start();
     EXPECT_TRUE(waitUntil(
         [&] {
-            for (const auto& r : stored()) {
+            for (const auto& r : savedMemos()) {
                 if (r.text == "1first" && r.left == 140 && r.top == 130)
                     return true;
             }
@@ -116,7 +99,7 @@ TEST_F(RobustE2e, EditsAndDragsAreSavedWithinTwoSeconds) {
     clock.restart();
     EXPECT_TRUE(waitUntil(
         [&] {
-            for (const auto& r : stored()) {
+            for (const auto& r : savedMemos()) {
                 if (r.text == "1first \x92\xc7\x8b\x4c")
                     return true;
             }
@@ -130,7 +113,7 @@ TEST_F(RobustE2e, EditsAndDragsAreSavedWithinTwoSeconds) {
 
 TEST_F(RobustE2e, EveryStandardCommandOfTheIconsMenu) {
     install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
-    start();
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_TRUE(x.waitForWindow(QStringLiteral("^first$")));
     auto menu = [&](const char* key) {
         QStringList before = x.programWindows();
@@ -168,12 +151,12 @@ TEST_F(RobustE2e, EveryStandardCommandOfTheIconsMenu) {
     // Save.
     install.writeFile(QStringLiteral("tacklet.dat"), "");
     menu("v");
-    ASSERT_TRUE(waitUntil([&] { return stored().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return savedMemos().size() == 2; }));
     // Close saves and ends the program.
     install.writeFile(QStringLiteral("tacklet.dat"), "");
     menu("c");
     EXPECT_EQ(program.waitForExit(), 0);
-    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_EQ(savedMemos().size(), 2u);
 }
 
 }  // namespace

@@ -17,17 +17,15 @@
 namespace tacklet::e2e {
 namespace {
 
-class SettingsE2e : public ::testing::Test {
+class SettingsE2e : public ProgramTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(x.ok());
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         install.writeFile(
             QStringLiteral("tacklet.dat"),
             formatDataFile(std::vector<MemoRecord>{{100, 100, 300, 200, "1short"},
                                                    {500, 100, 300, 200, "2two\r\nlines"}}));
-        ASSERT_TRUE(program.start());
-        icon = x.waitForWindow(QStringLiteral("^Tacklet$")).value_or(QString());
-        ASSERT_FALSE(icon.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         ASSERT_TRUE(x.waitForWindow(QStringLiteral("^short$")));
     }
 
@@ -36,11 +34,6 @@ class SettingsE2e : public ::testing::Test {
         PixelRect r = dialogRectToPixels(x0, y0, cx, cy, baseUnitsOf(QApplication::font()));
         return x.geometry(dialog).topLeft() + QPoint(r.x + r.width / 2, r.y + r.height / 2);
     }
-
-    XSession x;
-    TackletInstall install;
-    TackletProcess program{x, install};
-    QString icon;
 };
 
 TEST_F(SettingsE2e, ChangingTheFontThroughBothDialogsRefitsTheMemosAndIsSaved) {
@@ -95,7 +88,7 @@ TEST_F(SettingsE2e, ChangingTheFontThroughBothDialogsRefitsTheMemosAndIsSaved) {
     EXPECT_EQ(ini.getInt("Tacklet", "AlignPos", 0), 1015);
     EXPECT_EQ(ini.getInt("Tacklet", "DestroyCheck", -1), 0);
     EXPECT_EQ(ini.getInt("Tacklet", "AdjustAfterFont", -1), 1);
-    auto saved = parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
+    auto saved = savedMemos();
     ASSERT_EQ(saved.size(), 2u);
     for (const auto& r : saved) {
         if (r.text == "2two\r\nlines") {
