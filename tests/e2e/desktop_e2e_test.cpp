@@ -18,9 +18,8 @@ CommandResult runTool(const QString& program, const QStringList& args) {
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
     CommandResult result;
-    if (!p.waitForFinished(90000)) {
-        p.kill();
-        p.waitForFinished();
+    // As long as it takes: the test's own time limit ends a hang.
+    if (!p.waitForFinished(-1)) {
         return result;
     }
     result.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

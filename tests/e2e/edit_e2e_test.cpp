@@ -37,7 +37,11 @@ class EditE2e : public ProgramTest {
 
     QPoint centreOf(const QString& window) { return x.geometry(window).center(); }
 
-    std::optional<QString> dialog() { return x.waitForWindow(QStringLiteral("^メモの編集$")); }
+    // The edit dialog, once keys go to it.
+    std::optional<QString> dialog() {
+        auto found = x.waitForWindow(QStringLiteral("^メモの編集$"));
+        return found && x.waitForFocus(*found) ? found : std::nullopt;
+    }
     bool dialogGone() {
         return waitUntil([&] { return x.findWindows(QStringLiteral("^メモの編集$")).isEmpty(); });
     }
@@ -80,6 +84,7 @@ TEST_F(EditE2e, NewMemoRecolourAndDelete) {
     x.key(QStringLiteral("Tab Tab Tab space"));
     auto question = x.waitForWindow(QStringLiteral("^メモ消去の確認$"));
     ASSERT_TRUE(question);
+    ASSERT_TRUE(x.waitForFocus(*question));
     x.screenshot(QStringLiteral(TACKLET_SHOTS "/edit-delete-question.png"));
     x.key(QStringLiteral("Return"));
     ASSERT_TRUE(dialogGone());

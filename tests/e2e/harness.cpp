@@ -320,8 +320,26 @@ QStringList XSession::programWindows() const {
     return r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-QString XSession::activeWindow() const {
-    return xdotool({QStringLiteral("getactivewindow")}).out.trimmed();
+QString XSession::focusedWindow() const {
+    return xdotool({QStringLiteral("getwindowfocus")}).out.trimmed();
+}
+
+bool XSession::waitForFocus(const QString& window) const {
+    return waitUntil([&] { return focusedWindow() == window; });
+}
+
+bool XSession::centred(const QString& window) const {
+    // Twice the centre, so that odd sizes need no rounding; no frame yet is not centred yet.
+    const QRect frame = frameGeometry(window);
+    return frame.height() > geometry(window).height() &&
+           std::abs(2 * frame.x() + frame.width() - screenSize().width()) <= 2 &&
+           std::abs(2 * frame.y() + frame.height() - screenSize().height()) <= 2;
+}
+
+bool XSession::transient(const QString& window) const {
+    return run(QStringLiteral("xprop"),
+               {QStringLiteral("-id"), window, QStringLiteral("WM_TRANSIENT_FOR")})
+        .out.contains(QStringLiteral("window id"));
 }
 
 void XSession::mouseMove(QPoint at) const {
@@ -466,8 +484,44 @@ void ProgramTest::SetUp() {
 
 void ProgramTest::startProgram() {
     ASSERT_TRUE(program.start());
-    icon = x.waitForWindow(QStringLiteral("^Tacklet$")).value_or(QString());
-    ASSERT_FALSE(icon.isEmpty()) << "no icon";
+    // A message box has the same title, but belongs to the icon.
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QString& w : x.findWindows(QStringLiteral("^Tacklet$"))) {
+            if (!x.transient(w)) {
+                icon = w;
+                return true;
+            }
+        }
+        return false;
+    })) << "no icon";
+}
+
+::testing::AssertionResult ProgramTest::chooseFromMenu(const QString& key) {
+    // The menu is a window of its own: open once a new window shows, closed once it goes.
+    const QStringList before = x.programWindows();
+    x.click(x.geometry(icon).center(), 3);
+    QString menu;
+    if (!waitUntil([&] {
+            for (const QString& w : x.programWindows()) {
+                if (!before.contains(w)) {
+                    menu = w;
+                    return true;
+                }
+            }
+            return false;
+        })) {
+        return ::testing::AssertionFailure()
+               << "no menu to choose " << key.toStdString() << " from";
+    }
+    // A key pressed before the new menu holds the keyboard goes to another window, which
+    // ignores it: press it again while the menu stays open.
+    if (!waitUntil([&] {
+            x.key(key);
+            return waitUntil([&] { return !x.programWindows().contains(menu); }, 5s);
+        })) {
+        return ::testing::AssertionFailure() << "the menu stays open after " << key.toStdString();
+    }
+    return ::testing::AssertionSuccess();
 }
 
 std::vector<MemoRecord> ProgramTest::savedMemos() const {

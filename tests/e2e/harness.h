@@ -67,7 +67,14 @@ class XSession {
     // The window with the window manager's frame around it.
     QRect frameGeometry(const QString& window) const;
     QString title(const QString& window) const;
-    QString activeWindow() const;
+    // The window that keys go to.
+    QString focusedWindow() const;
+    // Waits until keys go to `window`: a window that has just appeared may not have them yet.
+    bool waitForFocus(const QString& window) const;
+    // The window, frame included, sits in the middle of the screen, within a pixel.
+    bool centred(const QString& window) const;
+    // Whether the window is a dialog of another window.
+    bool transient(const QString& window) const;
     // Every visible window of the program: memos, its icon, dialogs and menus.
     QStringList programWindows() const;
 
@@ -151,6 +158,8 @@ class ProgramTest : public ::testing::Test {
 
     // Starts the program and waits for its icon.
     void startProgram();
+    // Chooses the item of `key` from the icon's menu.
+    ::testing::AssertionResult chooseFromMenu(const QString& key);
     // The memos of the data file as it is now.
     std::vector<MemoRecord> savedMemos() const;
 

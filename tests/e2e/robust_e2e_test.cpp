@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
+#include <QFileInfo>
 
 #include <csignal>
 
@@ -32,6 +32,12 @@ class RobustE2e : public ProgramTest {
         });
         return found ? std::optional<QString>(box) : std::nullopt;
     }
+
+    // How long after `since` the data file was last written, by the file's own time: neither
+    // how soon this test looks nor how long the disk takes to flush counts.
+    qint64 writtenAfter(const QDateTime& since) const {
+        return since.msecsTo(QFileInfo(install.dataFile()).lastModified());
+    }
 };
 
 TEST_F(RobustE2e, ADamagedFileShowsWhatCanBeReadKeepsTheOriginalAndSaysSo) {
@@ -45,6 +51,7 @@ TEST_F(RobustE2e, ADamagedFileShowsWhatCanBeReadKeepsTheOriginalAndSaysSo) {
     EXPECT_TRUE(x.waitForWindow(QStringLiteral("^first$")));
     EXPECT_TRUE(x.waitForWindow(QStringLiteral("^second$")));
     x.screenshot(QStringLiteral(TACKLET_SHOTS "/damaged-file-message.png"));
+    ASSERT_TRUE(x.waitForFocus(*box));
     x.key(QStringLiteral("Return"));
     ASSERT_TRUE(waitUntil([&] { return x.findWindows(QStringLiteral("^Tacklet$")).size() == 1; }));
     QStringList copies = QDir(install.dir()).entryList({QStringLiteral("tacklet.dat.damaged-*")});
@@ -60,7 +67,9 @@ TEST_F(RobustE2e, ADataFileThatCannotBeReadIsLeftAlone) {
     QDir(install.dir()).mkdir(QStringLiteral("tacklet.dat"));
     install.writeFile(QStringLiteral("tacklet.dat/inside"), "kept");
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_TRUE(messageBox());
+    auto box = messageBox();
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(x.waitForFocus(*box));
     x.key(QStringLiteral("Return"));
     program.signal(SIGTERM);
     EXPECT_EQ(program.waitForExit(), 0);
@@ -76,37 +85,34 @@ TEST_F(RobustE2e, EditsAndDragsAreSavedWithinTwoSeconds) {
     ASSERT_TRUE(first);
 
     x.drag(x.geometry(*first).center(), x.geometry(*first).center() + QPoint(40, 30));
+    const QDateTime released = QDateTime::currentDateTime();
     ASSERT_TRUE(waitUntil([&] { return x.geometry(*first).topLeft() == QPoint(140, 130); }));
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            for (const auto& r : savedMemos()) {
-                if (r.text == "1first" && r.left == 140 && r.top == 130)
-                    return true;
-            }
-            return false;
-        },
-        3s));
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto& r : savedMemos()) {
+            if (r.text == "1first" && r.left == 140 && r.top == 130)
+                return true;
+        }
+        return false;
+    }));
+    EXPECT_LT(writtenAfter(released), 2000);
 
     x.doubleClick(x.geometry(*first).center());
-    ASSERT_TRUE(x.waitForWindow(QStringLiteral("^メモの編集$")));
+    auto editor = x.waitForWindow(QStringLiteral("^メモの編集$"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(x.waitForFocus(*editor));
     x.key(QStringLiteral("ctrl+End"));
     x.type(QStringLiteral(" 追記"));
     x.key(QStringLiteral("alt+o"));
+    const QDateTime confirmed = QDateTime::currentDateTime();
     ASSERT_TRUE(waitUntil([&] { return x.findWindows(QStringLiteral("^メモの編集$")).isEmpty(); }));
-    clock.restart();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            for (const auto& r : savedMemos()) {
-                if (r.text == "1first \x92\xc7\x8b\x4c")
-                    return true;
-            }
-            return false;
-        },
-        3s));
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto& r : savedMemos()) {
+            if (r.text == "1first \x92\xc7\x8b\x4c")
+                return true;
+        }
+        return false;
+    }));
+    EXPECT_LT(writtenAfter(confirmed), 2000);
     // The backup still holds the memos as this run found them.
     EXPECT_EQ(install.readFile(QStringLiteral("tacklet.dbk")), formatDataFile(kMemos));
 }
@@ -115,27 +121,13 @@ TEST_F(RobustE2e, EveryStandardCommandOfTheIconsMenu) {
     install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_TRUE(x.waitForWindow(QStringLiteral("^first$")));
-    auto menu = [&](const char* key) {
-        QStringList before = x.programWindows();
-        x.click(x.geometry(icon).center(), 3);
-        // The menu is a window of its own: open once a new window shows, closed once it goes.
-        QString popup;
-        ASSERT_TRUE(waitUntil([&] {
-            for (const QString& w : x.programWindows()) {
-                if (!before.contains(w)) {
-                    popup = w;
-                    return true;
-                }
-            }
-            return false;
-        })) << key;
-        x.key(QString::fromLatin1(key));
-        ASSERT_TRUE(waitUntil([&] { return !x.programWindows().contains(popup); })) << key;
-    };
+    auto menu = [&](const char* key) { ASSERT_TRUE(chooseFromMenu(QString::fromLatin1(key))); };
     // Restore and maximize open the icon: a new memo each, cancelled here.
     for (const char* key : {"r", "x", "e"}) {
-        menu(key);
-        ASSERT_TRUE(x.waitForWindow(QStringLiteral("^メモの編集$"))) << key;
+        ASSERT_NO_FATAL_FAILURE(menu(key));
+        auto editor = x.waitForWindow(QStringLiteral("^メモの編集$"));
+        ASSERT_TRUE(editor) << key;
+        ASSERT_TRUE(x.waitForFocus(*editor)) << key;
         x.key(QStringLiteral("Escape"));          // does nothing
         x.key(QStringLiteral("Tab Tab Return"));  // cancel
         ASSERT_TRUE(waitUntil([&] {
@@ -144,17 +136,17 @@ TEST_F(RobustE2e, EveryStandardCommandOfTheIconsMenu) {
     }
     // Move: the icon follows the arrow keys until Return.
     QPoint before = x.geometry(icon).topLeft();
-    menu("m");
+    ASSERT_NO_FATAL_FAILURE(menu("m"));
     x.key(QStringLiteral("Right Right Up Return"));
     ASSERT_TRUE(waitUntil([&] { return x.geometry(icon).topLeft() == before + QPoint(16, -8); }))
         << x.geometry(icon).x() << "," << x.geometry(icon).y();
     // Save.
     install.writeFile(QStringLiteral("tacklet.dat"), "");
-    menu("v");
+    ASSERT_NO_FATAL_FAILURE(menu("v"));
     ASSERT_TRUE(waitUntil([&] { return savedMemos().size() == 2; }));
     // Close saves and ends the program.
     install.writeFile(QStringLiteral("tacklet.dat"), "");
-    menu("c");
+    ASSERT_NO_FATAL_FAILURE(menu("c"));
     EXPECT_EQ(program.waitForExit(), 0);
     EXPECT_EQ(savedMemos().size(), 2u);
 }

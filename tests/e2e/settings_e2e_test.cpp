@@ -37,10 +37,11 @@ class SettingsE2e : public ProgramTest {
 };
 
 TEST_F(SettingsE2e, ChangingTheFontThroughBothDialogsRefitsTheMemosAndIsSaved) {
-    x.click(x.geometry(icon).center(), 3);
-    x.key(QStringLiteral("s"));
+    ASSERT_TRUE(chooseFromMenu(QStringLiteral("s")));
     auto settings = x.waitForWindow(QStringLiteral("^Tackletの設定$"));
     ASSERT_TRUE(settings);
+    // The controls are found from where the dialog stays.
+    ASSERT_TRUE(waitUntil([&] { return x.centred(*settings); }));
     // Mouse: the right-aligned mode and the delete question off; then the font button.
     x.click(controlCentre(*settings, 68, 19, 68, 12));
     x.click(controlCentre(*settings, 17, 74, 74, 12));
@@ -48,6 +49,8 @@ TEST_F(SettingsE2e, ChangingTheFontThroughBothDialogsRefitsTheMemosAndIsSaved) {
     x.click(controlCentre(*settings, 155, 88, 54, 16));
     auto fonts = x.waitForWindow(QStringLiteral("^フォントの指定$"));
     ASSERT_TRUE(fonts);
+    ASSERT_TRUE(waitUntil([&] { return x.centred(*fonts); }));
+    ASSERT_TRUE(x.waitForFocus(*fonts));
     // Keyboard: the name and the size through their labels' mnemonics.
     x.key(QStringLiteral("alt+f ctrl+a"));
     x.type(QStringLiteral("IPAPGothic"));
@@ -72,6 +75,7 @@ TEST_F(SettingsE2e, ChangingTheFontThroughBothDialogsRefitsTheMemosAndIsSaved) {
         << "x" << x.geometry(twoLines).height() << " instead of " << fitted->width << "x"
         << fitted->height;
 
+    ASSERT_TRUE(x.waitForFocus(*settings));
     x.key(QStringLiteral("alt+o"));
     ASSERT_TRUE(
         waitUntil([&] { return x.findWindows(QStringLiteral("^Tackletの設定$")).isEmpty(); }));
