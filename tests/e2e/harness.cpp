@@ -90,17 +90,21 @@ XSession::XSession() {
     if (!startServer()) {
         return;
     }
-    windowManager_ = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display_);
-    windowManager_->setProcessEnvironment(env);
-    windowManager_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    windowManager_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!windowManager_->waitForStarted(static_cast<int>(kDeadline.count()))) {
-        error_ = QStringLiteral("openbox did not start");
-        return;
+    // An openbox that ends as it starts up (it says why on the test's output) gets another go.
+    bool ended = true;
+    for (int attempt = 0; attempt < 3 && ended; ++attempt) {
+        windowManager_ = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display_);
+        windowManager_->setProcessEnvironment(env);
+        windowManager_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        windowManager_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!windowManager_->waitForStarted(static_cast<int>(kDeadline.count()))) {
+            error_ = QStringLiteral("openbox did not start");
+            return;
+        }
+        ok_ = waitForWindowManager(ended);
     }
-    ok_ = waitForWindowManager();
     // A desktop colour, so that screenshots show the memos' black borders.
     run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#3A6EA5")});
 }
@@ -172,7 +176,7 @@ bool XSession::startServerOn(std::optional<int> display) {
     return true;
 }
 
-bool XSession::waitForWindowManager() {
+bool XSession::waitForWindowManager(bool& ended) {
     // Judged by what the window manager does, not by how long it has had: it announces itself
     // on the root window, and then takes over a window that is mapped.
     int screenNumber = 0;
@@ -191,12 +195,18 @@ bool XSession::waitForWindowManager() {
     const xcb_window_t root = screens.data->root;
     const xcb_atom_t check = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
     const xcb_atom_t wmState = internAtom(c, "WM_STATE");
+    // A wait ends early when openbox has: no window manager is coming.
+    ended = false;
+    auto endedNow = [&] { return ended = ended || windowManager_->waitForFinished(0); };
+    const QString endedText = QStringLiteral("openbox ended as it started up on ") + display_;
     // The root names a window that names itself.
-    if (!waitUntil([&] {
-            auto named = windowProperty(c, root, check);
-            return named && windowProperty(c, *named, check) == named;
-        })) {
-        error_ = QStringLiteral("openbox did not announce itself on ") + display_;
+    const bool announced = waitUntil([&] {
+        auto named = windowProperty(c, root, check);
+        return endedNow() || (named && windowProperty(c, *named, check) == named);
+    });
+    if (ended || !announced) {
+        error_ =
+            ended ? endedText : QStringLiteral("openbox did not announce itself on ") + display_;
         return false;
     }
     const xcb_window_t probe = xcb_generate_id(c);
@@ -205,7 +215,7 @@ bool XSession::waitForWindowManager() {
     // A window manager marks every window it manages with WM_STATE. While openbox starts up it
     // drops requests to map a window: ask again until one is taken.
     const bool managed = waitUntil([&] {
-        if (hasProperty(c, probe, wmState)) {
+        if (endedNow() || hasProperty(c, probe, wmState)) {
             return true;
         }
         auto attributes =
@@ -218,10 +228,12 @@ bool XSession::waitForWindowManager() {
     });
     xcb_destroy_window(c, probe);
     xcb_flush(c);
-    if (!managed) {
-        error_ = QStringLiteral("openbox does not manage windows on ") + display_;
+    if (ended || !managed) {
+        error_ =
+            ended ? endedText : QStringLiteral("openbox does not manage windows on ") + display_;
+        return false;
     }
-    return managed;
+    return true;
 }
 
 XSession::~XSession() {

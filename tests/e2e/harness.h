@@ -97,7 +97,8 @@ class XSession {
   private:
     bool startServer();
     bool startServerOn(std::optional<int> display);
-    bool waitForWindowManager();
+    // `ended` tells whether openbox ended while it was waited for.
+    bool waitForWindowManager(bool& ended);
 
     QString display_;
     std::unique_ptr<QProcess> server_;
