@@ -41,7 +41,7 @@ TEST_F(SettingsE2e, ChangingTheFontThroughBothDialogsRefitsTheMemosAndIsSaved) {
     auto settings = x.waitForWindow(QStringLiteral("^Tackletの設定$"));
     ASSERT_TRUE(settings);
     // The controls are found from where the dialog stays.
-    ASSERT_TRUE(waitUntil([&] { return x.centred(*settings); }));
+    ASSERT_TRUE(waitUntil([&] { return x.centred(*settings); })) << "the dialog never settles";
     // Mouse: the right-aligned mode and the delete question off; then the font button.
     x.click(controlCentre(*settings, 68, 19, 68, 12));
     x.click(controlCentre(*settings, 17, 74, 74, 12));
@@ -49,7 +49,7 @@ TEST_F(SettingsE2e, ChangingTheFontThroughBothDialogsRefitsTheMemosAndIsSaved) {
     x.click(controlCentre(*settings, 155, 88, 54, 16));
     auto fonts = x.waitForWindow(QStringLiteral("^フォントの指定$"));
     ASSERT_TRUE(fonts);
-    ASSERT_TRUE(waitUntil([&] { return x.centred(*fonts); }));
+    ASSERT_TRUE(waitUntil([&] { return x.centred(*fonts); })) << "the dialog never settles";
     ASSERT_TRUE(x.waitForFocus(*fonts));
     // Keyboard: the name and the size through their labels' mnemonics.
     x.key(QStringLiteral("alt+f ctrl+a"));
