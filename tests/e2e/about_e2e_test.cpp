@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "harness.h"
 
 namespace tacklet::e2e {
@@ -10,63 +7,34 @@ namespace {
 
 const QString kAboutTitle = QStringLiteral("^Tackletのバージョン情報$");
 
-class AboutE2e : public ::testing::Test {
+class AboutE2e : public ProgramTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(x.ok());
-        ASSERT_TRUE(program.start());
-        icon = x.waitForWindow(QStringLiteral("^Tacklet$")).value_or(QString());
-        ASSERT_FALSE(icon.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(startProgram());
     }
 
-    // The About command from the icon's menu; the box's window.
+    // The About command from the icon's menu; the box's window, once keys go to it.
     std::optional<QString> openAbout() {
-        const QStringList before = x.programWindows();
-        auto menuOpen = [&] {
-            const QStringList now = x.programWindows();
-            return std::any_of(now.begin(), now.end(),
-                               [&](const QString& w) { return !before.contains(w); });
-        };
-        x.click(x.geometry(icon).center(), 3);
-        if (!waitUntil(menuOpen)) {
-            ADD_FAILURE() << "the menu did not open";
-            return std::nullopt;
+        EXPECT_TRUE(chooseFromMenu(QStringLiteral("b")));
+        std::optional<QString> box = x.waitForWindow(kAboutTitle);
+        if (box && !x.waitForFocus(*box)) {
+            ADD_FAILURE() << "the box does not take the keyboard";
         }
-        // A key pressed before the new menu holds the keyboard goes to another window, which
-        // ignores it: press it again while no box has come.
-        std::optional<QString> box;
-        waitUntil(
-            [&] {
-                x.key(QStringLiteral("b"));
-                box = x.waitForWindow(kAboutTitle, 3s);
-                return box.has_value();
-            },
-            15s);
         return box;
     }
 
     bool aboutGone() {
         return waitUntil([&] { return x.findWindows(kAboutTitle).isEmpty(); });
     }
-
-    XSession x;
-    TackletInstall install;
-    TackletProcess program{x, install};
-    QString icon;
 };
 
 TEST_F(AboutE2e, TheBoxOpensCentredFromTheMenuAndEscapeOrEnterEndsIt) {
     auto box = openAbout();
     ASSERT_TRUE(box);
-    // Frame included, within a pixel; twice the centre, so that odd sizes need no rounding.
-    const QSize screen = XSession::screenSize();
-    QRect frame;
-    bool centred = waitUntil([&] {
-        frame = x.frameGeometry(*box);
-        return frame.height() > x.geometry(*box).height() &&
-               std::abs(2 * frame.x() + frame.width() - screen.width()) <= 2 &&
-               std::abs(2 * frame.y() + frame.height() - screen.height()) <= 2;
-    });
+    // Frame included, within a pixel.
+    bool centred = waitUntil([&] { return x.centred(*box); });
+    QRect frame = x.frameGeometry(*box);
     EXPECT_TRUE(centred) << "frame at " << frame.x() << "," << frame.y() << " " << frame.width()
                          << "x" << frame.height();
     x.screenshot(QStringLiteral(TACKLET_SHOTS "/about-box.png"));

@@ -89,16 +89,14 @@ std::vector<QPoint> expectedPositions(const std::vector<MemoRecord>& frontFirst,
     return at;
 }
 
-class ArrangeE2e : public ::testing::TestWithParam<int> {
+class ArrangeE2e : public ProgramTest, public ::testing::WithParamInterface<int> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(x.ok()) << "no X server with a window manager";
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
         install.writeFile(QStringLiteral("config/tacklet.ini"),
                           "[Tacklet]\r\nAlignPos=" + std::to_string(GetParam()) + "\r\n");
-        ASSERT_TRUE(program.start());
-        icon = x.waitForWindow(QStringLiteral("^Tacklet$")).value_or(QString());
-        ASSERT_FALSE(icon.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         // One search for all: each search walks every window.
         QStringList found;
         ASSERT_TRUE(waitUntil([&] {
@@ -112,35 +110,12 @@ class ArrangeE2e : public ::testing::TestWithParam<int> {
         ASSERT_EQ(memoWindows.size(), kMemos.size());
     }
 
-    // The icon's menu, open: a window of the program that is neither the icon nor a memo (it
-    // has no title that a search by name would find).
-    bool menuOpen() {
-        CommandResult r = x.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                     QStringLiteral("--classname"), QStringLiteral("^tacklet$")});
-        const QStringList found = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        return std::any_of(found.begin(), found.end(), [&](const QString& w) {
-            return w != icon && std::none_of(memoWindows.begin(), memoWindows.end(),
-                                             [&](const auto& memo) { return memo.second == w; });
-        });
-    }
-
-    void chooseFromMenu(const char* key) {
-        x.click(x.geometry(icon).center(), 3);
-        if (!waitUntil([&] { return menuOpen(); })) {
-            failed("no-menu");
-            FAIL() << "no menu";
+    void choose(const char* key) {
+        ::testing::AssertionResult chosen = chooseFromMenu(QString::fromLatin1(key));
+        if (!chosen) {
+            failed("menu");
         }
-        // A key pressed before the new menu holds the keyboard goes to another window, which
-        // ignores it: press it again while the menu stays open.
-        if (!waitUntil(
-                [&] {
-                    x.key(QString::fromLatin1(key));
-                    return waitUntil([&] { return !menuOpen(); }, 3s);
-                },
-                15s)) {
-            failed("menu-stays-open");
-            FAIL() << "the menu stays open";
-        }
+        ASSERT_TRUE(chosen);
     }
 
     void failed(const char* what) {
@@ -149,14 +124,6 @@ class ArrangeE2e : public ::testing::TestWithParam<int> {
                          .arg(QLatin1String(what)));
     }
 
-    std::vector<MemoRecord> saved() {
-        return parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
-    }
-
-    XSession x;
-    TackletInstall install;
-    TackletProcess program{x, install};
-    QString icon;
     std::map<std::string, QString> memoWindows;  // by title
 };
 
@@ -168,11 +135,12 @@ TEST_P(ArrangeE2e, ArrangeFromTheMenuLinesUpThirtyMemos) {
     const QSize screen(size[0].toInt(), size[1].toInt());
 
     // The stacking order the program holds, as it saves it: front first.
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("v"));
+    ASSERT_NO_FATAL_FAILURE(choose("v"));
     // The old file becomes the backup before the new one takes its name.
-    ASSERT_TRUE(waitUntil(
-        [&] { return QFile::exists(install.backupFile()) && saved().size() == kMemos.size(); }));
-    const std::vector<MemoRecord> before = saved();
+    ASSERT_TRUE(waitUntil([&] {
+        return QFile::exists(install.backupFile()) && savedMemos().size() == kMemos.size();
+    }));
+    const std::vector<MemoRecord> before = savedMemos();
     ASSERT_EQ(sortedLines(before), sortedLines(kMemos)) << "the memos are not as stored";
 
     const std::vector<QPoint> expected = expectedPositions(before, alignPos, screen);
@@ -180,7 +148,7 @@ TEST_P(ArrangeE2e, ArrangeFromTheMenuLinesUpThirtyMemos) {
     for (const MemoRecord& r : before) {
         windows.push_back(memoWindows[r.text.substr(1)]);
     }
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("l"));
+    ASSERT_NO_FATAL_FAILURE(choose("l"));
     auto where = [&](std::size_t i) { return x.geometry(windows[i]).topLeft(); };
     bool arrived = waitUntil([&] {
         for (std::size_t i = 0; i < before.size(); ++i) {
@@ -212,7 +180,7 @@ TEST_P(ArrangeE2e, ArrangeFromTheMenuLinesUpThirtyMemos) {
         want[i].left = static_cast<std::int16_t>(expected[i].x());
         want[i].top = static_cast<std::int16_t>(expected[i].y());
     }
-    EXPECT_EQ(lines(saved()), lines(want));
+    EXPECT_EQ(lines(savedMemos()), lines(want));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ArrangeE2e, ::testing::Values(1013, 1014, 1015),

@@ -18,9 +18,8 @@ CommandResult runTool(const QString& program, const QStringList& args) {
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
     CommandResult result;
-    if (!p.waitForFinished(90000)) {
-        p.kill();
-        p.waitForFinished();
+    // As long as it takes: the test's own time limit ends a hang.
+    if (!p.waitForFinished(-1)) {
         return result;
     }
     result.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -85,7 +84,7 @@ TEST(DesktopE2e, TheInstalledTreeStartsAndShowsItsIcon) {
         R"(<launchable type="desktop-id">tacklet.desktop</launchable>)"));
 
     XSession x;
-    ASSERT_TRUE(x.ok());
+    ASSERT_TRUE(x.ok()) << x.error().toStdString();
     TackletInstall home;
     TackletProcess program(x, home, binary);
     ASSERT_TRUE(program.start());
@@ -166,7 +165,7 @@ QProcessEnvironment waylandSession(QProcessEnvironment env) {
 
 TEST(DesktopE2e, OnAWaylandSessionTheProgramRunsThroughXWayland) {
     XSession x;
-    ASSERT_TRUE(x.ok());
+    ASSERT_TRUE(x.ok()) << x.error().toStdString();
     TackletInstall install;
     TackletProcess program(x, install);
     ASSERT_TRUE(program.start(waylandSession(install.environment(x))));

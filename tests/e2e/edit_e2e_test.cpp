@@ -22,32 +22,29 @@ QSize fittedSize(const std::string& windowText) {
     return size ? QSize(size->width, size->height) : QSize();
 }
 
-class EditE2e : public ::testing::Test {
+class EditE2e : public ProgramTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(x.ok());
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         x.prepareToType(QStringLiteral("メモ二行目"));
         install.writeFile(QStringLiteral("tacklet.dat"),
                           formatDataFile(std::vector<MemoRecord>{{600, 100, 150, 60, "4delete me"},
                                                                  {600, 300, 150, 60, "3keep me"}}));
-        ASSERT_TRUE(program.start());
-        icon = x.waitForWindow(QStringLiteral("^Tacklet$")).value_or(QString());
-        ASSERT_FALSE(icon.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         ASSERT_TRUE(x.waitForWindow(QStringLiteral("^delete me$")));
         ASSERT_TRUE(x.waitForWindow(QStringLiteral("^keep me$")));
     }
 
     QPoint centreOf(const QString& window) { return x.geometry(window).center(); }
 
-    std::optional<QString> dialog() { return x.waitForWindow(QStringLiteral("^メモの編集$")); }
+    // The edit dialog, once keys go to it.
+    std::optional<QString> dialog() {
+        auto found = x.waitForWindow(QStringLiteral("^メモの編集$"));
+        return found && x.waitForFocus(*found) ? found : std::nullopt;
+    }
     bool dialogGone() {
         return waitUntil([&] { return x.findWindows(QStringLiteral("^メモの編集$")).isEmpty(); });
     }
-
-    XSession x;
-    TackletInstall install;
-    TackletProcess program{x, install};
-    QString icon;
 };
 
 TEST_F(EditE2e, NewMemoRecolourAndDelete) {
@@ -87,6 +84,7 @@ TEST_F(EditE2e, NewMemoRecolourAndDelete) {
     x.key(QStringLiteral("Tab Tab Tab space"));
     auto question = x.waitForWindow(QStringLiteral("^メモ消去の確認$"));
     ASSERT_TRUE(question);
+    ASSERT_TRUE(x.waitForFocus(*question));
     x.screenshot(QStringLiteral(TACKLET_SHOTS "/edit-delete-question.png"));
     x.key(QStringLiteral("Return"));
     ASSERT_TRUE(dialogGone());
@@ -94,7 +92,7 @@ TEST_F(EditE2e, NewMemoRecolourAndDelete) {
 
     program.signal(SIGTERM);
     ASSERT_EQ(program.waitForExit(), 0);
-    auto saved = parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
+    auto saved = savedMemos();
     ASSERT_EQ(saved.size(), 2u);
     // The edited memo was shown last, so it is in front.
     MemoRecord edited = saved[0];

@@ -8,7 +8,10 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 namespace tacklet::e2e {
 
@@ -26,20 +29,133 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     }
 }
 
+namespace {
+
+struct DisplayRange {
+    int first = 0;
+    int last = -1;
+    bool valid() const { return first >= 0 && first <= last; }
+};
+
+// TACKLET_E2E_DISPLAYS: "300-399" or "300"; unset, Xvfb picks.
+std::optional<DisplayRange> displayRange() {
+    const QString spec = qEnvironmentVariable("TACKLET_E2E_DISPLAYS").trimmed();
+    if (spec.isEmpty()) {
+        return std::nullopt;
+    }
+    const QStringList ends = spec.split(QLatin1Char('-'));
+    bool firstOk = false;
+    bool lastOk = ends.size() == 1;
+    DisplayRange range;
+    range.first = ends.value(0).trimmed().toInt(&firstOk);
+    range.last = ends.size() == 2 ? ends[1].trimmed().toInt(&lastOk) : range.first;
+    if (!firstOk || !lastOk || ends.size() > 2) {
+        return DisplayRange{};
+    }
+    return range;
+}
+
+// Frees the reply xcb allocated.
+template <typename Reply>
+std::unique_ptr<Reply, void (*)(void*)> owned(Reply* reply) {
+    return {reply, std::free};
+}
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
+    auto reply =
+        owned(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr));
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// The window that the property of `window` names, if it names one.
+std::optional<xcb_window_t> windowProperty(xcb_connection_t* c, xcb_window_t window,
+                                           xcb_atom_t property) {
+    auto reply = owned(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (!reply || xcb_get_property_value_length(reply.get()) != sizeof(xcb_window_t)) {
+        return std::nullopt;
+    }
+    return *static_cast<xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+bool hasProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+    auto reply = owned(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr));
+    return reply && reply->type != XCB_ATOM_NONE;
+}
+
+}  // namespace
+
 XSession::XSession() {
-    // Xvfb picks a free display and writes its number to this pipe.
-    int fds[2];
-    if (::pipe(fds) != 0) {
+    if (!startServer()) {
         return;
+    }
+    // An openbox that ends as it starts up (it says why on the test's output) gets another go.
+    bool ended = true;
+    for (int attempt = 0; attempt < 3 && ended; ++attempt) {
+        windowManager_ = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display_);
+        windowManager_->setProcessEnvironment(env);
+        windowManager_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        windowManager_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!windowManager_->waitForStarted(static_cast<int>(kDeadline.count()))) {
+            error_ = QStringLiteral("openbox did not start");
+            return;
+        }
+        ok_ = waitForWindowManager(ended);
+    }
+    // A desktop colour, so that screenshots show the memos' black borders.
+    run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#3A6EA5")});
+}
+
+bool XSession::startServer() {
+    const std::optional<DisplayRange> range = displayRange();
+    if (!range) {
+        if (startServerOn(std::nullopt)) {
+            return true;
+        }
+        error_ = QStringLiteral("Xvfb did not start");
+        return false;
+    }
+    if (!range->valid()) {
+        error_ = QStringLiteral(
+            "TACKLET_E2E_DISPLAYS is not a display number or a range such as "
+            "300-399");
+        return false;
+    }
+    // Servers started together begin their search at different numbers, so that few meet; when
+    // two do, the server's lock on the display decides and the other tries the next.
+    const int count = range->last - range->first + 1;
+    const int offset = static_cast<int>(::getpid() % count);
+    for (int i = 0; i < count; ++i) {
+        if (startServerOn(range->first + (offset + i) % count)) {
+            return true;
+        }
+    }
+    error_ = QStringLiteral("no free display in %1-%2").arg(range->first).arg(range->last);
+    return false;
+}
+
+bool XSession::startServerOn(std::optional<int> display) {
+    // Xvfb writes the display's number to this pipe once it takes connections; without a number
+    // it picks a free display itself. A server that cannot have its display ends, saying nothing.
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        return false;
     }
     server_ = std::make_unique<QProcess>();
     server_->setProgram(QStringLiteral("Xvfb"));
-    server_->setArguments(
-        {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
-         QStringLiteral("0"),
-         QStringLiteral("%1x%2x24").arg(screenSize().width()).arg(screenSize().height()),
-         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-dpi"),
-         QStringLiteral("96")});
+    QStringList args;
+    if (display) {
+        args << QStringLiteral(":%1").arg(*display);
+    }
+    args << QStringLiteral("-displayfd") << QString::number(fds[1]) << QStringLiteral("-screen")
+         << QStringLiteral("0")
+         << QStringLiteral("%1x%2x24").arg(screenSize().width()).arg(screenSize().height())
+         << QStringLiteral("-nolisten") << QStringLiteral("tcp") << QStringLiteral("-dpi")
+         << QStringLiteral("96");
+    server_->setArguments(args);
     // Xvfb tells of every display it finds taken on its way to a free one.
     server_->setStandardErrorFile(QProcess::nullDevice());
     server_->setChildProcessModifier([fd = fds[1]] { ::fcntl(fd, F_SETFD, 0); });
@@ -52,32 +168,81 @@ XSession::XSession() {
     }
     ::close(fds[0]);
     if (number.empty()) {
-        return;
+        server_->waitForFinished(static_cast<int>(kDeadline.count()));
+        server_.reset();
+        return false;
     }
     display_ = QStringLiteral(":") + QString::fromStdString(number);
+    return true;
+}
 
-    windowManager_ = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display_);
-    windowManager_->setProcessEnvironment(env);
-    windowManager_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    windowManager_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    ok_ = waitUntil([this] {
-        return run(QStringLiteral("xprop"),
-                   {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-            .out.contains(QStringLiteral("window id"));
+bool XSession::waitForWindowManager(bool& ended) {
+    // Judged by what the window manager does, not by how long it has had: it announces itself
+    // on the root window, and then takes over a window that is mapped.
+    int screenNumber = 0;
+    const QByteArray name = display_.toLocal8Bit();
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(
+        xcb_connect(name.constData(), &screenNumber), xcb_disconnect);
+    xcb_connection_t* c = connection.get();
+    if (xcb_connection_has_error(c)) {
+        error_ = QStringLiteral("cannot connect to ") + display_;
+        return false;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber; ++i) {
+        xcb_screen_next(&screens);
+    }
+    const xcb_window_t root = screens.data->root;
+    const xcb_atom_t check = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_atom_t wmState = internAtom(c, "WM_STATE");
+    // A wait ends early when openbox has: no window manager is coming.
+    ended = false;
+    auto endedNow = [&] { return ended = ended || windowManager_->waitForFinished(0); };
+    const QString endedText = QStringLiteral("openbox ended as it started up on ") + display_;
+    // The root names a window that names itself.
+    const bool announced = waitUntil([&] {
+        auto named = windowProperty(c, root, check);
+        return endedNow() || (named && windowProperty(c, *named, check) == named);
     });
-    // A desktop colour, so that screenshots show the memos' black borders.
-    run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#3A6EA5")});
+    if (ended || !announced) {
+        error_ =
+            ended ? endedText : QStringLiteral("openbox did not announce itself on ") + display_;
+        return false;
+    }
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screens.data->root_visual, 0, nullptr);
+    // A window manager marks every window it manages with WM_STATE. While openbox starts up it
+    // drops requests to map a window: ask again until one is taken.
+    const bool managed = waitUntil([&] {
+        if (endedNow() || hasProperty(c, probe, wmState)) {
+            return true;
+        }
+        auto attributes =
+            owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, probe), nullptr));
+        if (attributes && attributes->map_state == XCB_MAP_STATE_UNMAPPED) {
+            xcb_map_window(c, probe);
+            xcb_flush(c);
+        }
+        return false;
+    });
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    if (ended || !managed) {
+        error_ =
+            ended ? endedText : QStringLiteral("openbox does not manage windows on ") + display_;
+        return false;
+    }
+    return true;
 }
 
 XSession::~XSession() {
     for (auto* p : {windowManager_.get(), server_.get()}) {
         if (p != nullptr && p->state() != QProcess::NotRunning) {
             p->terminate();
-            if (!p->waitForFinished(3000)) {
+            if (!p->waitForFinished(static_cast<int>(kDeadline.count()))) {
                 p->kill();
-                p->waitForFinished(3000);
+                p->waitForFinished(-1);
             }
         }
     }
@@ -90,9 +255,9 @@ CommandResult XSession::run(const QString& program, const QStringList& args) con
     p.setProcessEnvironment(env);
     p.start(program, args);
     CommandResult result;
-    if (!p.waitForFinished(20000)) {
+    if (!p.waitForFinished(static_cast<int>(kDeadline.count()))) {
         p.kill();
-        p.waitForFinished();
+        p.waitForFinished(-1);
         return result;
     }
     result.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -167,8 +332,26 @@ QStringList XSession::programWindows() const {
     return r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-QString XSession::activeWindow() const {
-    return xdotool({QStringLiteral("getactivewindow")}).out.trimmed();
+QString XSession::focusedWindow() const {
+    return xdotool({QStringLiteral("getwindowfocus")}).out.trimmed();
+}
+
+bool XSession::waitForFocus(const QString& window) const {
+    return waitUntil([&] { return focusedWindow() == window; });
+}
+
+bool XSession::centred(const QString& window) const {
+    // Twice the centre, so that odd sizes need no rounding; no frame yet is not centred yet.
+    const QRect frame = frameGeometry(window);
+    return frame.height() > geometry(window).height() &&
+           std::abs(2 * frame.x() + frame.width() - screenSize().width()) <= 2 &&
+           std::abs(2 * frame.y() + frame.height() - screenSize().height()) <= 2;
+}
+
+bool XSession::transient(const QString& window) const {
+    return run(QStringLiteral("xprop"),
+               {QStringLiteral("-id"), window, QStringLiteral("WM_TRANSIENT_FOR")})
+        .out.contains(QStringLiteral("window id"));
 }
 
 void XSession::mouseMove(QPoint at) const {
@@ -275,7 +458,7 @@ TackletProcess::TackletProcess(const XSession& x, const TackletInstall& install,
 TackletProcess::~TackletProcess() {
     if (running()) {
         process_.kill();
-        process_.waitForFinished(5000);
+        process_.waitForFinished(-1);
     }
 }
 
@@ -287,7 +470,7 @@ bool TackletProcess::start(const QProcessEnvironment& environment) {
     process_.setProcessEnvironment(environment);
     process_.setWorkingDirectory(install_.dir());
     process_.start(program_, {});
-    return process_.waitForStarted(5000);
+    return process_.waitForStarted(static_cast<int>(kDeadline.count()));
 }
 
 void TackletProcess::signal(int signalNumber) {
@@ -305,6 +488,56 @@ int TackletProcess::waitForExit(std::chrono::milliseconds timeout) {
 
 QString TackletProcess::errorOutput() {
     return QString::fromLocal8Bit(process_.readAllStandardError());
+}
+
+void ProgramTest::SetUp() {
+    ASSERT_TRUE(x.ok()) << "no X server with a window manager: " << x.error().toStdString();
+}
+
+void ProgramTest::startProgram() {
+    ASSERT_TRUE(program.start());
+    // A message box has the same title, but belongs to the icon.
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QString& w : x.findWindows(QStringLiteral("^Tacklet$"))) {
+            if (!x.transient(w)) {
+                icon = w;
+                return true;
+            }
+        }
+        return false;
+    })) << "no icon";
+}
+
+::testing::AssertionResult ProgramTest::chooseFromMenu(const QString& key) {
+    // The menu is a window of its own: open once a new window shows, closed once it goes.
+    const QStringList before = x.programWindows();
+    x.click(x.geometry(icon).center(), 3);
+    QString menu;
+    if (!waitUntil([&] {
+            for (const QString& w : x.programWindows()) {
+                if (!before.contains(w)) {
+                    menu = w;
+                    return true;
+                }
+            }
+            return false;
+        })) {
+        return ::testing::AssertionFailure()
+               << "no menu to choose " << key.toStdString() << " from";
+    }
+    // A key pressed before the new menu holds the keyboard goes to another window, which
+    // ignores it: press it again while the menu stays open.
+    if (!waitUntil([&] {
+            x.key(key);
+            return waitUntil([&] { return !x.programWindows().contains(menu); }, 5s);
+        })) {
+        return ::testing::AssertionFailure() << "the menu stays open after " << key.toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<MemoRecord> ProgramTest::savedMemos() const {
+    return parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
 }
 
 }  // namespace tacklet::e2e

@@ -2,6 +2,8 @@
 // temporary directory with its own user directories, and xdotool to drive it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QMargins>
 #include <QProcess>
@@ -15,20 +17,29 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "core/store/data_file.h"
 
 namespace tacklet::e2e {
 
 using namespace std::chrono_literals;
 
+// How long to wait for something that should happen. It only runs out when something is broken:
+// a busy machine can take many times longer than an idle one.
+inline constexpr std::chrono::milliseconds kDeadline = 90s;
+
 // Polls `condition` until it holds or `timeout` passes.
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s);
+bool waitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = kDeadline);
 
 struct CommandResult {
     int exitCode = -1;
     QString out;
 };
 
-// Xvfb with openbox on a free display; both end with the object.
+// Xvfb with openbox on a free display; both end with the object. The display is one of
+// TACKLET_E2E_DISPLAYS ("300-399", or one number) when that is set, else any free one.
 class XSession {
   public:
     XSession();
@@ -36,7 +47,10 @@ class XSession {
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
+    // The server runs and the window manager manages windows.
     bool ok() const { return ok_; }
+    // Why not, when not.
+    QString error() const { return error_; }
     QString display() const { return display_; }
     static QSize screenSize() { return {1024, 768}; }
 
@@ -48,12 +62,19 @@ class XSession {
     // Visible windows whose title matches the regular expression, as window ids.
     QStringList findWindows(const QString& titlePattern) const;
     std::optional<QString> waitForWindow(const QString& titlePattern,
-                                         std::chrono::milliseconds timeout = 10s) const;
+                                         std::chrono::milliseconds timeout = kDeadline) const;
     QRect geometry(const QString& window) const;
     // The window with the window manager's frame around it.
     QRect frameGeometry(const QString& window) const;
     QString title(const QString& window) const;
-    QString activeWindow() const;
+    // The window that keys go to.
+    QString focusedWindow() const;
+    // Waits until keys go to `window`: a window that has just appeared may not have them yet.
+    bool waitForFocus(const QString& window) const;
+    // The window, frame included, sits in the middle of the screen, within a pixel.
+    bool centred(const QString& window) const;
+    // Whether the window is a dialog of another window.
+    bool transient(const QString& window) const;
     // Every visible window of the program: memos, its icon, dialogs and menus.
     QStringList programWindows() const;
 
@@ -74,10 +95,16 @@ class XSession {
     QImage windowImage(const QString& window) const;
 
   private:
+    bool startServer();
+    bool startServerOn(std::optional<int> display);
+    // `ended` tells whether openbox ended while it was waited for.
+    bool waitForWindowManager(bool& ended);
+
     QString display_;
     std::unique_ptr<QProcess> server_;
     std::unique_ptr<QProcess> windowManager_;
     bool ok_ = false;
+    QString error_;
     int nextSpareKeycode_ = 223;
     QString mapped_;
 };
@@ -115,7 +142,7 @@ class TackletProcess {
     bool running() const { return process_.state() != QProcess::NotRunning; }
     void signal(int signalNumber);
     // Waits for the end; the exit status, or -1 on a crash or timeout.
-    int waitForExit(std::chrono::milliseconds timeout = 10s);
+    int waitForExit(std::chrono::milliseconds timeout = kDeadline);
     QString errorOutput();
 
   private:
@@ -123,6 +150,24 @@ class TackletProcess {
     const TackletInstall& install_;
     QString program_;
     QProcess process_;
+};
+
+// A test of the program in a session of its own: the session, the install, the program.
+class ProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+
+    // Starts the program and waits for its icon.
+    void startProgram();
+    // Chooses the item of `key` from the icon's menu.
+    ::testing::AssertionResult chooseFromMenu(const QString& key);
+    // The memos of the data file as it is now.
+    std::vector<MemoRecord> savedMemos() const;
+
+    XSession x;
+    TackletInstall install;
+    TackletProcess program{x, install};
+    QString icon;
 };
 
 }  // namespace tacklet::e2e

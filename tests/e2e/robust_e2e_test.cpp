@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
+#include <QFileInfo>
 
 #include <csignal>
 
@@ -16,16 +16,8 @@ using namespace std::string_literals;
 
 const std::vector<MemoRecord> kMemos{{100, 100, 160, 60, "1first"}, {400, 100, 160, 60, "2second"}};
 
-class RobustE2e : public ::testing::Test {
+class RobustE2e : public ProgramTest {
   protected:
-    void SetUp() override { ASSERT_TRUE(x.ok()); }
-
-    void start() {
-        ASSERT_TRUE(program.start());
-        icon = x.waitForWindow(QStringLiteral("^Tacklet$")).value_or(QString());
-        ASSERT_FALSE(icon.isEmpty());
-    }
-
     // The message box also has the title "Tacklet"; the icon window is the other one.
     std::optional<QString> messageBox() {
         QString box;
@@ -41,14 +33,11 @@ class RobustE2e : public ::testing::Test {
         return found ? std::optional<QString>(box) : std::nullopt;
     }
 
-    std::vector<MemoRecord> stored() {
-        return parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
+    // How long after `since` the data file was last written, by the file's own time: neither
+    // how soon this test looks nor how long the disk takes to flush counts.
+    qint64 writtenAfter(const QDateTime& since) const {
+        return since.msecsTo(QFileInfo(install.dataFile()).lastModified());
     }
-
-    XSession x;
-    TackletInstall install;
-    TackletProcess program{x, install};
-    QString icon;
 };
 
 TEST_F(RobustE2e, ADamagedFileShowsWhatCanBeReadKeepsTheOriginalAndSaysSo) {
@@ -56,12 +45,13 @@ TEST_F(RobustE2e, ADamagedFileShowsWhatCanBeReadKeepsTheOriginalAndSaysSo) {
                           "\r\n" + std::string(5000, 'L') + "\r\n" + formatRecord(kMemos[1]) +
                           "\x1a" + formatRecord({1, 1, 50, 50, "1after the end"});
     install.writeFile(QStringLiteral("tacklet.dat"), damaged);
-    start();
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     auto box = messageBox();
     ASSERT_TRUE(box);
     EXPECT_TRUE(x.waitForWindow(QStringLiteral("^first$")));
     EXPECT_TRUE(x.waitForWindow(QStringLiteral("^second$")));
     x.screenshot(QStringLiteral(TACKLET_SHOTS "/damaged-file-message.png"));
+    ASSERT_TRUE(x.waitForFocus(*box));
     x.key(QStringLiteral("Return"));
     ASSERT_TRUE(waitUntil([&] { return x.findWindows(QStringLiteral("^Tacklet$")).size() == 1; }));
     QStringList copies = QDir(install.dir()).entryList({QStringLiteral("tacklet.dat.damaged-*")});
@@ -69,15 +59,17 @@ TEST_F(RobustE2e, ADamagedFileShowsWhatCanBeReadKeepsTheOriginalAndSaysSo) {
     EXPECT_EQ(install.readFile(copies[0]), damaged);
     program.signal(SIGTERM);
     ASSERT_EQ(program.waitForExit(), 0);
-    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_EQ(savedMemos().size(), 2u);
     EXPECT_EQ(install.readFile(copies[0]), damaged);
 }
 
 TEST_F(RobustE2e, ADataFileThatCannotBeReadIsLeftAlone) {
     QDir(install.dir()).mkdir(QStringLiteral("tacklet.dat"));
     install.writeFile(QStringLiteral("tacklet.dat/inside"), "kept");
-    start();
-    ASSERT_TRUE(messageBox());
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    auto box = messageBox();
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(x.waitForFocus(*box));
     x.key(QStringLiteral("Return"));
     program.signal(SIGTERM);
     EXPECT_EQ(program.waitForExit(), 0);
@@ -88,71 +80,54 @@ TEST_F(RobustE2e, ADataFileThatCannotBeReadIsLeftAlone) {
 TEST_F(RobustE2e, EditsAndDragsAreSavedWithinTwoSeconds) {
     x.prepareToType(QStringLiteral("追記"));
     install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
-    start();
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     auto first = x.waitForWindow(QStringLiteral("^first$"));
     ASSERT_TRUE(first);
 
     x.drag(x.geometry(*first).center(), x.geometry(*first).center() + QPoint(40, 30));
+    const QDateTime released = QDateTime::currentDateTime();
     ASSERT_TRUE(waitUntil([&] { return x.geometry(*first).topLeft() == QPoint(140, 130); }));
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            for (const auto& r : stored()) {
-                if (r.text == "1first" && r.left == 140 && r.top == 130)
-                    return true;
-            }
-            return false;
-        },
-        3s));
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto& r : savedMemos()) {
+            if (r.text == "1first" && r.left == 140 && r.top == 130)
+                return true;
+        }
+        return false;
+    }));
+    EXPECT_LT(writtenAfter(released), 2000);
 
     x.doubleClick(x.geometry(*first).center());
-    ASSERT_TRUE(x.waitForWindow(QStringLiteral("^メモの編集$")));
+    auto editor = x.waitForWindow(QStringLiteral("^メモの編集$"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(x.waitForFocus(*editor));
     x.key(QStringLiteral("ctrl+End"));
     x.type(QStringLiteral(" 追記"));
     x.key(QStringLiteral("alt+o"));
+    const QDateTime confirmed = QDateTime::currentDateTime();
     ASSERT_TRUE(waitUntil([&] { return x.findWindows(QStringLiteral("^メモの編集$")).isEmpty(); }));
-    clock.restart();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            for (const auto& r : stored()) {
-                if (r.text == "1first \x92\xc7\x8b\x4c")
-                    return true;
-            }
-            return false;
-        },
-        3s));
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto& r : savedMemos()) {
+            if (r.text == "1first \x92\xc7\x8b\x4c")
+                return true;
+        }
+        return false;
+    }));
+    EXPECT_LT(writtenAfter(confirmed), 2000);
     // The backup still holds the memos as this run found them.
     EXPECT_EQ(install.readFile(QStringLiteral("tacklet.dbk")), formatDataFile(kMemos));
 }
 
 TEST_F(RobustE2e, EveryStandardCommandOfTheIconsMenu) {
     install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
-    start();
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_TRUE(x.waitForWindow(QStringLiteral("^first$")));
-    auto menu = [&](const char* key) {
-        QStringList before = x.programWindows();
-        x.click(x.geometry(icon).center(), 3);
-        // The menu is a window of its own: open once a new window shows, closed once it goes.
-        QString popup;
-        ASSERT_TRUE(waitUntil([&] {
-            for (const QString& w : x.programWindows()) {
-                if (!before.contains(w)) {
-                    popup = w;
-                    return true;
-                }
-            }
-            return false;
-        })) << key;
-        x.key(QString::fromLatin1(key));
-        ASSERT_TRUE(waitUntil([&] { return !x.programWindows().contains(popup); })) << key;
-    };
+    auto menu = [&](const char* key) { ASSERT_TRUE(chooseFromMenu(QString::fromLatin1(key))); };
     // Restore and maximize open the icon: a new memo each, cancelled here.
     for (const char* key : {"r", "x", "e"}) {
-        menu(key);
-        ASSERT_TRUE(x.waitForWindow(QStringLiteral("^メモの編集$"))) << key;
+        ASSERT_NO_FATAL_FAILURE(menu(key));
+        auto editor = x.waitForWindow(QStringLiteral("^メモの編集$"));
+        ASSERT_TRUE(editor) << key;
+        ASSERT_TRUE(x.waitForFocus(*editor)) << key;
         x.key(QStringLiteral("Escape"));          // does nothing
         x.key(QStringLiteral("Tab Tab Return"));  // cancel
         ASSERT_TRUE(waitUntil([&] {
@@ -161,19 +136,19 @@ TEST_F(RobustE2e, EveryStandardCommandOfTheIconsMenu) {
     }
     // Move: the icon follows the arrow keys until Return.
     QPoint before = x.geometry(icon).topLeft();
-    menu("m");
+    ASSERT_NO_FATAL_FAILURE(menu("m"));
     x.key(QStringLiteral("Right Right Up Return"));
     ASSERT_TRUE(waitUntil([&] { return x.geometry(icon).topLeft() == before + QPoint(16, -8); }))
         << x.geometry(icon).x() << "," << x.geometry(icon).y();
     // Save.
     install.writeFile(QStringLiteral("tacklet.dat"), "");
-    menu("v");
-    ASSERT_TRUE(waitUntil([&] { return stored().size() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(menu("v"));
+    ASSERT_TRUE(waitUntil([&] { return savedMemos().size() == 2; }));
     // Close saves and ends the program.
     install.writeFile(QStringLiteral("tacklet.dat"), "");
-    menu("c");
+    ASSERT_NO_FATAL_FAILURE(menu("c"));
     EXPECT_EQ(program.waitForExit(), 0);
-    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_EQ(savedMemos().size(), 2u);
 }
 
 }  // namespace

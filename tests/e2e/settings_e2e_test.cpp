@@ -17,17 +17,15 @@
 namespace tacklet::e2e {
 namespace {
 
-class SettingsE2e : public ::testing::Test {
+class SettingsE2e : public ProgramTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(x.ok());
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         install.writeFile(
             QStringLiteral("tacklet.dat"),
             formatDataFile(std::vector<MemoRecord>{{100, 100, 300, 200, "1short"},
                                                    {500, 100, 300, 200, "2two\r\nlines"}}));
-        ASSERT_TRUE(program.start());
-        icon = x.waitForWindow(QStringLiteral("^Tacklet$")).value_or(QString());
-        ASSERT_FALSE(icon.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         ASSERT_TRUE(x.waitForWindow(QStringLiteral("^short$")));
     }
 
@@ -36,18 +34,14 @@ class SettingsE2e : public ::testing::Test {
         PixelRect r = dialogRectToPixels(x0, y0, cx, cy, baseUnitsOf(QApplication::font()));
         return x.geometry(dialog).topLeft() + QPoint(r.x + r.width / 2, r.y + r.height / 2);
     }
-
-    XSession x;
-    TackletInstall install;
-    TackletProcess program{x, install};
-    QString icon;
 };
 
 TEST_F(SettingsE2e, ChangingTheFontThroughBothDialogsRefitsTheMemosAndIsSaved) {
-    x.click(x.geometry(icon).center(), 3);
-    x.key(QStringLiteral("s"));
+    ASSERT_TRUE(chooseFromMenu(QStringLiteral("s")));
     auto settings = x.waitForWindow(QStringLiteral("^Tackletの設定$"));
     ASSERT_TRUE(settings);
+    // The controls are found from where the dialog stays.
+    ASSERT_TRUE(waitUntil([&] { return x.centred(*settings); })) << "the dialog never settles";
     // Mouse: the right-aligned mode and the delete question off; then the font button.
     x.click(controlCentre(*settings, 68, 19, 68, 12));
     x.click(controlCentre(*settings, 17, 74, 74, 12));
@@ -55,6 +49,8 @@ TEST_F(SettingsE2e, ChangingTheFontThroughBothDialogsRefitsTheMemosAndIsSaved) {
     x.click(controlCentre(*settings, 155, 88, 54, 16));
     auto fonts = x.waitForWindow(QStringLiteral("^フォントの指定$"));
     ASSERT_TRUE(fonts);
+    ASSERT_TRUE(waitUntil([&] { return x.centred(*fonts); })) << "the dialog never settles";
+    ASSERT_TRUE(x.waitForFocus(*fonts));
     // Keyboard: the name and the size through their labels' mnemonics.
     x.key(QStringLiteral("alt+f ctrl+a"));
     x.type(QStringLiteral("IPAPGothic"));
@@ -79,6 +75,7 @@ TEST_F(SettingsE2e, ChangingTheFontThroughBothDialogsRefitsTheMemosAndIsSaved) {
         << "x" << x.geometry(twoLines).height() << " instead of " << fitted->width << "x"
         << fitted->height;
 
+    ASSERT_TRUE(x.waitForFocus(*settings));
     x.key(QStringLiteral("alt+o"));
     ASSERT_TRUE(
         waitUntil([&] { return x.findWindows(QStringLiteral("^Tackletの設定$")).isEmpty(); }));
@@ -95,7 +92,7 @@ TEST_F(SettingsE2e, ChangingTheFontThroughBothDialogsRefitsTheMemosAndIsSaved) {
     EXPECT_EQ(ini.getInt("Tacklet", "AlignPos", 0), 1015);
     EXPECT_EQ(ini.getInt("Tacklet", "DestroyCheck", -1), 0);
     EXPECT_EQ(ini.getInt("Tacklet", "AdjustAfterFont", -1), 1);
-    auto saved = parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
+    auto saved = savedMemos();
     ASSERT_EQ(saved.size(), 2u);
     for (const auto& r : saved) {
         if (r.text == "2two\r\nlines") {

@@ -27,17 +27,16 @@ std::vector<std::string> sortedLines(const std::vector<MemoRecord>& records) {
     return lines;
 }
 
-class SpineE2e : public ::testing::Test {
+class SpineE2e : public ProgramTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(x.ok()) << "no X server with a window manager";
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kStored));
     }
 
     // Starts the program and waits until every stored memo is on the screen.
     void startAndWait() {
-        ASSERT_TRUE(program.start());
-        ASSERT_TRUE(x.waitForWindow(QStringLiteral("^Tacklet$"))) << "no icon";
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         for (const char* title :
              {"^first line two$", "^corner$", "^white$", "^日本語$", "^メモ & テキスト$"}) {
             ASSERT_TRUE(x.waitForWindow(QString::fromUtf8(title))) << title;
@@ -49,12 +48,8 @@ class SpineE2e : public ::testing::Test {
     std::vector<MemoRecord> savedAfterTerm() {
         program.signal(SIGTERM);
         EXPECT_EQ(program.waitForExit(), 0);
-        return parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
+        return savedMemos();
     }
-
-    XSession x;
-    TackletInstall install;
-    TackletProcess program{x, install};
 };
 
 TEST_F(SpineE2e, StoredMemosAppearWhereStored) {
@@ -133,7 +128,7 @@ TEST_F(SpineE2e, HangupSavesAndQuits) {
         [&] { return x.geometry(memo("^first line two$")).topLeft() == QPoint(110, 110); }));
     program.signal(SIGHUP);
     EXPECT_EQ(program.waitForExit(), 0);
-    auto saved = parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
+    auto saved = savedMemos();
     ASSERT_EQ(saved.size(), kStored.size());
     // The memo just dragged was raised, so it is written first.
     EXPECT_EQ(saved[0], (MemoRecord{110, 110, 140, 50, kStored[0].text}));
