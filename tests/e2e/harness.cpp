@@ -236,8 +236,50 @@ bool XSession::waitForWindowManager(bool& ended) {
     return true;
 }
 
+bool XSession::startTray() {
+    tray_ = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    tray_->setProcessEnvironment(env);
+    tray_->setStandardOutputFile(QProcess::nullDevice());
+    tray_->setStandardErrorFile(QProcess::nullDevice());
+    tray_->start(QStringLiteral("trayer"),
+                 {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                  QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                  QStringLiteral("--height"), QStringLiteral("24")});
+    if (!tray_->waitForStarted(static_cast<int>(kDeadline.count()))) {
+        return false;
+    }
+    // The tray is there once the selection that programs look for has an owner.
+    return waitUntil([&] {
+        xcb_connection_t* c = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
+        bool owned = false;
+        if (xcb_connection_has_error(c) == 0) {
+            const char name[] = "_NET_SYSTEM_TRAY_S0";
+            auto* atom =
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+            if (atom != nullptr) {
+                auto* owner = xcb_get_selection_owner_reply(
+                    c, xcb_get_selection_owner(c, atom->atom), nullptr);
+                owned = owner != nullptr && owner->owner != XCB_NONE;
+                free(owner);
+                free(atom);
+            }
+        }
+        xcb_disconnect(c);
+        return owned && tray_->state() == QProcess::Running;
+    });
+}
+
+void XSession::killServer() {
+    if (server_ && server_->state() != QProcess::NotRunning) {
+        server_->kill();
+        server_->waitForFinished(-1);
+    }
+}
+
 XSession::~XSession() {
-    for (auto* p : {windowManager_.get(), server_.get()}) {
+    for (auto* p : {tray_.get(), windowManager_.get(), server_.get()}) {
         if (p != nullptr && p->state() != QProcess::NotRunning) {
             p->terminate();
             if (!p->waitForFinished(static_cast<int>(kDeadline.count()))) {
@@ -419,7 +461,7 @@ TackletInstall::TackletInstall() {
     QFile::copy(QStringLiteral(TACKLET_BINARY), path(QStringLiteral("tacklet")));
     QFile::setPermissions(path(QStringLiteral("tacklet")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    for (const char* sub : {"config", "share", "runtime"}) {
+    for (const char* sub : {"config", "share", "runtime", "cache"}) {
         QDir(dir()).mkdir(QString::fromLatin1(sub));
     }
     QFile::setPermissions(path(QStringLiteral("runtime")),
@@ -433,6 +475,7 @@ QProcessEnvironment TackletInstall::environment(const XSession& x) const {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("share")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     return env;

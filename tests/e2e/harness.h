@@ -89,6 +89,11 @@ class XSession {
     void prepareToType(const QString& text);
     void type(const QString& text) const;
 
+    // Starts a system tray (trayer) and waits until it holds the tray selection.
+    bool startTray();
+    // The display goes away at once, as when the X server dies.
+    void killServer();
+
     // Saves a picture of the whole screen.
     void screenshot(const QString& path) const;
     // What one window shows.
@@ -103,6 +108,7 @@ class XSession {
     QString display_;
     std::unique_ptr<QProcess> server_;
     std::unique_ptr<QProcess> windowManager_;
+    std::unique_ptr<QProcess> tray_;
     bool ok_ = false;
     QString error_;
     int nextSpareKeycode_ = 223;

@@ -1,0 +1,211 @@
+// How the program ends, and whether it can start: every way a user ends it leaves the memos
+// saved, the lock given up and (in the sanitizer build) nothing reported; a lost display
+// still saves; a dialog open at the end keeps what was typed; a lock that another user could
+// have planted stops nothing, and a lock that cannot be made is said. These tests also run in
+// the AddressSanitizer build.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <ostream>
+
+#include "harness.h"
+
+namespace tacklet::e2e {
+namespace {
+
+const std::vector<MemoRecord> kMemos{
+    {100, 90, 140, 50, "1first"},
+    {400, 300, 160, 60, "2second"},
+};
+
+// What a sanitizer says when it finds something.
+bool sanitizerReported(const QString& errors) {
+    return errors.contains(QStringLiteral("AddressSanitizer")) ||
+           errors.contains(QStringLiteral("LeakSanitizer")) ||
+           errors.contains(QStringLiteral("runtime error:"));
+}
+
+enum class Ending { CloseFromTheMenu, Termination, HangUp };
+
+struct EndingCase {
+    const char* name;
+    bool tray;
+    Ending ending;
+};
+
+void PrintTo(const EndingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class EndingE2e : public ProgramTest, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(EndingE2e, TheMemosAreSavedTheLockGoesAndNothingIsReported) {
+    const EndingCase& c = GetParam();
+    install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
+    if (c.tray) {
+        ASSERT_TRUE(x.startTray()) << "no system tray";
+        ASSERT_TRUE(program.start());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+    }
+    auto first = x.waitForWindow(QStringLiteral("^first$"));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("^second$")));
+    EXPECT_EQ(c.tray, icon.isEmpty()) << "a tray icon, or the desktop icon";
+    ASSERT_TRUE(QFile::exists(install.path(QStringLiteral("runtime/tacklet.lock"))));
+
+    switch (c.ending) {
+        case Ending::CloseFromTheMenu:
+            ASSERT_TRUE(chooseFromMenu(QStringLiteral("c")));
+            break;
+        case Ending::Termination:
+            program.signal(SIGTERM);
+            break;
+        case Ending::HangUp:
+            program.signal(SIGHUP);
+            break;
+    }
+    EXPECT_EQ(program.waitForExit(), 0);
+    const QString errors = program.errorOutput();
+    EXPECT_FALSE(sanitizerReported(errors)) << errors.toStdString();
+    EXPECT_FALSE(QFile::exists(install.path(QStringLiteral("runtime/tacklet.lock"))));
+    // Saved front to back: the memo shown last is in front.
+    EXPECT_EQ(savedMemos(), (std::vector<MemoRecord>{kMemos[1], kMemos[0]}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EndingE2e,
+    ::testing::Values(EndingCase{"DesktopIconClose", false, Ending::CloseFromTheMenu},
+                      EndingCase{"DesktopIconTermination", false, Ending::Termination},
+                      EndingCase{"TrayTermination", true, Ending::Termination},
+                      EndingCase{"TrayHangUp", true, Ending::HangUp}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class LifecycleE2e : public ProgramTest {};
+
+TEST_F(LifecycleE2e, ALostDisplaySavesWhatWasPendingAndGivesUpTheLock) {
+    install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    auto first = x.waitForWindow(QStringLiteral("^first$"));
+    ASSERT_TRUE(first);
+    // A drag, and the display gone well before the automatic save would come.
+    x.drag(x.geometry(*first).center(), x.geometry(*first).center() + QPoint(30, 20));
+    ASSERT_TRUE(waitUntil([&] { return x.geometry(*first).topLeft() == QPoint(130, 110); }));
+    x.killServer();
+    // Qt ends the program itself when its display goes; a crash would be -1.
+    EXPECT_NE(program.waitForExit(), -1);
+    const QString errors = program.errorOutput();
+    EXPECT_FALSE(sanitizerReported(errors)) << errors.toStdString();
+    EXPECT_FALSE(QFile::exists(install.path(QStringLiteral("runtime/tacklet.lock"))));
+    // The memo dragged came to the front.
+    EXPECT_EQ(savedMemos(), (std::vector<MemoRecord>{{130, 110, 140, 50, "1first"}, kMemos[1]}));
+}
+
+TEST_F(LifecycleE2e, ATerminationWithTheNewMemoDialogOpenKeepsWhatWasTyped) {
+    install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("^first$")));
+    ASSERT_TRUE(chooseFromMenu(QStringLiteral("e")));
+    auto editor = x.waitForWindow(QStringLiteral("^メモの編集$"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(x.waitForFocus(*editor));
+    x.type(QStringLiteral("unsaved"));
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(), 0);
+    auto saved = savedMemos();
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[2].text, "1unsaved");  // at the back, where a new memo starts
+    EXPECT_FALSE(sanitizerReported(program.errorOutput()));
+}
+
+// Another user on the same machine, as root can act for one.
+constexpr uid_t kOtherUser = 65534;
+
+struct LockCase {
+    const char* name;
+    // Sets up the directories another user could have taken, and the environment.
+    std::function<void(const TackletInstall&, QProcessEnvironment&)> setUp;
+    bool starts;
+};
+
+void PrintTo(const LockCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+QString othersDirectory(const TackletInstall& install, const char* name, mode_t mode) {
+    QString dir = install.path(QString::fromLatin1(name));
+    QDir().mkpath(dir);
+    EXPECT_EQ(::chown(dir.toLocal8Bit().constData(), kOtherUser, kOtherUser), 0);
+    ::chmod(dir.toLocal8Bit().constData(), mode);
+    return dir;
+}
+
+class LockE2e : public ProgramTest, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(LockE2e, NoOtherUserCanKeepTheProgramFromStarting) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "setting up another user's directories needs root";
+    }
+    const LockCase& c = GetParam();
+    QProcessEnvironment env = install.environment(x);
+    c.setUp(install, env);
+    ASSERT_TRUE(program.start(env));
+    if (c.starts) {
+        ASSERT_TRUE(x.waitForWindow(QStringLiteral("^Tacklet$"))) << "no icon";
+        EXPECT_TRUE(QFile::exists(install.path(QStringLiteral("cache/tacklet/tacklet.lock"))));
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.waitForExit(), 0);
+        return;
+    }
+    // Said on standard error and in a message box, and the start fails.
+    auto box = x.waitForWindow(QStringLiteral("^Tacklet$"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(x.waitForFocus(*box));
+    x.key(QStringLiteral("Return"));
+    EXPECT_EQ(program.waitForExit(), 1);
+    EXPECT_TRUE(program.errorOutput().contains(QStringLiteral("single-instance lock")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SecondUser, LockE2e,
+    ::testing::Values(LockCase{"ALockInTheSharedTemporaryDirectory",
+                               [](const TackletInstall& i, QProcessEnvironment& env) {
+                                   // Where the lock once went without a runtime directory.
+                                   QString shared = i.path(QStringLiteral("tmp"));
+                                   QDir().mkpath(shared);
+                                   ::chmod(shared.toLocal8Bit().constData(), 01777);
+                                   QFile lock(shared + QStringLiteral("/tacklet.lock"));
+                                   ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+                                   lock.write("1\ntacklet\nhost\n");
+                                   lock.close();
+                                   ::chown(lock.fileName().toLocal8Bit().constData(), kOtherUser,
+                                           kOtherUser);
+                                   // Qt's own runtime directory there, taken first, sends it there.
+                                   othersDirectory(i, "tmp/runtime-root", 0700);
+                                   env.insert(QStringLiteral("TMPDIR"), shared);
+                                   env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+                               },
+                               true},
+                      LockCase{"ARuntimeDirectoryOfAnotherUser",
+                               [](const TackletInstall& i, QProcessEnvironment& env) {
+                                   env.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                                              othersDirectory(i, "theirs", 0777));
+                               },
+                               true},
+                      LockCase{"EveryPlaceTaken",
+                               [](const TackletInstall& i, QProcessEnvironment& env) {
+                                   env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+                                   othersDirectory(i, "cache/tacklet", 0777);
+                                   othersDirectory(i, "share/tacklet", 0777);
+                               },
+                               false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tacklet::e2e
