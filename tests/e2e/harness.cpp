@@ -84,23 +84,49 @@ bool hasProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) 
     return reply && reply->type != XCB_ATOM_NONE;
 }
 
+void writeText(const QString& path, const std::string& text) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        f.write(text.data(), static_cast<qint64>(text.size()));
+    }
+}
+
 }  // namespace
 
-XSession::XSession() {
+XSession::XSession(WindowManager windowManager) {
     if (!startServer()) {
         return;
     }
-    // An openbox that ends as it starts up (it says why on the test's output) gets another go.
+    // A window manager that ends as it starts up (it says why on the test's output) gets
+    // another go.
     bool ended = true;
     for (int attempt = 0; attempt < 3 && ended; ++attempt) {
         windowManager_ = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display_);
+        // Its settings go to a home of its own, never the user's.
+        env.insert(QStringLiteral("HOME"), windowManagerHome_.path());
         windowManager_->setProcessEnvironment(env);
         windowManager_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        windowManager_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (windowManager == WindowManager::Fluxbox) {
+            // No wallpaper (its setter would show a message box of its own), and quiet: it
+            // says at length which settings it does not find.
+            QDir(windowManagerHome_.path()).mkpath(QStringLiteral(".fluxbox"));
+            const QString config = windowManagerHome_.filePath(QStringLiteral(".fluxbox/"));
+            writeText(config + QStringLiteral("overlay"), "background: none\n");
+            writeText(
+                config + QStringLiteral("init"),
+                "session.styleOverlay: " + (config + QStringLiteral("overlay")).toStdString() +
+                    "\nsession.screen0.toolbar.visible: true\n");
+            windowManager_->setProcessChannelMode(QProcess::SeparateChannels);
+            windowManager_->setStandardErrorFile(QProcess::nullDevice());
+            windowManager_->setStandardOutputFile(QProcess::nullDevice());
+            windowManager_->start(QStringLiteral("fluxbox"), {});
+        } else {
+            windowManager_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        }
         if (!windowManager_->waitForStarted(static_cast<int>(kDeadline.count()))) {
-            error_ = QStringLiteral("openbox did not start");
+            error_ = QStringLiteral("the window manager did not start");
             return;
         }
         ok_ = waitForWindowManager(ended);
@@ -198,15 +224,17 @@ bool XSession::waitForWindowManager(bool& ended) {
     // A wait ends early when openbox has: no window manager is coming.
     ended = false;
     auto endedNow = [&] { return ended = ended || windowManager_->waitForFinished(0); };
-    const QString endedText = QStringLiteral("openbox ended as it started up on ") + display_;
+    const QString endedText =
+        QStringLiteral("the window manager ended as it started up on ") + display_;
     // The root names a window that names itself.
     const bool announced = waitUntil([&] {
         auto named = windowProperty(c, root, check);
         return endedNow() || (named && windowProperty(c, *named, check) == named);
     });
     if (ended || !announced) {
-        error_ =
-            ended ? endedText : QStringLiteral("openbox did not announce itself on ") + display_;
+        error_ = ended
+                     ? endedText
+                     : QStringLiteral("the window manager did not announce itself on ") + display_;
         return false;
     }
     const xcb_window_t probe = xcb_generate_id(c);
@@ -229,8 +257,9 @@ bool XSession::waitForWindowManager(bool& ended) {
     xcb_destroy_window(c, probe);
     xcb_flush(c);
     if (ended || !managed) {
-        error_ =
-            ended ? endedText : QStringLiteral("openbox does not manage windows on ") + display_;
+        error_ = ended
+                     ? endedText
+                     : QStringLiteral("the window manager does not manage windows on ") + display_;
         return false;
     }
     return true;

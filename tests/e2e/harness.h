@@ -38,11 +38,13 @@ struct CommandResult {
     QString out;
 };
 
-// Xvfb with openbox on a free display; both end with the object. The display is one of
+// Xvfb with a window manager (openbox unless asked) on a free display; both end with the object. The display is one of
 // TACKLET_E2E_DISPLAYS ("300-399", or one number) when that is set, else any free one.
+enum class WindowManager { Openbox, Fluxbox };
+
 class XSession {
   public:
-    XSession();
+    explicit XSession(WindowManager windowManager = WindowManager::Openbox);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -107,6 +109,7 @@ class XSession {
 
     QString display_;
     std::unique_ptr<QProcess> server_;
+    QTemporaryDir windowManagerHome_;
     std::unique_ptr<QProcess> windowManager_;
     std::unique_ptr<QProcess> tray_;
     bool ok_ = false;
@@ -161,6 +164,8 @@ class TackletProcess {
 // A test of the program in a session of its own: the session, the install, the program.
 class ProgramTest : public ::testing::Test {
   protected:
+    explicit ProgramTest(WindowManager windowManager = WindowManager::Openbox)
+        : x(windowManager) {}
     void SetUp() override;
 
     // Starts the program and waits for its icon.

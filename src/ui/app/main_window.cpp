@@ -117,6 +117,7 @@ void MainWindow::presentIcon() {
     icon_->place();
     desk_->positionKeeper().watch(icon_.get());
     icon_->show();
+    desk_->ownership().setOwner(icon_.get());
 }
 
 void MainWindow::hideIcon() {

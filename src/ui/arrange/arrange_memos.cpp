@@ -39,7 +39,7 @@ std::size_t arrangeMemoWindows(MemoDesk& desk, int alignPos) {
     for (const ArrangeMove& m :
          arrangeLayout(table.entries(), alignPos, {area.width(), area.height()})) {
         // A plain move: the window system neither raises nor activates the memo for it.
-        memos[m.memo]->move(area.topLeft() + QPoint(m.x, m.y));
+        memos[m.memo]->placeAt(area.topLeft() + QPoint(m.x, m.y));
     }
     return leftOut;
 }

@@ -60,7 +60,7 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
         memo->setAttribute(Qt::WA_Moved, false);
     } else {
         // The size the program sets holds the least size too.
-        memo->setGeometry(QRect(QPoint(x, y), QSize(width, height).expandedTo(memo->leastSize())));
+        memo->startAt(QRect(QPoint(x, y), QSize(width, height).expandedTo(memo->leastSize())));
     }
     connect(memo, &QObject::destroyed, this, [this, memo] { order_.remove(memo); });
     connect(memo, &MemoWindow::editRequested, this, &MemoDesk::editRequested);
@@ -74,10 +74,10 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
         return CreateOutcome::Failed;
     }
     memo->applyMinimumSize();
+    memo->watchAppearance();
     if (!isNew) {
         memo->show();
     }
-    positionKeeper_.watch(memo);
     if (created != nullptr) {
         *created = memo;
     }
@@ -106,7 +106,22 @@ void MemoDesk::destroyAll() {
 std::vector<MemoRecord> MemoDesk::records(bool editsAsConfirmed) const {
     std::vector<MemoRecord> records;
     records.reserve(order_.size());
-    for (MemoWindow* memo : order_.frontToBack()) {
+    // Where the window system may have moved memos without telling, it is asked, for all of
+    // them at once.
+    std::vector<MemoWindow*> memos = order_.frontToBack();
+    std::vector<QWidget*> unsure;
+    for (MemoWindow* memo : memos) {
+        if (memo->positionUnsure()) {
+            unsure.push_back(memo);
+        }
+    }
+    std::vector<std::optional<QPoint>> found = positionKeeper_.screenPositions(unsure);
+    for (std::size_t i = 0; i < unsure.size(); ++i) {
+        if (found[i]) {
+            static_cast<MemoWindow*>(unsure[i])->positionFound(*found[i]);
+        }
+    }
+    for (MemoWindow* memo : memos) {
         records.push_back(memo->record());
         if (editsAsConfirmed && memo == edit_.memo && edit_.asConfirmed) {
             std::string text = edit_.asConfirmed();

@@ -15,6 +15,7 @@
 #include "core/platform/stacking_order.h"
 #include "core/store/memo_record.h"
 #include "core/store/tacklet_state.h"
+#include "ui/platform/window_ownership.h"
 #include "ui/platform/window_position.h"
 
 namespace tacklet {
@@ -67,6 +68,8 @@ class MemoDesk : public QObject {
 
     // Keeps the true positions of the memos, and of any other frameless window given to it.
     WindowPositionKeeper& positionKeeper() { return positionKeeper_; }
+    // Whose the memos are: the icon window, or none (a tray icon).
+    WindowOwnership& ownership() { return ownership_; }
 
     // A memo comes to the front when it is shown or activated, and goes to the back when it
     // is made.
@@ -91,6 +94,7 @@ class MemoDesk : public QObject {
     QFont font_;
     StackingOrder<MemoWindow> order_;
     WindowPositionKeeper positionKeeper_;
+    WindowOwnership ownership_;
     int cascade_ = 0;
     struct Edit {
         MemoWindow* memo = nullptr;

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -96,7 +97,7 @@ bool systemMovesWindows() {
 }  // namespace
 
 MemoWindow::MemoWindow(MemoDesk& desk, std::string windowText)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), desk_(desk) {
+    : QWidget(nullptr, desk.ownership().flags()), desk_(desk) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
     setWindowText(std::move(windowText));
@@ -115,11 +116,82 @@ void MemoWindow::setWindowText(std::string windowText) {
     update();
 }
 
-MemoRecord MemoWindow::record() const {
-    QRect g = geometry();
+MemoRecord MemoWindow::record(std::optional<QPoint> onScreen) const {
+    QRect g = stored_;
+    if (onScreen_) {
+        g.setSize(size());
+        if (!systemMovesWindows()) {
+            g.moveTo(onScreen.value_or(pos()));
+        }
+    }
     return MemoRecord{static_cast<std::int16_t>(g.x()), static_cast<std::int16_t>(g.y()),
                       static_cast<std::int16_t>(g.width()), static_cast<std::int16_t>(g.height()),
                       windowText_};
+}
+
+void MemoWindow::startAt(const QRect& stored) {
+    stored_ = stored;
+    onScreen_ = false;
+    setGeometry(stored);
+}
+
+void MemoWindow::followScreen() {
+    if (!onScreen_) {
+        onScreen_ = true;
+        // Where the window system cannot say, the size is all it tells.
+        stored_.setSize(size());
+    }
+    unsure_ = true;
+}
+
+void MemoWindow::placeAt(QPoint topLeft) {
+    followScreen();
+    stored_.moveTo(topLeft);
+    move(topLeft);
+}
+
+void MemoWindow::watchAppearance() {
+    // On X11 a window manager places the memo as the X server first exposes it, in the moments
+    // before or after: what it does then is its placement.
+    auto settle = [this] {
+        QTimer::singleShot(kPlacementSettleMs, this, [this] { appeared_ = true; });
+    };
+    if (desk_.positionKeeper().watch(this, settle)) {
+        return;
+    }
+    if (QWindow* window = windowHandle()) {
+        window->installEventFilter(this);
+    }
+}
+
+bool MemoWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && !appeared_) {
+        // Whatever the window manager did to place it came before it could be seen.
+        appeared_ = windowHandle()->isExposed();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MemoWindow::moveEvent(QMoveEvent*) {
+    // A move after the memo appeared: the window manager's, or the program's own.
+    if (appeared_ && !correcting_) {
+        followScreen();
+    }
+}
+
+void MemoWindow::resizeEvent(QResizeEvent*) {
+    if (appeared_) {
+        followScreen();
+    }
+}
+
+void MemoWindow::positionFound(QPoint onScreen) {
+    unsure_ = false;
+    if (onScreen != pos()) {
+        correcting_ = true;
+        move(onScreen);
+        correcting_ = false;
+    }
 }
 
 QSize MemoWindow::leastSize() const {
@@ -134,6 +206,7 @@ void MemoWindow::applyMinimumSize() {
 }
 
 void MemoWindow::setMemoGeometry(const QRect& rect) {
+    followScreen();
     setGeometry(QRect(rect.topLeft(), rect.size().expandedTo(leastSize())));
     applyMinimumSize();
 }
@@ -151,6 +224,11 @@ bool MemoWindow::event(QEvent* event) {
     if (event->type() == WM_MEMO_EDIT) {
         emit editRequested(this, static_cast<MemoEditEvent*>(event)->isNew());
         return true;
+    }
+    if (event->type() == QEvent::Show) {
+        // Each time, just before the window is mapped: a window manager forgets a window's
+        // states when it is hidden.
+        desk_.ownership().mark(*this);
     }
     if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
         desk_.toFront(this);
@@ -244,6 +322,7 @@ void MemoWindow::mouseReleaseEvent(QMouseEvent* event) {
     }
     tracking_ = false;
     if (geometry() != pressGeometry_) {
+        followScreen();
         emit placementChanged(this);
     }
 }

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 
 #include "core/memo/hit_test.h"
@@ -14,6 +15,9 @@
 namespace tacklet {
 
 class MemoDesk;
+
+// How long after a memo first appears a window manager's moves of it still count as placing it.
+inline constexpr int kPlacementSettleMs = 2000;
 
 class MemoWindow : public QWidget {
     Q_OBJECT
@@ -26,8 +30,25 @@ class MemoWindow : public QWidget {
     const std::string& windowText() const { return windowText_; }
     void setWindowText(std::string windowText);
 
-    // The window rectangle and text as one record.
-    MemoRecord record() const;
+    // The memo's rectangle and text as one record. `onScreen`: where the window system says
+    // the memo is now, when it was asked.
+    MemoRecord record(std::optional<QPoint> onScreen = std::nullopt) const;
+
+    // Where a memo is, as its record says, follows where the user put it. A memo made from a
+    // record keeps that record's rectangle until it is moved or resized, by the user, the
+    // program or the window manager, after it first appeared: a window manager's placement of
+    // a memo as it appears does not count. From then on the record is where the memo is on
+    // the screen; where the window system cannot say that (Wayland), where the program last
+    // put it. A new memo is recorded where it really appeared.
+    void startAt(const QRect& stored);
+    // The program moves the memo (arranging).
+    void placeAt(QPoint topLeft);
+    // Watches the native window for its first appearance.
+    void watchAppearance();
+    // Whether the window system may have moved the memo since its position was last asked.
+    bool positionUnsure() const { return onScreen_ && unsure_; }
+    // The window system says where the memo is: Qt learns it too.
+    void positionFound(QPoint onScreen);
 
     // The least size the memo takes whenever a size is set, by the user or the program: the
     // least memo width across, one line of the memo font plus 4 down.
@@ -58,10 +79,21 @@ class MemoWindow : public QWidget {
   private:
     void updateCursor(HitCode code);
     QRect trackedGeometry(QPoint globalPos) const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // From now on the record follows the screen.
+    void followScreen();
 
     MemoDesk& desk_;
     std::string windowText_;
     QString displayText_;
+
+    QRect stored_;          // the record's rectangle while it does not follow the screen
+    bool onScreen_ = true;  // the record follows the screen
+    bool appeared_ = false;
+    bool unsure_ = true;
+    bool correcting_ = false;
 
     bool tracking_ = false;
     HitCode grabbed_ = HTCAPTION;

@@ -7,6 +7,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+
 namespace tacklet {
 
 WindowPositionKeeper::WindowPositionKeeper() {
@@ -22,13 +24,42 @@ WindowPositionKeeper::~WindowPositionKeeper() {
     }
 }
 
-void WindowPositionKeeper::watch(QWidget* window) {
+bool WindowPositionKeeper::watch(QWidget* window, std::function<void()> appeared) {
     if (!installed_) {
-        return;
+        return false;
     }
     auto id = static_cast<unsigned int>(window->winId());
-    windows_[id] = window;
+    windows_[id] = {window, std::move(appeared)};
     QObject::connect(window, &QObject::destroyed, &context_, [this, id] { windows_.erase(id); });
+    return true;
+}
+
+std::vector<std::optional<QPoint>> WindowPositionKeeper::screenPositions(
+    const std::vector<QWidget*>& windows) const {
+    std::vector<std::optional<QPoint>> found(windows.size());
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!installed_ || x11 == nullptr || windows.empty()) {
+        return found;
+    }
+    xcb_connection_t* connection = x11->connection();
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    std::vector<xcb_translate_coordinates_cookie_t> cookies;
+    cookies.reserve(windows.size());
+    for (QWidget* w : windows) {
+        cookies.push_back(xcb_translate_coordinates(
+            connection, static_cast<xcb_window_t>(w->winId()), root, 0, 0));
+    }
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        xcb_translate_coordinates_reply_t* reply =
+            xcb_translate_coordinates_reply(connection, cookies[i], nullptr);
+        if (reply != nullptr) {
+            QWindow* handle = windows[i]->windowHandle();
+            qreal ratio = handle != nullptr ? handle->devicePixelRatio() : 1.0;
+            found[i] = QPoint(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio));
+            std::free(reply);
+        }
+    }
+    return found;
 }
 
 bool WindowPositionKeeper::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -36,6 +67,15 @@ bool WindowPositionKeeper::nativeEventFilter(const QByteArray& eventType, void* 
         return false;
     }
     auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) == XCB_EXPOSE) {
+        auto it = windows_.find(reinterpret_cast<xcb_expose_event_t*>(event)->window);
+        if (it != windows_.end() && it->second.appeared) {
+            auto appeared = std::move(it->second.appeared);
+            it->second.appeared = nullptr;
+            appeared();
+        }
+        return false;
+    }
     if (event->response_type != XCB_CONFIGURE_NOTIFY) {  // synthetic events have bit 0x80 set
         return false;
     }
@@ -44,7 +84,7 @@ bool WindowPositionKeeper::nativeEventFilter(const QByteArray& eventType, void* 
     if (it == windows_.end()) {
         return false;
     }
-    QWidget* w = it->second;
+    QWidget* w = it->second.window;
     qreal ratio = w->windowHandle() != nullptr ? w->windowHandle()->devicePixelRatio() : 1.0;
     QSize size(qRound(configure->width / ratio), qRound(configure->height / ratio));
     if (size == w->size()) {

@@ -15,7 +15,12 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
+#include <QPoint>
+
+#include <functional>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 class QWidget;
 
@@ -29,14 +34,24 @@ class WindowPositionKeeper : public QAbstractNativeEventFilter {
     WindowPositionKeeper(const WindowPositionKeeper&) = delete;
     WindowPositionKeeper& operator=(const WindowPositionKeeper&) = delete;
 
-    // Watches a frameless top-level window until it is destroyed.
-    void watch(QWidget* window);
+    // Watches a frameless top-level window until it is destroyed; `appeared` runs at the X
+    // server's first Expose of it, after whatever the window manager did to place it. False
+    // where there is no X server to watch.
+    bool watch(QWidget* window, std::function<void()> appeared = {});
+
+    // Where the window system says each window is now, in one round trip for all; nothing for
+    // a window where it cannot say.
+    std::vector<std::optional<QPoint>> screenPositions(const std::vector<QWidget*>& windows) const;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
     bool installed_ = false;
-    std::unordered_map<unsigned int, QWidget*> windows_;
+    struct Watched {
+        QWidget* window = nullptr;
+        std::function<void()> appeared;
+    };
+    std::unordered_map<unsigned int, Watched> windows_;
     // Ends the watches with the keeper: a window may outlive it.
     QObject context_;
 };

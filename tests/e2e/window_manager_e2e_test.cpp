@@ -1,0 +1,250 @@
+// Memos under more than one window manager: where a memo is stored follows where the user put
+// it, not where a window manager placed it as it appeared; every later move, by the user, the
+// program or the window manager, is stored as it is on the screen; and memos belong to the
+// program: no taskbar or pager entry, transient for a window the window manager accepts.
+//
+// openbox shows the desktop icon; fluxbox has a system tray in its toolbar, so there the
+// program lives in the tray, and fluxbox also pulls a memo placed off the screen back onto it.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <ostream>
+
+#include "harness.h"
+
+namespace tacklet::e2e {
+namespace {
+
+struct ManagerCase {
+    const char* name;
+    WindowManager manager;
+};
+
+void PrintTo(const ManagerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::vector<MemoRecord> kStored{
+    {-50, 200, 120, 40, "1offscreen"},
+    {300, 300, 120, 40, "2middle"},
+    {760, 420, 120, 40, "3right"},
+};
+
+class ManagedE2e : public ProgramTest, public ::testing::WithParamInterface<ManagerCase> {
+  protected:
+    ManagedE2e() : ProgramTest(GetParam().manager) {}
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+        install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kStored));
+        ASSERT_TRUE(program.start());
+        for (const char* title : {"offscreen", "middle", "right"}) {
+            auto found = x.waitForWindow(QStringLiteral("^%1$").arg(QLatin1String(title)));
+            ASSERT_TRUE(found) << title;
+            memos[title] = *found;
+        }
+        // The desktop icon where there is no tray.
+        for (const QString& w : x.findWindows(QStringLiteral("^Tacklet$"))) {
+            if (!x.transient(w)) {
+                icon = w;
+            }
+        }
+    }
+
+    std::vector<MemoRecord> savedAtTheEnd() {
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.waitForExit(), 0);
+        return savedMemos();
+    }
+
+    static const MemoRecord* find(const std::vector<MemoRecord>& records, const char* text) {
+        for (const MemoRecord& r : records) {
+            if (r.text == text) {
+                return &r;
+            }
+        }
+        return nullptr;
+    }
+
+    // Owned as the program's: no taskbar or pager entry, and transient for none or for a window
+    // that is on the screen.
+    void expectOwned(const QString& window, const char* what) {
+        const QString states = x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), window,
+                                                               QStringLiteral("_NET_WM_STATE")})
+                                   .out;
+        EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << what;
+        EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER"))) << what;
+        const QString transient =
+            x.run(QStringLiteral("xprop"),
+                  {QStringLiteral("-id"), window, QStringLiteral("WM_TRANSIENT_FOR")})
+                .out;
+        if (transient.contains(QStringLiteral("window id"))) {
+            const QString owner = transient.section(QLatin1Char('#'), 1).trimmed();
+            const QString info =
+                x.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), owner}).out;
+            EXPECT_TRUE(info.contains(QStringLiteral("IsViewable")))
+                << what << ": transient for " << owner.toStdString() << ", not on the screen";
+            EXPECT_EQ(owner.toULongLong(nullptr, 0), icon.toULongLong()) << what;
+        } else {
+            EXPECT_TRUE(icon.isEmpty()) << what << ": with the desktop icon, transient for it";
+        }
+    }
+
+    // The tray icon, where there is one: the program's window that is no memo.
+    QString trayIcon() {
+        QString tray;
+        for (const QString& w : x.programWindows()) {
+            bool memo = false;
+            for (const auto& m : memos) {
+                memo = memo || m.second == w;
+            }
+            tray = memo || w == icon ? tray : w;
+        }
+        return tray;
+    }
+
+    // Save, from the menu of the icon or of the tray icon.
+    bool saveFromTheMenu() {
+        const QString desktopIcon = icon;
+        if (icon.isEmpty()) {
+            icon = trayIcon();
+        }
+        bool chosen = chooseFromMenu(QStringLiteral("v"));
+        icon = desktopIcon;
+        return chosen;
+    }
+
+    std::map<std::string, QString> memos;  // by title
+};
+
+TEST_P(ManagedE2e, WhereTheWindowManagerPlacesAMemoAsItAppearsIsNotStored) {
+    // fluxbox pulls the memo off the left edge onto the screen; openbox leaves it.
+    const QRect shown = x.geometry(memos["offscreen"]);
+    RecordProperty("offscreen_shown_at_x", shown.x());
+    auto saved = savedAtTheEnd();
+    ASSERT_EQ(saved.size(), kStored.size());
+    for (const MemoRecord& stored : kStored) {
+        const MemoRecord* r = find(saved, stored.text.c_str());
+        ASSERT_NE(r, nullptr) << stored.text;
+        EXPECT_EQ(*r, stored) << stored.text;
+    }
+}
+
+TEST_P(ManagedE2e, EveryMoveAfterThatIsStoredAsOnTheScreen) {
+    // The user drags one memo.
+    const QString middle = memos["middle"];
+    x.drag(x.geometry(middle).center(), x.geometry(middle).center() + QPoint(40, 30));
+    ASSERT_TRUE(waitUntil([&] { return x.geometry(middle).topLeft() == QPoint(340, 330); }));
+    // The window manager moves another, as it would for a user's move through it. Once the
+    // memo has settled where it was placed, a Save stores such a move: moved back and forth
+    // until one is stored.
+    const QString right = memos["right"];
+    int step = 0;
+    auto rightAsSaved = [&] {
+        for (const MemoRecord& r : savedMemos()) {
+            if (r.text == "3right") {
+                return QPoint(r.left, r.top);
+            }
+        }
+        return QPoint();
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        const QPoint to(500 + 10 * (step % 2), 100);
+        ++step;
+        x.xdotool({QStringLiteral("windowmove"), right, QString::number(to.x()),
+                   QString::number(to.y())});
+        if (!waitUntil([&] { return x.geometry(right).topLeft() == to; })) {
+            return false;
+        }
+        if (!saveFromTheMenu()) {
+            return false;
+        }
+        return waitUntil([&] { return rightAsSaved() == to; }, 3s);
+    }));
+    const QRect rightShown = x.geometry(right);
+    auto saved = savedAtTheEnd();
+    ASSERT_NE(find(saved, "2middle"), nullptr);
+    EXPECT_EQ(QPoint(find(saved, "2middle")->left, find(saved, "2middle")->top), QPoint(340, 330));
+    ASSERT_NE(find(saved, "3right"), nullptr);
+    EXPECT_EQ(QPoint(find(saved, "3right")->left, find(saved, "3right")->top),
+              rightShown.topLeft());
+    // The memo nobody moved stays where it was stored.
+    ASSERT_NE(find(saved, "1offscreen"), nullptr);
+    EXPECT_EQ(*find(saved, "1offscreen"), kStored[0]);
+}
+
+TEST_P(ManagedE2e, MemosBelongToTheProgramBeforeAndAfterAnEdit) {
+    for (const auto& [title, window] : memos) {
+        expectOwned(window, title.c_str());
+    }
+    // Editing hides the memo and shows it again: a window manager forgets a hidden window's
+    // states.
+    const QString middle = memos["middle"];
+    x.doubleClick(x.geometry(middle).center());
+    auto editor = x.waitForWindow(QStringLiteral("^メモの編集$"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(x.waitForFocus(*editor));
+    x.key(QStringLiteral("alt+o"));
+    ASSERT_TRUE(waitUntil([&] { return x.findWindows(QStringLiteral("^メモの編集$")).isEmpty(); }));
+    auto shownAgain = x.waitForWindow(QStringLiteral("^middle$"));
+    ASSERT_TRUE(shownAgain);
+    expectOwned(*shownAgain, "middle, edited");
+}
+
+TEST_P(ManagedE2e, ANewMemoIsStoredWhereItAppeared) {
+    if (!icon.isEmpty()) {
+        ASSERT_TRUE(chooseFromMenu(QStringLiteral("e")));
+    } else {
+        const QString tray = trayIcon();
+        ASSERT_FALSE(tray.isEmpty()) << "no tray icon";
+        x.click(x.geometry(tray).center());
+    }
+    auto editor = x.waitForWindow(QStringLiteral("^メモの編集$"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(x.waitForFocus(*editor));
+    x.type(QStringLiteral("fresh"));
+    x.key(QStringLiteral("alt+o"));
+    auto fresh = x.waitForWindow(QStringLiteral("^fresh$"));
+    ASSERT_TRUE(fresh);
+    const QPoint appeared = x.geometry(*fresh).topLeft();
+    auto saved = savedAtTheEnd();
+    ASSERT_NE(find(saved, "1fresh"), nullptr);
+    EXPECT_EQ(QPoint(find(saved, "1fresh")->left, find(saved, "1fresh")->top), appeared);
+}
+
+TEST_P(ManagedE2e, AMemoRefittedPastTheScreensEdgeIsStoredWhereItIsOnTheScreen) {
+    // Fitted to a long line, the memo at the right sticks out past the screen's edge, where a
+    // window manager may pull it back: whatever it does, what is stored is what is shown.
+    const QString right = memos["right"];
+    x.doubleClick(x.geometry(right).center());
+    auto editor = x.waitForWindow(QStringLiteral("^メモの編集$"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(x.waitForFocus(*editor));
+    x.key(QStringLiteral("ctrl+a"));
+    x.type(
+        QStringLiteral("a line long enough to run past the right edge of the screen, and on, "
+                       "and on, well past the width of the whole screen itself, and more"));
+    // The auto-size box, five stops on: OK, Cancel, Delete, the colour list, the box.
+    x.key(QStringLiteral("Tab Tab Tab Tab Tab space alt+o"));
+    auto refitted = x.waitForWindow(QStringLiteral("^a line long"));
+    ASSERT_TRUE(refitted);
+    ASSERT_TRUE(waitUntil([&] { return x.geometry(*refitted).width() > 300; }));
+    const QRect shown = x.geometry(*refitted);
+    RecordProperty("refitted_shown_at_x", shown.x());
+    auto saved = savedAtTheEnd();
+    const MemoRecord* r = nullptr;
+    for (const MemoRecord& m : saved) {
+        r = m.text.rfind("3a line long", 0) == 0 ? &m : r;
+    }
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(QRect(r->left, r->top, r->width, r->height), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, ManagedE2e,
+                         ::testing::Values(ManagerCase{"Openbox", WindowManager::Openbox},
+                                           ManagerCase{"Fluxbox", WindowManager::Fluxbox}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tacklet::e2e
