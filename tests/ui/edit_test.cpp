@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include "core/platform/code_page.h"
 #include "ui/memo/colour_combo.h"
@@ -320,6 +321,40 @@ TEST(MemoTextBox, EveryKeyThatInsertsTextGoesThroughTheChecks) {
         }
         EXPECT_EQ(box.memoText(), c.expected) << c.name;
         EXPECT_LE(box.byteLength(), 3) << c.name;
+    }
+}
+
+TEST(MemoTextBox, WhatCannotGoInIsRefusedWithTheSameSignWhateverTheReason) {
+    Cp932 cp932;
+    struct Case {
+        const char* name;
+        QString typed;
+        int refusals;
+        std::string kept;
+    } cases[] = {
+        {"past the limit", QStringLiteral("abcd"), 1, "abc"},
+        {"an emoji", QStringLiteral("a😀b"), 1, "ab"},
+        {"a euro sign", QStringLiteral("€"), 1, ""},
+        {"a reserved byte", QString(QChar(0x1A)), 1, ""},
+        {"all of it stored", QStringLiteral("あ"), 0, "\x82\xa0"},
+    };
+    for (const auto& c : cases) {
+        MemoTextEdit box(cp932);
+        box.setByteLimit(3);
+        QSignalSpy refused(&box, &MemoTextEdit::refused);
+        // One key a character, an emoji's two halves together.
+        for (char32_t ch : c.typed.toUcs4()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                            QString::fromUcs4(&ch, 1));
+            QApplication::sendEvent(&box, &press);
+        }
+        EXPECT_EQ(refused.count(), c.refusals) << c.name;
+        EXPECT_EQ(box.memoText(), c.kept) << c.name;
+        // The sign shows on the box, not only as a sound.
+        EXPECT_EQ(
+            box.viewport()->palette().color(QPalette::Base) != box.palette().color(QPalette::Base),
+            c.refusals > 0)
+            << c.name;
     }
 }
 

@@ -30,6 +30,9 @@ QString normalizeLineBreaks(QString text) {
 }  // namespace
 
 MemoTextEdit::MemoTextEdit(Cp932& cp932, QWidget* parent) : QPlainTextEdit(parent), cp932_(cp932) {
+    flash_.setSingleShot(true);
+    flash_.setInterval(200);
+    connect(&flash_, &QTimer::timeout, this, [this] { viewport()->setPalette(palette()); });
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -103,9 +106,21 @@ QString MemoTextEdit::admit(const QString& text) {
         admitted += QString::fromUcs4(&c, 1);
     }
     if (dropped) {
-        QApplication::beep();
+        refuse();
     }
     return admitted;
+}
+
+void MemoTextEdit::refuse() {
+    QApplication::beep();
+    if (!flash_.isActive()) {
+        QPalette tinted = palette();
+        tinted.setColor(QPalette::Base, QColor(0xFF, 0xD8, 0xD8));
+        viewport()->setPalette(tinted);
+        viewport()->setBackgroundRole(QPalette::Base);
+    }
+    flash_.start();
+    emit refused();
 }
 
 void MemoTextEdit::insertAdmitted(const QString& text) {

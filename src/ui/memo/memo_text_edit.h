@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <string>
 #include <string_view>
@@ -29,9 +30,14 @@ class MemoTextEdit : public QPlainTextEdit {
     int byteLength() const;
 
     // What of `text` may be inserted in place of the selection: line breaks of any form become
-    // one, characters that cannot be stored are dropped, and the rest is cut to the limit. Beeps
-    // when anything was left out.
+    // one, characters that cannot be stored are dropped, and the rest is cut to the limit. When
+    // anything was left out the box refuses it, the same way whatever the reason.
     QString admit(const QString& text);
+
+  signals:
+    // Something typed, pasted or committed did not go in: the box was full, or a character
+    // cannot be stored. The box beeps and flashes, so that it shows even without sound.
+    void refused();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -42,10 +48,12 @@ class MemoTextEdit : public QPlainTextEdit {
     static bool isTyping(const QKeyEvent* event);
     int bytesOf(const QString& text) const;
     void insertAdmitted(const QString& text);
+    void refuse();
 
     Cp932& cp932_;
     int limit_ = 256;
     std::string original_;
+    QTimer flash_;
 };
 
 }  // namespace tacklet
