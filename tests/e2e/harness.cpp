@@ -497,6 +497,53 @@ TackletInstall::TackletInstall() {
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+WaylandSession::WaylandSession() {
+    QFile::setPermissions(runtime_.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    env.remove(QStringLiteral("DISPLAY"));
+    compositor_.setProcessEnvironment(env);
+    compositor_.setStandardOutputFile(QProcess::nullDevice());
+    compositor_.setStandardErrorFile(QProcess::nullDevice());
+    compositor_.start(QStringLiteral("weston"),
+                      {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--width=1024"),
+                       QStringLiteral("--height=768"), QStringLiteral("--socket=") + socket(),
+                       QStringLiteral("--idle-time=0")});
+    if (!compositor_.waitForStarted(static_cast<int>(kDeadline.count()))) {
+        return;
+    }
+    // Ready once it listens on its socket.
+    ok_ = waitUntil([&] {
+        return QFileInfo::exists(runtime_.filePath(socket())) &&
+               compositor_.state() == QProcess::Running;
+    });
+}
+
+WaylandSession::~WaylandSession() {
+    if (compositor_.state() != QProcess::NotRunning) {
+        compositor_.terminate();
+        if (!compositor_.waitForFinished(static_cast<int>(kDeadline.count()))) {
+            compositor_.kill();
+            compositor_.waitForFinished(-1);
+        }
+    }
+}
+
+QProcessEnvironment TackletInstall::environment(const WaylandSession& wayland) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), wayland.socket());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("share")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
+    // The compositor's socket is in its runtime directory, which is the program's too.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), wayland.runtimeDir());
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    return env;
+}
+
 QProcessEnvironment TackletInstall::environment(const XSession& x) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), x.display());

@@ -118,6 +118,25 @@ class XSession {
     QString mapped_;
 };
 
+// A Wayland compositor without X: weston on its headless backend, with a runtime directory of
+// its own. It ends with the object.
+class WaylandSession {
+  public:
+    WaylandSession();
+    ~WaylandSession();
+    WaylandSession(const WaylandSession&) = delete;
+    WaylandSession& operator=(const WaylandSession&) = delete;
+
+    bool ok() const { return ok_; }
+    QString runtimeDir() const { return runtime_.path(); }
+    QString socket() const { return QStringLiteral("wayland-tacklet"); }
+
+  private:
+    QTemporaryDir runtime_;
+    QProcess compositor_;
+    bool ok_ = false;
+};
+
 // The program in a directory of its own: the binary copy, its data file, and the user
 // directories (configuration, data, runtime) below it.
 class TackletInstall {
@@ -130,6 +149,8 @@ class TackletInstall {
     QString iniFile() const { return dir_.filePath(QStringLiteral("config/tacklet.ini")); }
     QString path(const QString& name) const { return dir_.filePath(name); }
     QProcessEnvironment environment(const XSession& x) const;
+    // The program on Wayland itself, with no X display.
+    QProcessEnvironment environment(const WaylandSession& wayland) const;
 
     void writeFile(const QString& name, const std::string& bytes) const;
     std::string readFile(const QString& name) const;

@@ -11,7 +11,9 @@
 
 namespace tacklet {
 
-MemoDesk::MemoDesk(TackletState& state, bool measureFont) : state_(state) {
+MemoDesk::MemoDesk(TackletState& state, bool measureFont)
+    : state_(state),
+      positionsReported_(QGuiApplication::platformName() != QLatin1String("wayland")) {
     if (measureFont) {
         applyMemoFont();
     }
@@ -55,9 +57,7 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     auto* memo = new MemoWindow(*this, std::move(windowText));
     if (isNew) {
         // The smallest size; the window manager, where there is one, places it.
-        memo->resize(memo->leastSize());
-        memo->move(nextCascadePosition());
-        memo->setAttribute(Qt::WA_Moved, false);
+        memo->startNew(QRect(nextCascadePosition(), memo->leastSize()));
     } else {
         // The size the program sets holds the least size too.
         memo->startAt(QRect(QPoint(x, y), QSize(width, height).expandedTo(memo->leastSize())));

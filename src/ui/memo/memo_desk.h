@@ -71,6 +71,11 @@ class MemoDesk : public QObject {
     // Whose the memos are: the icon window, or none (a tray icon).
     WindowOwnership& ownership() { return ownership_; }
 
+    // Whether the window system says where windows are: Wayland never does, and there a
+    // memo's record keeps the position it was stored with or the program gave it.
+    bool positionsReported() const { return positionsReported_; }
+    void setPositionsReported(bool reported) { positionsReported_ = reported; }
+
     // A memo comes to the front when it is shown or activated, and goes to the back when it
     // is made.
     void toFront(MemoWindow* memo);
@@ -95,6 +100,7 @@ class MemoDesk : public QObject {
     StackingOrder<MemoWindow> order_;
     WindowPositionKeeper positionKeeper_;
     WindowOwnership ownership_;
+    bool positionsReported_;
     int cascade_ = 0;
     struct Edit {
         MemoWindow* memo = nullptr;

@@ -120,7 +120,7 @@ MemoRecord MemoWindow::record(std::optional<QPoint> onScreen) const {
     QRect g = stored_;
     if (onScreen_) {
         g.setSize(size());
-        if (!systemMovesWindows()) {
+        if (desk_.positionsReported()) {
             g.moveTo(onScreen.value_or(pos()));
         }
     }
@@ -133,6 +133,14 @@ void MemoWindow::startAt(const QRect& stored) {
     stored_ = stored;
     onScreen_ = false;
     setGeometry(stored);
+}
+
+void MemoWindow::startNew(const QRect& asked) {
+    stored_ = asked;
+    onScreen_ = true;
+    setGeometry(asked);
+    // The window manager places it: the position is only Qt's default's.
+    setAttribute(Qt::WA_Moved, false);
 }
 
 void MemoWindow::followScreen() {

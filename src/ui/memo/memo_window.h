@@ -41,10 +41,15 @@ class MemoWindow : public QWidget {
     // the screen; where the window system cannot say that (Wayland), where the program last
     // put it. A new memo is recorded where it really appeared.
     void startAt(const QRect& stored);
+    // A new memo: where it appears is up to the window manager, and is its record's; where the
+    // window system cannot say, the record keeps `asked`, where the program asked for it.
+    void startNew(const QRect& asked);
     // The program moves the memo (arranging).
     void placeAt(QPoint topLeft);
     // Watches the native window for its first appearance.
     void watchAppearance();
+    // Whether the memo has appeared and the window manager is done placing it.
+    bool placed() const { return appeared_; }
     // Whether the window system may have moved the memo since its position was last asked.
     bool positionUnsure() const { return onScreen_ && unsure_; }
     // The window system says where the memo is: Qt learns it too.
