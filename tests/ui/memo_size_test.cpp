@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QtMath>
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "core/memo/fit.h"
@@ -137,6 +140,50 @@ TEST_F(MemoSizes, AFontChangeBySelfSetsNoSize) {
     EXPECT_EQ(lowWide->height(), state.MemoTextMetrics.tmHeight + 4);
     colourOnly->setMemoGeometry(QRect(10, 60, 200, 20));
     EXPECT_EQ(colourOnly->size(), QSize(200, state.MemoTextMetrics.tmHeight + 4));
+}
+
+// What the memo shows at a scale factor: rendered into an image of that many pixels per unit.
+QImage shownAt(MemoWindow& memo, qreal scale) {
+    QImage image(qRound(memo.width() * scale), qRound(memo.height() * scale), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    memo.render(&image);
+    return image;
+}
+
+TEST_F(MemoSizes, EveryScaleFactorShowsAWholeBorderAllFilledAndTheFittedTextOnItsLines) {
+    useFont(font("DejaVu Sans", -13));
+    MemoWindow* plain = memo("2", {10, 10, 60, 30});
+    MemoWindow* fitted = memo("1Hello, world", {10, 60, 300, 100});
+    fitMemo(*fitted, desk);
+    const int line = state.MemoTextMetrics.tmHeight;
+    for (qreal scale : {1.0, 1.25, 1.5, 2.0}) {
+        const int border = std::max(1, qRound(scale));
+        for (MemoWindow* m : {plain, fitted}) {
+            QImage shown = shownAt(*m, scale);
+            const std::string where = m->windowText() + " at " + std::to_string(scale);
+            int white = 0, notBlackOnTheBorder = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const bool onBorder = x < border || y < border || x >= shown.width() - border ||
+                                          y >= shown.height() - border;
+                    const QRgb p = shown.pixel(x, y);
+                    notBlackOnTheBorder += onBorder && p != qRgb(0, 0, 0) ? 1 : 0;
+                    white += p == qRgb(255, 255, 255) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(notBlackOnTheBorder, 0) << where;
+            EXPECT_EQ(white, 0) << where;  // coloured memos: nothing left unpainted
+        }
+        // The fitted line stays one line: no ink below it.
+        QImage shown = shownAt(*fitted, scale);
+        const int belowTheLine = qCeil((1 + 2 + line) * scale) + 1;
+        for (int y = belowTheLine; y < shown.height() - border; ++y) {
+            for (int x = border; x < shown.width() - border; ++x) {
+                ASSERT_GT(qGray(shown.pixel(x, y)), 160) << "ink below the line at " << scale;
+            }
+        }
+    }
 }
 
 }  // namespace

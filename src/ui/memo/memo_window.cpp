@@ -246,22 +246,35 @@ bool MemoWindow::event(QEvent* event) {
 
 void MemoWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QRect client = rect().adjusted(1, 1, -1, -1);
     QColor fill = Qt::white;
     if (auto index = paletteIndex(windowText_)) {
         std::uint32_t c = MemoPalette[*index];
         fill = QColor(redOf(c), greenOf(c), blueOf(c));
     }
-    painter.fillRect(client, fill);
-    painter.setPen(Qt::black);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    if (displayText_.isEmpty()) {
-        return;
+    // The fill and the border in the window's own pixels, whatever the scale factor: every
+    // pixel of the window painted, the border a whole number of them wide. A quarter pixel of
+    // margin makes each rectangle cover exactly its pixels however the scale rounds.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QSize pixels(qRound(width() * ratio), qRound(height() * ratio));
+    const int border = std::max(1, qRound(ratio));
+    const QTransform logical = painter.transform();
+    const QTransform devicePixels = QTransform::fromScale(1 / ratio, 1 / ratio);
+    auto fillPixels = [&](int x, int y, int w, int h, const QColor& colour) {
+        painter.fillRect(QRectF(x - 0.25, y - 0.25, w + 0.5, h + 0.5), colour);
+    };
+    painter.setTransform(devicePixels);
+    fillPixels(0, 0, pixels.width(), pixels.height(), fill);
+    painter.setTransform(logical);
+    if (!displayText_.isEmpty()) {
+        drawMemoText(painter, rect().adjusted(1 + 2, 1 + 2, -1, -1), displayText_, desk_.font(),
+                     desk_.state().MemoTextMetrics.tmHeight);
     }
-    // The text may run past its rectangle but never over the border.
-    painter.setClipRect(client);
-    drawMemoText(painter, client.adjusted(2, 2, 0, 0), displayText_, desk_.font(),
-                 desk_.state().MemoTextMetrics.tmHeight);
+    // Last: the text may run past its rectangle but never over the border.
+    painter.setTransform(devicePixels);
+    fillPixels(0, 0, pixels.width(), border, Qt::black);
+    fillPixels(0, pixels.height() - border, pixels.width(), border, Qt::black);
+    fillPixels(0, 0, border, pixels.height(), Qt::black);
+    fillPixels(pixels.width() - border, 0, border, pixels.height(), Qt::black);
 }
 
 void MemoWindow::mousePressEvent(QMouseEvent* event) {
