@@ -498,8 +498,7 @@ TackletInstall::TackletInstall() {
 }
 
 WaylandSession::WaylandSession() {
-    QFile::setPermissions(runtime_.path(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     env.remove(QStringLiteral("DISPLAY"));
@@ -507,9 +506,9 @@ WaylandSession::WaylandSession() {
     compositor_.setStandardOutputFile(QProcess::nullDevice());
     compositor_.setStandardErrorFile(QProcess::nullDevice());
     compositor_.start(QStringLiteral("weston"),
-                      {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--width=1024"),
-                       QStringLiteral("--height=768"), QStringLiteral("--socket=") + socket(),
-                       QStringLiteral("--idle-time=0")});
+                      {QStringLiteral("--backend=headless-backend.so"),
+                       QStringLiteral("--width=1024"), QStringLiteral("--height=768"),
+                       QStringLiteral("--socket=") + socket(), QStringLiteral("--idle-time=0")});
     if (!compositor_.waitForStarted(static_cast<int>(kDeadline.count()))) {
         return;
     }

@@ -38,8 +38,9 @@ struct CommandResult {
     QString out;
 };
 
-// Xvfb with a window manager (openbox unless asked) on a free display; both end with the object. The display is one of
-// TACKLET_E2E_DISPLAYS ("300-399", or one number) when that is set, else any free one.
+// Xvfb with a window manager (openbox unless asked) on a free display; both end with the object.
+// The display is one of TACKLET_E2E_DISPLAYS ("300-399", or one number) when that is set, else any
+// free one.
 enum class WindowManager { Openbox, Fluxbox };
 
 class XSession {
@@ -185,8 +186,7 @@ class TackletProcess {
 // A test of the program in a session of its own: the session, the install, the program.
 class ProgramTest : public ::testing::Test {
   protected:
-    explicit ProgramTest(WindowManager windowManager = WindowManager::Openbox)
-        : x(windowManager) {}
+    explicit ProgramTest(WindowManager windowManager = WindowManager::Openbox) : x(windowManager) {}
     void SetUp() override;
 
     // Starts the program and waits for its icon.

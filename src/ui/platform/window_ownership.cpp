@@ -41,8 +41,8 @@ void WindowOwnership::mark(QWidget& window) {
                                "_NET_WM_STATE_SKIP_PAGER"};
         xcb_intern_atom_cookie_t cookies[3];
         for (int i = 0; i < 3; ++i) {
-            cookies[i] = xcb_intern_atom(connection, 0,
-                                         static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+            cookies[i] = xcb_intern_atom(
+                connection, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
         }
         std::uint32_t* atoms[] = {&state_, &skipTaskbar_, &skipPager_};
         for (int i = 0; i < 3; ++i) {
