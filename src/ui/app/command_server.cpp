@@ -13,6 +13,7 @@ namespace tacklet {
 
 struct CommandServer::Connection {
     enum class State { Reading, Waiting, Running };
+    std::uint64_t id = 0;
     QLocalSocket* socket = nullptr;  // the server object's child
     State state = State::Reading;
     QByteArray received;
@@ -66,12 +67,23 @@ void CommandServer::accept() {
         }
         auto connection = std::make_unique<Connection>();
         Connection& c = *connection;
+        c.id = ++lastId_;
         c.socket = socket;
         connections_.push_back(std::move(connection));
         c.giveUp.setSingleShot(true);
         c.giveUp.setInterval(messageWaitMs_);
-        connect(&c.giveUp, &QTimer::timeout, this,
-                [this, &c] { drop(c, QStringLiteral("a message cut short")); });
+        // Given up from the event loop, not from inside the timer's own signal.
+        connect(
+            &c.giveUp, &QTimer::timeout, this,
+            [this, id = c.id] {
+                for (auto& each : connections_) {
+                    if (each->id == id) {
+                        drop(*each, QStringLiteral("a message cut short"));
+                        return;
+                    }
+                }
+            },
+            Qt::QueuedConnection);
         connect(socket, &QLocalSocket::readyRead, this, [this, &c] { receive(c); });
         connect(socket, &QLocalSocket::disconnected, this, [this, &c] {
             if (c.state == Connection::State::Reading) {

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -64,6 +65,7 @@ class CommandServer : public QObject {
     QString problem_;
     bool ready_ = false;
     bool running_ = false;
+    std::uint64_t lastId_ = 0;
     std::vector<std::unique_ptr<Connection>> connections_;
 };
 
