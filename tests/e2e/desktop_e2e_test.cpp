@@ -178,17 +178,21 @@ TEST(DesktopE2e, OnAWaylandSessionTheProgramRunsThroughXWayland) {
         << said.toStdString();
 }
 
-TEST(DesktopE2e, WithoutXWaylandTheProgramSaysOnceThatPositionsCannotBeKept) {
+TEST(DesktopE2e, WithoutXWaylandOrAWaylandTheProgramCanUseItSaysSoInOneLine) {
     XSession x;
     TackletInstall install;
     TackletProcess program(x, install);
     QProcessEnvironment env = waylandSession(install.environment(x));
     env.remove(QStringLiteral("DISPLAY"));
     ASSERT_TRUE(program.start(env));
-    // Without a compositor the window system cannot start either; the program has spoken first.
-    program.waitForExit();
+    // No compositor answers (and this Qt may have no Wayland plugin): the program says so
+    // before Qt would abort, and ends.
+    EXPECT_EQ(program.waitForExit(), 1);
     QString said = program.errorOutput();
-    EXPECT_EQ(said.count(QStringLiteral("memos cannot be put back")), 1) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("tacklet: no XWayland (DISPLAY is not set)")))
+        << said.toStdString();
+    EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
+    EXPECT_FALSE(QFile::exists(install.path(QStringLiteral("runtime/tacklet.lock"))));
 }
 
 }  // namespace

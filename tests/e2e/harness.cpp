@@ -333,6 +333,7 @@ CommandResult XSession::run(const QString& program, const QStringList& args) con
     }
     result.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     result.out = QString::fromUtf8(p.readAllStandardOutput());
+    result.err = QString::fromUtf8(p.readAllStandardError());
     return result;
 }
 
@@ -587,8 +588,13 @@ bool TackletProcess::start() {
 bool TackletProcess::start(const QProcessEnvironment& environment) {
     process_.setProcessEnvironment(environment);
     process_.setWorkingDirectory(install_.dir());
-    process_.start(program_, {});
+    process_.start(program_, process_.arguments());
     return process_.waitForStarted(static_cast<int>(kDeadline.count()));
+}
+
+bool TackletProcess::startWith(const QStringList& arguments) {
+    process_.setArguments(arguments);
+    return start();
 }
 
 void TackletProcess::signal(int signalNumber) {
@@ -656,6 +662,28 @@ void ProgramTest::startProgram() {
 
 std::vector<MemoRecord> ProgramTest::savedMemos() const {
     return parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
+}
+
+CommandResult ProgramTest::tacklet(const QStringList& arguments) const {
+    return tacklet(arguments, install.environment(x));
+}
+
+CommandResult ProgramTest::tacklet(const QStringList& arguments,
+                                   const QProcessEnvironment& environment) const {
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.setWorkingDirectory(install.dir());
+    p.start(install.path(QStringLiteral("tacklet")), arguments);
+    CommandResult result;
+    if (!p.waitForFinished(static_cast<int>(kDeadline.count()))) {
+        p.kill();
+        p.waitForFinished(-1);
+        return result;
+    }
+    result.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    result.out = QString::fromUtf8(p.readAllStandardOutput());
+    result.err = QString::fromUtf8(p.readAllStandardError());
+    return result;
 }
 
 }  // namespace tacklet::e2e

@@ -36,6 +36,7 @@ bool waitUntil(const std::function<bool()>& condition,
 struct CommandResult {
     int exitCode = -1;
     QString out;
+    QString err;
 };
 
 // Xvfb with a window manager (openbox unless asked) on a free display; both end with the object.
@@ -169,6 +170,8 @@ class TackletProcess {
 
     bool start();
     bool start(const QProcessEnvironment& environment);
+    // With command-line arguments.
+    bool startWith(const QStringList& arguments);
     qint64 pid() const { return process_.processId(); }
     bool running() const { return process_.state() != QProcess::NotRunning; }
     void signal(int signalNumber);
@@ -195,6 +198,11 @@ class ProgramTest : public ::testing::Test {
     ::testing::AssertionResult chooseFromMenu(const QString& key);
     // The memos of the data file as it is now.
     std::vector<MemoRecord> savedMemos() const;
+    // Runs the program's copy to its end with `arguments`, as a later start from a shell:
+    // in the install's environment, or in `environment`.
+    CommandResult tacklet(const QStringList& arguments) const;
+    CommandResult tacklet(const QStringList& arguments,
+                          const QProcessEnvironment& environment) const;
 
     XSession x;
     TackletInstall install;

@@ -31,7 +31,7 @@ bool sanitizerReported(const QString& errors) {
            errors.contains(QStringLiteral("runtime error:"));
 }
 
-enum class Ending { CloseFromTheMenu, Termination, HangUp };
+enum class Ending { CloseFromTheMenu, Termination, HangUp, QuitCommand };
 
 struct EndingCase {
     const char* name;
@@ -70,6 +70,12 @@ TEST_P(EndingE2e, TheMemosAreSavedTheLockGoesAndNothingIsReported) {
         case Ending::HangUp:
             program.signal(SIGHUP);
             break;
+        case Ending::QuitCommand: {
+            CommandResult quit = tacklet({QStringLiteral("--quit")});
+            EXPECT_EQ(quit.exitCode, 0) << quit.err.toStdString();
+            EXPECT_FALSE(sanitizerReported(quit.err)) << quit.err.toStdString();
+            break;
+        }
     }
     EXPECT_EQ(program.waitForExit(), 0);
     const QString errors = program.errorOutput();
@@ -84,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndingCase{"DesktopIconClose", false, Ending::CloseFromTheMenu},
                       EndingCase{"DesktopIconTermination", false, Ending::Termination},
                       EndingCase{"TrayTermination", true, Ending::Termination},
-                      EndingCase{"TrayHangUp", true, Ending::HangUp}),
+                      EndingCase{"TrayHangUp", true, Ending::HangUp},
+                      EndingCase{"DesktopIconQuitCommand", false, Ending::QuitCommand}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class LifecycleE2e : public ProgramTest {};

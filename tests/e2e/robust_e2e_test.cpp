@@ -141,12 +141,13 @@ TEST_F(RobustE2e, EveryStandardCommandOfTheIconsMenu) {
     x.key(QStringLiteral("Right Right Up Return"));
     ASSERT_TRUE(waitUntil([&] { return x.geometry(icon).topLeft() == before + QPoint(16, -8); }))
         << x.geometry(icon).x() << "," << x.geometry(icon).y();
-    // Save.
-    install.writeFile(QStringLiteral("tacklet.dat"), "");
+    // Save. The file is taken away, not emptied: an emptied file is another program's version
+    // of the memos, which the program follows.
+    QFile::remove(install.dataFile());
     ASSERT_NO_FATAL_FAILURE(menu("v"));
     ASSERT_TRUE(waitUntil([&] { return savedMemos().size() == 2; }));
     // Close saves and ends the program.
-    install.writeFile(QStringLiteral("tacklet.dat"), "");
+    QFile::remove(install.dataFile());
     ASSERT_NO_FATAL_FAILURE(menu("c"));
     EXPECT_EQ(program.waitForExit(), 0);
     EXPECT_EQ(savedMemos().size(), 2u);

@@ -34,5 +34,64 @@ TEST(DisplayPlatform, WaylandSessionsGoThroughXWaylandWhenThereIsOne) {
     }
 }
 
+TEST(DisplayPlatform, NoDisplayIsSaidInOneLineBeforeQtWouldAbort) {
+    struct Case {
+        const char* name;
+        DisplayEnvironment environment;
+        bool xAnswers;
+        bool waylandPlugin;
+        bool waylandAnswers;
+        const char* said;  // a part of the line, or "" for none
+    } cases[] = {
+        {"an X display that answers", {"", "", ":0"}, true, false, false, ""},
+        {"an X display that does not",
+         {"", "", ":9"},
+         false,
+         false,
+         false,
+         "cannot connect to the X display :9"},
+        {"no display at all", {"", "", ""}, true, true, true, "DISPLAY is not set"},
+        {"xcb asked for without a display",
+         {"", "xcb", ""},
+         true,
+         true,
+         true,
+         "DISPLAY is not set"},
+        {"another platform asked for is Qt's", {"", "offscreen", ""}, false, false, false, ""},
+        {"Wayland through XWayland", {"wayland-0", "xcb", ":1"}, true, false, false, ""},
+        {"Wayland through an XWayland that does not answer",
+         {"wayland-0", "xcb", ":1"},
+         false,
+         false,
+         false,
+         "cannot connect to the X display :1"},
+        {"Wayland without XWayland, no plugin",
+         {"wayland-0", "", ""},
+         false,
+         false,
+         true,
+         "no Wayland platform plugin"},
+        {"Wayland without XWayland, no compositor",
+         {"wayland-0", "", ""},
+         false,
+         true,
+         false,
+         "cannot connect to the Wayland display wayland-0"},
+        {"Wayland without XWayland, both there", {"wayland-0", "", ""}, false, true, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayProbes probes{[&](std::string_view) { return c.xAnswers; },
+                             [&] { return c.waylandPlugin; },
+                             [&](std::string_view) { return c.waylandAnswers; }};
+        std::string said = displayProblem(c.environment, probes);
+        EXPECT_EQ(said.empty(), *c.said == '\0') << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        if (!said.empty()) {
+            EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tacklet

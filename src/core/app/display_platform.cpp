@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/app/command_line_text.h"
+
 namespace tacklet {
 
 namespace {
@@ -38,6 +40,30 @@ void applyDisplayPlatform() {
     if (!choice.warning.empty()) {
         std::fputs(choice.warning.c_str(), stderr);
     }
+}
+
+std::string displayProblem(const DisplayEnvironment& environment, const DisplayProbes& probes) {
+    const std::string& platform = environment.qpaPlatform;
+    // On Wayland without XWayland: Qt's Wayland plugin, and a compositor to speak to.
+    if (platform.empty() && !environment.waylandDisplay.empty() && environment.display.empty()) {
+        if (!probes.hasWaylandPlugin()) {
+            return noWaylandPluginText();
+        }
+        if (!probes.connectsToWayland(environment.waylandDisplay)) {
+            return cannotConnectWaylandText(environment.waylandDisplay);
+        }
+        return {};
+    }
+    if (!platform.empty() && platform != "xcb") {
+        return {};
+    }
+    if (environment.display.empty()) {
+        return noDisplayText();
+    }
+    if (!probes.connectsToX(environment.display)) {
+        return cannotConnectText(environment.display);
+    }
+    return {};
 }
 
 }  // namespace tacklet

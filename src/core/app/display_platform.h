@@ -3,6 +3,7 @@
 // XWayland when there is one.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,23 @@ DisplayPlatformChoice chooseDisplayPlatform(std::string_view waylandDisplay,
 // Reads the environment and applies the choice: sets QT_QPA_PLATFORM, says the warning. Call it
 // before the application object is made.
 void applyDisplayPlatform();
+
+// What the window system looks like before Qt is asked to open it. Qt ends the program with
+// an abort when it cannot: this says so first, in one line.
+struct DisplayEnvironment {
+    std::string waylandDisplay;  // WAYLAND_DISPLAY
+    std::string qpaPlatform;     // -platform, else QT_QPA_PLATFORM, after the choice above
+    std::string display;         // -display, else DISPLAY
+};
+
+struct DisplayProbes {
+    std::function<bool(std::string_view display)> connectsToX;
+    std::function<bool()> hasWaylandPlugin;
+    std::function<bool(std::string_view waylandDisplay)> connectsToWayland;
+};
+
+// The line to say and exit with when there is no display to run on; empty when there is one,
+// or when a platform asked for by name other than xcb is Qt's to open.
+std::string displayProblem(const DisplayEnvironment& environment, const DisplayProbes& probes);
 
 }  // namespace tacklet

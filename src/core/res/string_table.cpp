@@ -65,6 +65,17 @@ std::string_view loadString(int id) {
         case IDS_LOCK_FAILED:
             return "Tackletを起動できませんでした。\n\n"
                    "二重起動を防ぐためのロックファイルを作れません。\n理由: %1";
+        // %1: where the other version was kept.
+        case IDS_OTHER_VERSION_KEPT:
+            return "メモのファイルが別のプログラムによって書き換えられましたが、"
+                   "こちらにもまだ保存していない変更がありました。\n\n"
+                   "画面のメモをそのまま保存しました。書き換えられた版は、"
+                   "次の名前で残してあります。\n%1";
+        case IDS_DAMAGED_VERSION_KEPT:
+            return "メモのファイルが別のプログラムによって書き換えられましたが、"
+                   "読めないところがありました。\n\n"
+                   "画面のメモはそのままにして保存し直しました。書き換えられたファイルは、"
+                   "次の名前で残してあります。\n%1";
         case IDS_NOT_A_REGULAR_FILE:
             return "通常のファイルではありません (FIFO、デバイスまたはソケットです)";
         case IDS_LINK_TARGET_MISSING:

@@ -35,6 +35,10 @@ enum StringId : int {
     IDS_LINK_TARGET_MISSING = 10131,
 
     IDS_LOCK_FAILED = 10140,
+
+    // Another program changed the data file.
+    IDS_OTHER_VERSION_KEPT = 10150,
+    IDS_DAMAGED_VERSION_KEPT = 10151,
 };
 
 // An empty text for an id that the table does not hold.

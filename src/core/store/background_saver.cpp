@@ -45,6 +45,11 @@ void BackgroundSaver::waitIdle() {
     idle_.wait(lock, [this] { return !busy_ && !pending_; });
 }
 
+bool BackgroundSaver::idle() {
+    std::lock_guard lock(mutex_);
+    return !busy_ && !pending_;
+}
+
 SaveOutcome BackgroundSaver::write(const SaveJob& job) {
     SaveOutcome outcome;
     outcome.memos = store_.save(job.records);

@@ -45,6 +45,8 @@ class BackgroundSaver {
 
     // Returns once nothing waits and nothing is being written.
     void waitIdle();
+    // Whether nothing waits and nothing is being written now.
+    bool idle();
 
   private:
     SaveOutcome write(const SaveJob& job);

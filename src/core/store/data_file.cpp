@@ -254,6 +254,11 @@ std::vector<MemoRecord> DataFileView::memoRecords() const {
     return out;
 }
 
+bool endsWhole(std::string_view bytes) {
+    return bytes.empty() || bytes.back() == '\n' ||
+           bytes.find(kEndOfData) != std::string_view::npos;
+}
+
 DataFileView readDataFile(std::string bytes) {
     DataFileView view;
     view.bytes = std::move(bytes);

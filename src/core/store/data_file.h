@@ -55,6 +55,10 @@ struct DataFileView {
     std::vector<MemoRecord> memoRecords() const;
 };
 
+// Whether the bytes end where a line ends (or the data ends at a Ctrl-Z): a file written in
+// place that does not may still be growing.
+bool endsWhole(std::string_view bytes);
+
 // Reads the file's bytes with the text-mode rules: CR LF is a line end, a lone CR stays, and a
 // Ctrl-Z ends the data.
 DataFileView readDataFile(std::string bytes);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <cerrno>
 
+#include <utility>
+
 namespace tacklet {
 
 namespace {
@@ -30,12 +32,24 @@ std::string chooseDataDirectory(const std::string& programDir, const std::string
 
 DataStore::DataStore(std::string directory) : directory_(withSlash(std::move(directory))) {}
 
-std::string damagedCopyName(std::time_t when) {
+namespace {
+
+std::string copyName(const char* kind, std::time_t when) {
     std::tm local{};
     ::localtime_r(&when, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return std::string(kDataFileName) + ".damaged-" + stamp;
+    return std::string(kDataFileName) + kind + stamp;
+}
+
+}  // namespace
+
+std::string damagedCopyName(std::time_t when) {
+    return copyName(".damaged-", when);
+}
+
+std::string conflictCopyName(std::time_t when) {
+    return copyName(".conflict-", when);
 }
 
 namespace {
@@ -45,9 +59,8 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// A name under which nothing exists yet: the damaged name, numbered when taken.
-std::string freeDamagedName(const std::string& directory, std::time_t now) {
-    std::string base = damagedCopyName(now);
+// A name under which nothing exists yet: `base`, numbered when taken.
+std::string freeName(const std::string& directory, const std::string& base) {
     std::string name = base;
     for (int n = 2; exists(directory + name); ++n) {
         name = base + "-" + std::to_string(n);
@@ -66,16 +79,21 @@ DataStore::Loaded DataStore::load(std::time_t now) {
         loaded.exists = loaded.file.error != ENOENT;
         if (!loaded.exists) {
             loaded.file = FileResult::success();
+            std::lock_guard lock(mutex_);
+            known_ = {true, false, {}};
             return loaded;
         }
         // Unreadable, not gone, or a link whose target is not there yet (a drive not
         // mounted): never write over it. A file that is there but cannot be read is kept
         // under a second name (a link needs no reading); a link to nothing, a FIFO or a
         // directory holds nothing to keep.
-        refusal_ = loaded.file;
+        {
+            std::lock_guard lock(mutex_);
+            refusal_ = loaded.file;
+        }
         struct stat st {};
         if (::stat(dataPath().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-            std::string name = freeDamagedName(directory_, now);
+            std::string name = freeName(directory_, damagedCopyName(now));
             if (::linkat(AT_FDCWD, dataPath().c_str(), AT_FDCWD, (directory_ + name).c_str(),
                          AT_SYMLINK_FOLLOW) == 0) {
                 loaded.keptAs = directory_ + name;
@@ -84,10 +102,14 @@ DataStore::Loaded DataStore::load(std::time_t now) {
         return loaded;
     }
     loaded.exists = true;
+    {
+        std::lock_guard lock(mutex_);
+        known_ = {true, true, bytes};
+    }
     loaded.contents = readDataFile(std::move(bytes));
     if (loaded.contents.unreadLines() > 0) {
         // The copy is as private as the file it copies.
-        std::string name = freeDamagedName(directory_, now);
+        std::string name = freeName(directory_, damagedCopyName(now));
         if (writeFileSafely({directory_, name, ""}, loaded.contents.bytes, permissions).ok) {
             loaded.keptAs = directory_ + name;
         }
@@ -95,17 +117,98 @@ DataStore::Loaded DataStore::load(std::time_t now) {
     return loaded;
 }
 
-FileResult DataStore::save(std::span<const MemoRecord> records) {
-    if (!refusal_.ok) {
-        return refusal_;
+bool DataStore::writesRefused() const {
+    std::lock_guard lock(mutex_);
+    return !refusal_.ok;
+}
+
+FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now) {
+    bool turned = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (!refusal_.ok) {
+            return refusal_;
+        }
+        turned = backupTurned_;
     }
+    std::string bytes = formatDataFile(records);
     FileResult result = writeFileSafely(
-        {directory_, kDataFileName, backupTurned_ ? std::string() : std::string(kBackupFileName)},
-        formatDataFile(records));
+        {directory_, kDataFileName, turned ? std::string() : std::string(kBackupFileName)}, bytes,
+        {}, [&](const std::string& replaced) { return keepOutsideVersion(replaced, now); });
     if (result.ok) {
+        std::lock_guard lock(mutex_);
         backupTurned_ = true;
+        known_ = {true, true, std::move(bytes)};
+        lastSaved_.assign(records.begin(), records.end());
+        ++saves_;
     }
     return result;
+}
+
+FileResult DataStore::keepOutsideVersion(const std::string& replaced, std::time_t now) {
+    Known expected = known();
+    if (!expected.known) {
+        return FileResult::success();
+    }
+    std::string current;
+    FilePermissions permissions;
+    if (FileResult read = readWholeFile(replaced, current, &permissions); !read.ok) {
+        // Nothing there is nothing to keep; what cannot be read is never written over.
+        return read.error == ENOENT ? FileResult::success() : read;
+    }
+    if (expected.exists && current == expected.bytes) {
+        return FileResult::success();
+    }
+    const bool damaged = readDataFile(current).unreadLines() > 0;
+    const std::string name =
+        freeName(directory_, damaged ? damagedCopyName(now) : conflictCopyName(now));
+    // A second name for the same file, as private as it is; a program still writing to it
+    // finishes its version there. A copy where links cannot be made.
+    if (::link(replaced.c_str(), (directory_ + name).c_str()) != 0) {
+        FileResult copied = writeFileSafely({directory_, name, ""}, current, permissions);
+        if (!copied.ok) {
+            return copied;
+        }
+    }
+    std::lock_guard lock(mutex_);
+    kept_.push_back({directory_ + name, damaged});
+    known_ = {true, true, std::move(current)};
+    return FileResult::success();
+}
+
+DataStore::Known DataStore::known() const {
+    std::lock_guard lock(mutex_);
+    return known_;
+}
+
+void DataStore::adopt(const std::string& bytes) {
+    Known previous;
+    {
+        std::lock_guard lock(mutex_);
+        previous = std::move(known_);
+        known_ = {true, true, bytes};
+        // The backup now holds the memos as they were before; no save of this run replaces it.
+        backupTurned_ = true;
+        refusal_ = FileResult::success();
+    }
+    if (previous.known && previous.exists) {
+        writeFileSafely({directory_, kBackupFileName, ""}, previous.bytes);
+    }
+}
+
+std::vector<KeptVersion> DataStore::takeKeptVersions() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(kept_, {});
+}
+
+std::uint64_t DataStore::saveCount() const {
+    std::lock_guard lock(mutex_);
+    return saves_;
+}
+
+std::vector<MemoRecord> DataStore::lastSavedRecords() const {
+    std::lock_guard lock(mutex_);
+    return lastSaved_;
 }
 
 void DataStore::removeStaleTemporaries() const {

@@ -1,9 +1,12 @@
 // Where the memos live between runs: "tacklet.dat" and its backup "tacklet.dbk".
 #pragma once
 
+#include <cstdint>
 #include <ctime>
+#include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/store/data_file.h"
 #include "core/store/safe_file.h"
@@ -20,6 +23,17 @@ std::string chooseDataDirectory(const std::string& programDir, const std::string
 // The name under which a damaged data file is kept: "tacklet.dat.damaged-YYYYMMDD-HHMMSS" in
 // local time.
 std::string damagedCopyName(std::time_t when);
+
+// The name under which another program's version of the data file is kept when the memos on
+// the screen had changed too: "tacklet.dat.conflict-YYYYMMDD-HHMMSS" in local time.
+std::string conflictCopyName(std::time_t when);
+
+// A version of the data file that another program wrote, kept beside it as it was found.
+struct KeptVersion {
+    std::string path;
+    bool damaged = false;  // some of it could not be read: kept under the damaged name
+    friend bool operator==(const KeptVersion&, const KeptVersion&) = default;
+};
 
 class DataStore {
   public:
@@ -43,18 +57,49 @@ class DataStore {
 
     // Replaces the data file. The first successful save of a run makes the file as the run
     // found it the backup; later saves leave the backup alone.
-    FileResult save(std::span<const MemoRecord> records);
+    //
+    // Another program may have changed the file since this run last loaded or saved it (a sync
+    // tool): that version is kept first, as found, beside the file (takeKeptVersions() tells
+    // where). A file that cannot be read then is not written over.
+    FileResult save(std::span<const MemoRecord> records, std::time_t now = std::time(nullptr));
+
+    // What this run last knew the data file to hold: what it loaded, saved or took on, or that
+    // there was no file. Nothing is known before the first load or save.
+    struct Known {
+        bool known = false;
+        bool exists = false;
+        std::string bytes;
+    };
+    Known known() const;
+    // Another program's version, now on the screen, is what the file holds; the version it
+    // replaced becomes the backup, so the memos as they were stay at hand. A file that could
+    // not be read at the start and can now may be written again.
+    void adopt(const std::string& bytes);
+    // Where other programs' versions were kept since the last call.
+    std::vector<KeptVersion> takeKeptVersions();
+    // How many saves of this run succeeded, and the memos the last of them wrote.
+    std::uint64_t saveCount() const;
+    std::vector<MemoRecord> lastSavedRecords() const;
 
     // Set when the data file exists but could not be read: saving would lose it, or replace a
     // link whose target is not there yet.
-    bool writesRefused() const { return !refusal_.ok; }
+    bool writesRefused() const;
 
     void removeStaleTemporaries() const;
 
   private:
+    // Keeps a version of the file that this run did not write or load, before it is replaced.
+    FileResult keepOutsideVersion(const std::string& replaced, std::time_t now);
+
     std::string directory_;
+    // Saves run on the saving thread; what they share with the interface thread is below.
+    mutable std::mutex mutex_;
     FileResult refusal_;
     bool backupTurned_ = false;
+    Known known_;
+    std::vector<KeptVersion> kept_;
+    std::uint64_t saves_ = 0;
+    std::vector<MemoRecord> lastSaved_;
 };
 
 }  // namespace tacklet

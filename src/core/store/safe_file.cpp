@@ -204,8 +204,9 @@ void removeTemporariesBeside(const std::string& path) {
 
 }  // namespace
 
-FileResult writeFileSafely(const SafeWrite& target, std::string_view bytes,
-                           const FilePermissions& newFile) {
+FileResult writeFileSafely(
+    const SafeWrite& target, std::string_view bytes, const FilePermissions& newFile,
+    const std::function<FileResult(const std::string& replaced)>& beforeReplace) {
     Destination destination;
     if (auto found = findDestination(target.directory + target.fileName, destination); !found.ok) {
         return found;
@@ -216,6 +217,12 @@ FileResult writeFileSafely(const SafeWrite& target, std::string_view bytes,
                            destination.exists ? destination.permissions : newFile, tempPath);
         !written.ok) {
         return written;
+    }
+    if (beforeReplace) {
+        if (FileResult asked = beforeReplace(destination.path); !asked.ok) {
+            ::unlink(tempPath.c_str());
+            return asked;
+        }
     }
     std::string backupDirectory;
     if (!target.backupName.empty()) {

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,8 +45,12 @@ struct SafeWrite {
 // its own directory and the link stays. A link to nothing, a directory, or anything else that
 // is not a regular file is refused. The new file gets the old one's permissions, never wider;
 // a file that was not there gets `newFile`.
-FileResult writeFileSafely(const SafeWrite& target, std::string_view bytes,
-                           const FilePermissions& newFile = {});
+//
+// `beforeReplace`, when given, is asked last, with the file about to be replaced, once the new
+// one is written in full: a failure it returns leaves everything as it was.
+FileResult writeFileSafely(
+    const SafeWrite& target, std::string_view bytes, const FilePermissions& newFile = {},
+    const std::function<FileResult(const std::string& replaced)>& beforeReplace = nullptr);
 
 // Reads a whole file, through links. A missing file is reported with ENOENT, a link to
 // nothing with kLinkTargetMissing, a directory with EISDIR; anything else that is not a

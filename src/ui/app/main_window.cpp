@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
+#include <utility>
+
 #include "core/res/resource_ids.h"
 #include "core/res/string_table.h"
 #include "ui/app/desktop_icon.h"
@@ -148,7 +150,8 @@ void MainWindow::newMemo() {
 }
 
 void MainWindow::editMemo(MemoWindow* memo, bool isNew) {
-    EditOutcome outcome = editFlow_.run(memo, isNew);
+    EditOutcome outcome =
+        editFlow_.run(memo, isNew, isNew ? std::exchange(newMemoText_, {}) : std::string());
     if (outcome == EditOutcome::Changed || outcome == EditOutcome::Deleted) {
         session_->noteChange();
     }
@@ -156,6 +159,11 @@ void MainWindow::editMemo(MemoWindow* memo, bool isNew) {
 
 void MainWindow::openIcon() {
     QCoreApplication::postEvent(this, new QEvent(WM_NEW_MEMO));
+}
+
+void MainWindow::newMemoWithText(std::string text) {
+    newMemoText_ = std::move(text);
+    openIcon();
 }
 
 void MainWindow::runCommand(int id) {

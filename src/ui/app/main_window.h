@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 #include "core/store/tacklet_state.h"
 #include "ui/app/session.h"
@@ -44,6 +45,8 @@ class MainWindow : public QWidget, public DialogHost {
 
     // Opening the icon never shows a window: it asks for a new memo.
     void openIcon();
+    // A new memo, as from the icon, whose edit dialog opens with `text` (CP932) in it.
+    void newMemoWithText(std::string text);
     void runCommand(int id);
     // Close, from the menu or the icon: not while a dialog of the program is open.
     void closeProgram();
@@ -88,6 +91,8 @@ class MainWindow : public QWidget, public DialogHost {
     std::unique_ptr<DesktopIcon> icon_;
     QAction* moveAction_ = nullptr;
     bool commandsEnabled_ = true;
+    // For the edit dialog of the next new memo.
+    std::string newMemoText_;
 };
 
 }  // namespace tacklet

@@ -2,13 +2,18 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <cstdio>
 
+#include "core/app/command_client.h"
 #include "core/app/exit_guard.h"
 #include "core/res/string_table.h"
 #include "core/store/tacklet_state.h"
+#include "ui/app/command_server.h"
+#include "ui/app/data_file_follower.h"
 #include "ui/app/main_window.h"
+#include "ui/app/program_commands.h"
 #include "ui/app/single_instance.h"
 #include "ui/app/termination_signals.h"
 #include "ui/memo/memo_desk.h"
@@ -16,28 +21,21 @@
 
 namespace tacklet {
 
-int runTacklet(QApplication& app) {
+int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
+               const ProgramCommand& command) {
     QCoreApplication::setApplicationName(QStringLiteral("tacklet"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tacklet"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    SingleInstance instance;
-    switch (instance.acquire()) {
-        case LockOutcome::Acquired:
-            break;
-        case LockOutcome::HeldElsewhere:
-            // Tacklet runs already: a second start shows nothing.
-            return 0;
-        case LockOutcome::Failed: {
-            std::fprintf(stderr, "tacklet: cannot make the single-instance lock: %s\n",
-                         instance.problem().toLocal8Bit().constData());
-            std::string_view text = loadString(IDS_LOCK_FAILED);
-            showMessage(nullptr, QStringLiteral("Tacklet"),
-                        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-                            .arg(instance.problem()),
-                        QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, "LockFailedBox");
-            return 1;
-        }
+    if (lock == LockOutcome::Failed) {
+        std::fprintf(stderr, "tacklet: cannot make the single-instance lock: %s\n",
+                     instance.problem().toLocal8Bit().constData());
+        std::string_view text = loadString(IDS_LOCK_FAILED);
+        showMessage(nullptr, QStringLiteral("Tacklet"),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+                        .arg(instance.problem()),
+                    QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, "LockFailedBox");
+        return 1;
     }
 
     TerminationSignals terminationSignals;
@@ -54,6 +52,25 @@ int runTacklet(QApplication& app) {
                      &Session::quitAfterSignal);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &session, &Session::commitSession,
                      Qt::DirectConnection);
+
+    // Commands from later starts; they wait until the memos are on the desk.
+    ProgramCommands commands(mainWindow);
+    CommandServer server([&commands](const ProgramCommand& c) { return commands.run(c); });
+    const QString socketPath =
+        QString::fromLocal8Bit(commandSocketPath(instance.directory().toStdString()).c_str());
+    if (!server.listen(socketPath)) {
+        std::fprintf(stderr, "tacklet: commands from later starts cannot reach this one: %s\n",
+                     server.problem().toLocal8Bit().constData());
+    }
+    DataFileFollower follower(mainWindow);
+    QObject::connect(&session, &Session::memosLoaded, &server, [&] {
+        follower.start();
+        server.setReady();
+        if (command.kind != CommandKind::None) {
+            // The command this start was given, as if a later start had sent it.
+            QTimer::singleShot(0, &server, [&] { commands.run(command); });
+        }
+    });
     mainWindow.start();
     return app.exec();
 }

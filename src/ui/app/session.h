@@ -47,6 +47,7 @@ class Session : public QObject {
     bool loaded() const { return loaded_; }
     bool quitting() const { return quitting_; }
     const DataStore* dataStore() const { return store_ ? &*store_ : nullptr; }
+    DataStore* dataStore() { return store_ ? &*store_ : nullptr; }
     const SettingsFile& settingsFile() const { return settings_; }
 
     // A change the user would hate to lose: saved automatically soon.
@@ -60,6 +61,8 @@ class Session : public QObject {
     bool save(SaveTrigger trigger);
     // Returns once every save asked for is on disk and its outcome told.
     void waitForSaves();
+    // Whether a save is waiting or being written now.
+    bool saving() const { return saver_ && !saver_->idle(); }
 
     // Close: saves, then ends the program, unless the save failed and the user chose to go on.
     void closeProgram();

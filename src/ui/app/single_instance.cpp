@@ -33,6 +33,7 @@ SingleInstance::SingleInstance(const QString& directory) {
         }
         dir = QString::fromLocal8Bit(chosen.path.c_str());
     }
+    directory_ = dir;
     path_ = QDir(dir).filePath(QStringLiteral("tacklet.lock"));
 }
 

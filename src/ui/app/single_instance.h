@@ -27,9 +27,12 @@ class SingleInstance {
     void release();
 
     QString lockPath() const { return path_; }
+    // Where the lock lives (the command socket lives there too); empty when nowhere would do.
+    QString directory() const { return directory_; }
     QString problem() const { return problem_; }
 
   private:
+    QString directory_;
     QString path_;
     QString problem_;
     std::unique_ptr<QLockFile> lock_;

@@ -5,11 +5,12 @@
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_dialog.h"
 #include "ui/memo/memo_fit.h"
+#include "ui/memo/memo_text_edit.h"
 #include "ui/memo/memo_window.h"
 
 namespace tacklet {
 
-EditOutcome EditFlow::run(MemoWindow* memo, bool isNew) {
+EditOutcome EditFlow::run(MemoWindow* memo, bool isNew, std::string_view presetText) {
     TackletState& state = desk_.state();
     if (state.DialogBusy) {
         // A new memo whose first edit cannot open would stay hidden and empty for ever.
@@ -27,6 +28,9 @@ EditOutcome EditFlow::run(MemoWindow* memo, bool isNew) {
     {
         MemoDialog dialog(state, isNew ? kEditNewMemo : kEditExistingMemo, desk_.cp932(),
                           host_.dialogOwner());
+        if (!presetText.empty()) {
+            dialog.textBox()->setMemoText(presetText);
+        }
         // Should the program have to end meanwhile, what the user typed is kept.
         desk_.beginEdit(memo, isNew, [&dialog] { return dialog.windowTextAsConfirmed(); });
         dialog.run();

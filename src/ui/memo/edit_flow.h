@@ -2,6 +2,8 @@
 // new text (fitted to it where asked) or is removed.
 #pragma once
 
+#include <string_view>
+
 class QWidget;
 
 namespace tacklet {
@@ -24,7 +26,8 @@ class EditFlow {
   public:
     EditFlow(MemoDesk& desk, DialogHost& host) : desk_(desk), host_(host) {}
 
-    EditOutcome run(MemoWindow* memo, bool isNew);
+    // `presetText` (CP932), when given, is what the dialog's text box starts with.
+    EditOutcome run(MemoWindow* memo, bool isNew, std::string_view presetText = {});
 
   private:
     MemoDesk& desk_;

@@ -2,6 +2,7 @@
 // memo is deleted. It reads and writes the shared MemoText and its result flags.
 #pragma once
 
+#include "core/memo/memo_text.h"
 #include "core/res/resource_ids.h"
 #include "core/store/tacklet_state.h"
 #include "ui/platform/template_dialog.h"
@@ -15,7 +16,7 @@ class Cp932;
 class ColourCombo;
 class MemoTextEdit;
 
-inline constexpr int kMemoTextLimit = 256;
+inline constexpr int kMemoTextLimit = static_cast<int>(kMemoTextMaxBytes);
 
 // The init parameter: 1 for a new memo, 2 for an existing one.
 inline constexpr int kEditNewMemo = 1;

@@ -1,0 +1,35 @@
+// The second start's side of the command socket: hands one command to the running program and
+// waits for its answer. Plain sockets, so that a command needs no display: `tacklet --quit`
+// works from a text console too.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+
+#include "core/app/command_message.h"
+
+namespace tacklet {
+
+// The socket beside the single-instance lock, in a directory only the user can enter.
+std::string commandSocketPath(const std::string& directory);
+
+struct SendOutcome {
+    enum class Status {
+        Answered,   // `reply` holds the answer
+        NoProgram,  // nobody listens there (yet, or any more)
+        NotOurs,    // the socket is another user's: nothing was sent
+        NoAnswer,   // sent, but no answer came; `problem` says why
+    };
+    Status status = Status::NoProgram;
+    CommandReply reply = CommandReply::Refused;
+    std::string problem;
+};
+
+// Connects, checks that the other end runs as `uid`, sends `message`, and waits at most
+// `answerWithin` for the one-byte answer.
+SendOutcome sendCommand(const std::string& socketPath, const std::string& message, uid_t uid,
+                        std::chrono::milliseconds answerWithin);
+
+}  // namespace tacklet

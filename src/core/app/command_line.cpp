@@ -1,0 +1,168 @@
+#include "core/app/command_line.h"
+
+#include <optional>
+#include <string_view>
+
+#include "core/app/command_line_text.h"
+#include "core/platform/code_page.h"
+
+namespace tacklet {
+
+namespace {
+
+struct CommandOption {
+    std::string_view name;
+    CommandKind kind;
+};
+
+constexpr CommandOption kCommandOptions[] = {
+    {"--new", CommandKind::New},          {"--show-all", CommandKind::ShowAll},
+    {"--hide-all", CommandKind::HideAll}, {"--toggle", CommandKind::Toggle},
+    {"--save", CommandKind::Save},        {"--quit", CommandKind::Quit},
+};
+
+// Qt's options that take a value, with one dash or two.
+constexpr std::string_view kQtOptions[] = {"platform", "display", "session"};
+
+CommandLine printing(int exitCode, std::string out, std::string err) {
+    CommandLine line;
+    line.action = CommandLine::Action::Print;
+    line.exitCode = exitCode;
+    line.out = std::move(out);
+    line.err = std::move(err);
+    return line;
+}
+
+CommandLine mistake(std::string_view problem) {
+    return printing(kExitUsage, {}, usageError(problem));
+}
+
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932) {
+    CommandLine line;
+    bool haveCommand = false;
+    bool haveAutostart = false;
+    std::optional<std::string> text;  // for --new, as given (UTF-8)
+    bool optionsEnd = false;
+    auto oneCommandOnly = [&]() { return haveCommand || haveAutostart; };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+            // An operand: only --new takes one, its text.
+            if (line.command.kind == CommandKind::New && !text) {
+                text = arg;
+                continue;
+            }
+            return mistake("unexpected argument " + quoted(arg));
+        }
+        if (arg == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        std::optional<std::string> value;
+        if (equals != std::string::npos && name.rfind("--", 0) == 0) {
+            value = arg.substr(equals + 1);
+        }
+        auto noValue = [&]() -> std::optional<CommandLine> {
+            if (value) {
+                return mistake("option " + quoted(name) + " takes no value");
+            }
+            return std::nullopt;
+        };
+
+        if (name == "--help" || arg == "-h") {
+            if (auto wrong = noValue()) {
+                return *wrong;
+            }
+            return printing(kExitOk, helpText(), {});
+        }
+        if (name == "--version" || arg == "-V") {
+            if (auto wrong = noValue()) {
+                return *wrong;
+            }
+            return printing(kExitOk, versionText(), {});
+        }
+        bool known = false;
+        for (const CommandOption& option : kCommandOptions) {
+            if (name != option.name) {
+                continue;
+            }
+            known = true;
+            if (oneCommandOnly()) {
+                return mistake("one command at a time: " + quoted(name) + " follows another");
+            }
+            if (option.kind != CommandKind::New) {
+                if (auto wrong = noValue()) {
+                    return *wrong;
+                }
+            } else if (value) {
+                text = *value;
+            }
+            haveCommand = true;
+            line.command.kind = option.kind;
+        }
+        if (known) {
+            continue;
+        }
+        if (name == "--autostart") {
+            if (oneCommandOnly()) {
+                return mistake("one command at a time: '--autostart' follows another");
+            }
+            if (!value) {
+                if (i + 1 >= args.size()) {
+                    return mistake("option '--autostart' needs on or off");
+                }
+                value = args[++i];
+            }
+            if (*value != "on" && *value != "off") {
+                return mistake("option '--autostart' takes on or off, not " + quoted(*value));
+            }
+            haveAutostart = true;
+            line.autostartOn = *value == "on";
+            continue;
+        }
+        const std::string_view bare = std::string_view(arg).substr(arg[1] == '-' ? 2 : 1);
+        bool qt = false;
+        for (std::string_view option : kQtOptions) {
+            if (bare != option) {
+                continue;
+            }
+            qt = true;
+            if (i + 1 >= args.size()) {
+                return mistake("option " + quoted(arg) + " needs a value");
+            }
+            const std::string& given = args[++i];
+            if (option == "platform") {
+                line.qtPlatform = given;
+            } else if (option == "display") {
+                line.qtDisplay = given;
+            }
+        }
+        if (!qt) {
+            return mistake("unknown option " + quoted(arg));
+        }
+    }
+
+    if (haveAutostart) {
+        line.action = CommandLine::Action::Autostart;
+        return line;
+    }
+    if (text && !text->empty()) {
+        MemoTextConversion converted = memoTextFromUtf8(*text, cp932);
+        if (converted.problem != MemoTextProblem::None) {
+            return printing(kExitUsage, {}, memoTextError(converted));
+        }
+        line.command.text = std::move(converted.text);
+    }
+    return line;
+}
+
+}  // namespace tacklet

@@ -1,0 +1,35 @@
+// The program's command line, read before anything else is made: --help, --version, a wrong
+// command line and --autostart need no display and no running program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/app/command_message.h"
+
+namespace tacklet {
+
+class Cp932;
+
+struct CommandLine {
+    enum class Action {
+        Run,        // start, or hand `command` to the running program
+        Print,      // print `out` and `err`, exit with `exitCode`
+        Autostart,  // turn starting at login on or off
+    };
+    Action action = Action::Run;
+    ProgramCommand command;
+    bool autostartOn = false;
+    int exitCode = 0;
+    std::string out;  // for standard output
+    std::string err;  // for standard error
+    // Options of Qt's own, which the application object takes: -platform, -display, -session.
+    std::string qtPlatform;
+    std::string qtDisplay;
+};
+
+// `args` without the program's name. Options are read in order; the first that ends the run
+// (--help, --version, a mistake) decides.
+CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932);
+
+}  // namespace tacklet

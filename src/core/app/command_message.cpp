@@ -1,0 +1,53 @@
+#include "core/app/command_message.h"
+
+namespace tacklet {
+
+bool startsProgram(CommandKind kind) {
+    return kind == CommandKind::None || kind == CommandKind::New || kind == CommandKind::ShowAll;
+}
+
+std::string encodeCommand(const ProgramCommand& command) {
+    std::string message;
+    message += static_cast<char>(kCommandProtocol);
+    message += static_cast<char>(command.kind);
+    message += static_cast<char>((command.text.size() >> 8) & 0xFF);
+    message += static_cast<char>(command.text.size() & 0xFF);
+    message += command.text;
+    return message;
+}
+
+MessageState decodeCommand(std::string_view bytes, ProgramCommand& command) {
+    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+    if (bytes.size() > kCommandMessageMaxBytes) {
+        return MessageState::Malformed;
+    }
+    if (!bytes.empty() && byte(0) != kCommandProtocol) {
+        return MessageState::Malformed;
+    }
+    if (bytes.size() > 1 && (byte(1) < static_cast<std::uint8_t>(CommandKind::New) ||
+                             byte(1) > static_cast<std::uint8_t>(CommandKind::Quit))) {
+        return MessageState::Malformed;
+    }
+    if (bytes.size() < kCommandHeaderBytes) {
+        return MessageState::Incomplete;
+    }
+    const auto kind = static_cast<CommandKind>(byte(1));
+    const std::size_t length = (std::size_t{byte(2)} << 8) | byte(3);
+    if (length > kMemoTextMaxBytes || (length > 0 && kind != CommandKind::New)) {
+        return MessageState::Malformed;
+    }
+    if (bytes.size() < kCommandHeaderBytes + length) {
+        return MessageState::Incomplete;
+    }
+    if (bytes.size() > kCommandHeaderBytes + length) {
+        return MessageState::Malformed;
+    }
+    std::string_view text = bytes.substr(kCommandHeaderBytes);
+    if (!isMemoText(text)) {
+        return MessageState::Malformed;
+    }
+    command = {kind, std::string(text)};
+    return MessageState::Complete;
+}
+
+}  // namespace tacklet

@@ -1,0 +1,64 @@
+// The commands a second start hands to the running program, and the one small message that
+// carries each over the command socket:
+//   byte 0      kCommandProtocol
+//   byte 1      the command (CommandKind)
+//   bytes 2, 3  the length of the text, high byte first (only New has one)
+//   then        the text: a memo text in code page 932, at most kMemoTextMaxBytes
+// The answer is one byte, a CommandReply. Anything else is refused, and nothing is done.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/memo/memo_text.h"
+
+namespace tacklet {
+
+enum class CommandKind : std::uint8_t {
+    None = 0,  // no command: just start
+    New = 1,
+    ShowAll = 2,
+    HideAll = 3,
+    Toggle = 4,
+    Save = 5,
+    Quit = 6,
+};
+
+struct ProgramCommand {
+    CommandKind kind = CommandKind::None;
+    std::string text;  // New: the memo's text, CP932; may be empty
+    friend bool operator==(const ProgramCommand&, const ProgramCommand&) = default;
+};
+
+// Whether a start with this command starts the program when none runs: the others have
+// nothing to work on then.
+bool startsProgram(CommandKind kind);
+
+enum class CommandReply : std::uint8_t {
+    Done = 0,
+    Busy = 1,     // a dialog of the program is open: nothing was done
+    Failed = 2,   // tried, and it did not work (a save that failed)
+    Refused = 3,  // the message was not a command
+};
+
+inline constexpr std::uint8_t kCommandProtocol = 1;
+inline constexpr std::size_t kCommandHeaderBytes = 4;
+inline constexpr std::size_t kCommandMessageMaxBytes = kCommandHeaderBytes + kMemoTextMaxBytes;
+
+// For a command that is not None.
+std::string encodeCommand(const ProgramCommand& command);
+
+enum class MessageState {
+    Incomplete,  // nothing wrong so far: more bytes are to come
+    Complete,
+    Malformed,
+};
+
+// Reads the bytes received so far. Complete only when they are exactly one whole, valid
+// message; too many bytes, an unknown protocol or command, a text where none belongs or a text
+// that could not be a memo's are Malformed.
+MessageState decodeCommand(std::string_view bytes, ProgramCommand& command);
+
+}  // namespace tacklet

@@ -1,0 +1,395 @@
+// Commands from later starts: the socket hears only the user's own processes and whole
+// commands, and each command does what it says, or nothing while a dialog is open.
+#include <gtest/gtest.h>
+
+#include <QLocalServer>
+#include <QSignalSpy>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <future>
+
+#include "core/app/command_client.h"
+#include "core/store/data_file.h"
+#include "ui/app/command_server.h"
+#include "ui/app/main_window.h"
+#include "ui/app/program_commands.h"
+#include "ui/memo/memo_desk.h"
+#include "ui/memo/memo_dialog.h"
+#include "ui/memo/memo_text_edit.h"
+#include "ui/memo/memo_window.h"
+#include "ui/platform/font_conversion.h"
+#include "ui/platform/messages.h"
+#include "ui_helpers.h"
+
+namespace tacklet {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::MessageBoxAnswer;
+using testing::optionsBelow;
+using testing::readFile;
+using testing::startAndWaitForMemos;
+using testing::WhenShown;
+using testing::writeFile;
+
+// What a client saw: the bytes that came back before the server closed the connection.
+struct Exchange {
+    bool connected = false;
+    std::string answer;
+};
+
+int connectTo(const std::string& path) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads until the other end closes, or a minute passes.
+std::string readToEnd(int fd) {
+    std::string answer;
+    for (;;) {
+        pollfd wait{fd, POLLIN, 0};
+        if (::poll(&wait, 1, 60000) <= 0) {
+            return answer + "<no end>";
+        }
+        char buffer[64];
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            return answer;
+        }
+        answer.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// Sends from a thread of its own: the server answers from this thread's event loop.
+std::future<Exchange> exchange(const std::string& path, const std::string& bytes) {
+    return std::async(std::launch::async, [path, bytes] {
+        Exchange e;
+        int fd = connectTo(path);
+        if (fd < 0) {
+            return e;
+        }
+        e.connected = true;
+        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        e.answer = readToEnd(fd);
+        ::close(fd);
+        return e;
+    });
+}
+
+template <typename T>
+bool ready(std::future<T>& f) {
+    return QTest::qWaitFor([&] { return f.wait_for(0s) == std::future_status::ready; }, 60000);
+}
+
+class Server : public ::testing::Test {
+  protected:
+    std::string socketPath() const {
+        return dir.filePath(QStringLiteral("tacklet.socket")).toStdString();
+    }
+    void listen(uid_t owner = ::getuid(), int messageWaitMs = kCommandMessageWaitMs) {
+        server = std::make_unique<CommandServer>(
+            [this](const ProgramCommand& c) {
+                heard.push_back(c);
+                return CommandReply::Done;
+            },
+            owner, messageWaitMs);
+        ASSERT_TRUE(server->listen(QString::fromStdString(socketPath())))
+            << server->problem().toStdString();
+        server->setReady();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<CommandServer> server;
+    std::vector<ProgramCommand> heard;
+};
+
+TEST_F(Server, AWholeCommandIsHeardAndAnswered) {
+    listen();
+    struct stat st {};
+    ASSERT_EQ(::stat(socketPath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u) << "the socket is the user's alone";
+    auto sent = std::async(std::launch::async, [this] {
+        return sendCommand(socketPath(), encodeCommand({CommandKind::New, "\x93\xfa\r\nz"}),
+                           ::getuid(), 60s);
+    });
+    ASSERT_TRUE(ready(sent));
+    SendOutcome outcome = sent.get();
+    EXPECT_EQ(outcome.status, SendOutcome::Status::Answered);
+    EXPECT_EQ(outcome.reply, CommandReply::Done);
+    EXPECT_EQ(heard, (std::vector<ProgramCommand>{{CommandKind::New, "\x93\xfa\r\nz"}}));
+}
+
+TEST_F(Server, WhatIsNoWholeCommandIsRefusedAndNothingIsDone) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string answer;  // what comes back before the end
+    } cases[] = {
+        {"garbage", "GET / HTTP/1.1\r\nHost: x\r\n\r\n", "\x03"},
+        {"another protocol", encodeCommand({CommandKind::Toggle, ""}).replace(0, 1, "\x07"),
+         "\x03"},
+        {"an unknown command", std::string("\x01\x09\x00\x00", 4), "\x03"},
+        {"too long", std::string("\x01\x01\x01\x05", 4) + std::string(261, 'a'), "\x03"},
+        {"more than one message",
+         encodeCommand({CommandKind::Toggle, ""}) + encodeCommand({CommandKind::Quit, ""}), "\x03"},
+        {"a text the data file cannot hold", encodeCommand({CommandKind::New, "a\x01z"}), "\x03"},
+        {"a text where none belongs", std::string("\x01\x06\x00\x01q", 5), "\x03"},
+    };
+    listen();
+    for (const Case& c : cases) {
+        QSignalSpy refused(server.get(), &CommandServer::refused);
+        auto sent = exchange(socketPath(), c.bytes);
+        ASSERT_TRUE(ready(sent)) << c.name;
+        Exchange e = sent.get();
+        EXPECT_TRUE(e.connected) << c.name;
+        EXPECT_EQ(e.answer, c.answer) << c.name;
+        EXPECT_GE(refused.count(), 1) << c.name;
+    }
+    EXPECT_TRUE(heard.empty());
+    // It still hears a good one.
+    auto good = exchange(socketPath(), encodeCommand({CommandKind::Save, ""}));
+    ASSERT_TRUE(ready(good));
+    EXPECT_EQ(good.get().answer, std::string(1, '\0'));
+    EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST_F(Server, AMessageCutShortIsGivenUp) {
+    listen(::getuid(), 200);
+    QSignalSpy refused(server.get(), &CommandServer::refused);
+    // Half a header, then nothing, the connection left open.
+    auto sent = exchange(socketPath(), std::string("\x01\x01", 2));
+    ASSERT_TRUE(ready(sent));
+    EXPECT_EQ(sent.get().answer, "");
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(Server, AProcessOfAnotherUserIsNotHeard) {
+    // This process, taken for another user's.
+    listen(::getuid() + 1);
+    QSignalSpy refused(server.get(), &CommandServer::refused);
+    auto sent = exchange(socketPath(), encodeCommand({CommandKind::Quit, ""}));
+    ASSERT_TRUE(ready(sent));
+    EXPECT_EQ(sent.get().answer, "");
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_TRUE(refused[0][0].toString().contains(QString::number(::getuid())));
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(Server, ARealProcessOfAnotherUserIsNotHeardEvenWhereItReachesTheSocket) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "acting as another user needs root";
+    }
+    listen();
+    // Opened up, as the socket and its directory never are, so that only the check of who is
+    // at the other end stands in the way.
+    ::chmod(dir.path().toLocal8Bit().constData(), 0755);
+    ::chmod(socketPath().c_str(), 0777);
+    QSignalSpy refused(server.get(), &CommandServer::refused);
+    const std::string path = socketPath();
+    const std::string message = encodeCommand({CommandKind::Quit, ""});
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(10);
+        }
+        int fd = connectTo(path);
+        if (fd < 0) {
+            ::_exit(11);
+        }
+        ::send(fd, message.data(), message.size(), MSG_NOSIGNAL);
+        // Closed without an answer.
+        ::_exit(readToEnd(fd).empty() ? 0 : 12);
+    }
+    int status = -1;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 60000));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(Server, ASenderChecksWhoListensBeforeItSendsAnything) {
+    // A listener of another user (as far as the sender is told) gets no command.
+    listen();
+    auto sent = std::async(std::launch::async, [this] {
+        return sendCommand(socketPath(), encodeCommand({CommandKind::New, "secret"}),
+                           ::getuid() + 1, 60s);
+    });
+    ASSERT_TRUE(ready(sent));
+    EXPECT_EQ(sent.get().status, SendOutcome::Status::NotOurs);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(heard.empty());
+    // Nobody there at all.
+    server.reset();
+    EXPECT_EQ(
+        sendCommand(socketPath(), encodeCommand({CommandKind::Save, ""}), ::getuid(), 1s).status,
+        SendOutcome::Status::NoProgram);
+}
+
+TEST_F(Server, CommandsWaitUntilTheProgramIsReady) {
+    server = std::make_unique<CommandServer>([this](const ProgramCommand& c) {
+        heard.push_back(c);
+        return CommandReply::Done;
+    });
+    ASSERT_TRUE(server->listen(QString::fromStdString(socketPath())));
+    QSignalSpy received(server.get(), &CommandServer::received);
+    QSignalSpy refused(server.get(), &CommandServer::refused);
+    auto sent = exchange(socketPath(), encodeCommand({CommandKind::Toggle, ""}));
+    // Received, and held.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() == 1; }, 60000));
+    EXPECT_TRUE(heard.empty());
+    server->setReady();
+    ASSERT_TRUE(ready(sent));
+    EXPECT_EQ(sent.get().answer, std::string(1, '\0'));
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(refused.count(), 0);
+}
+
+class Commands : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        state.MemoFont = systemLogFont();
+        writeFile(path("tacklet.dat"), formatDataFile(kMemos));
+        window = std::make_unique<MainWindow>(state, optionsBelow(dir.path(), dir.path()));
+        ASSERT_TRUE(startAndWaitForMemos(*window));
+        commands = std::make_unique<ProgramCommands>(*window);
+    }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    std::vector<bool> shown() {
+        std::vector<bool> out;
+        for (MemoWindow* m : window->desk().memos()) {
+            out.push_back(m->isVisible());
+        }
+        return out;
+    }
+    CommandReply run(CommandKind kind, std::string text = {}) {
+        return commands->run({kind, std::move(text)});
+    }
+
+    const std::vector<MemoRecord> kMemos{{100, 80, 120, 40, "1one"}, {300, 200, 150, 60, "2two"}};
+    QTemporaryDir dir;
+    TackletState state;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<ProgramCommands> commands;
+};
+
+TEST_F(Commands, HideShowAndToggleEveryMemoAndHiddenOnesAreSavedAsEver) {
+    struct Step {
+        CommandKind kind;
+        std::vector<bool> shown;
+    } steps[] = {
+        {CommandKind::HideAll, {false, false}}, {CommandKind::HideAll, {false, false}},
+        {CommandKind::Toggle, {true, true}},    {CommandKind::Toggle, {false, false}},
+        {CommandKind::ShowAll, {true, true}},   {CommandKind::ShowAll, {true, true}},
+    };
+    const std::vector<MemoWindow*> order = window->desk().memos();
+    for (const Step& step : steps) {
+        EXPECT_EQ(run(step.kind), CommandReply::Done);
+        EXPECT_EQ(shown(), step.shown) << static_cast<int>(step.kind);
+        // The stacking stays as it was.
+        EXPECT_EQ(window->desk().memos(), order);
+    }
+    // One memo hidden by hand: toggling hides the other too.
+    window->desk().memos()[0]->hide();
+    EXPECT_EQ(run(CommandKind::Toggle), CommandReply::Done);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false}));
+    EXPECT_EQ(run(CommandKind::Save), CommandReply::Done);
+    EXPECT_EQ(parseDataFile(readFile(path("tacklet.dat"))).records.size(), 2u);
+}
+
+TEST_F(Commands, NewOpensTheEditDialogWithTheTextInIt) {
+    std::string typedIn;
+    WhenShown<MemoDialog> confirm([&](MemoDialog* d) {
+        typedIn = d->textBox()->memoText();
+        d->control<QAbstractButton>(IDC_MEMO_OK)->click();
+    });
+    EXPECT_EQ(run(CommandKind::New, "\x93\xfa\x96\x7b\r\nmilk"), CommandReply::Done);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm.ran(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->desk().count() == 3; }, 10000));
+    EXPECT_EQ(typedIn, "\x93\xfa\x96\x7b\r\nmilk");
+    EXPECT_EQ(window->desk().memos()[0]->windowText(), "1\x93\xfa\x96\x7b\r\nmilk");
+    // The text was for that memo only: the icon's next new memo starts empty.
+    WhenShown<MemoDialog> cancel([&](MemoDialog* d) {
+        typedIn = d->textBox()->memoText();
+        d->control<QAbstractButton>(IDC_MEMO_CANCEL)->click();
+    });
+    window->openIcon();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancel.ran(); }, 10000));
+    EXPECT_EQ(typedIn, "");
+}
+
+TEST_F(Commands, NoneRunsWhileADialogIsOpenAndNothingChanges) {
+    const std::string before = readFile(path("tacklet.dat"));
+    std::vector<CommandReply> replies;
+    std::vector<std::vector<bool>> seen;
+    WhenShown<MemoDialog> whileOpen([&](MemoDialog* d) {
+        for (CommandKind kind : {CommandKind::New, CommandKind::ShowAll, CommandKind::HideAll,
+                                 CommandKind::Toggle, CommandKind::Save, CommandKind::Quit}) {
+            replies.push_back(run(kind, kind == CommandKind::New ? "x" : ""));
+            seen.push_back(shown());
+        }
+        d->control<QAbstractButton>(IDC_MEMO_CANCEL)->click();
+    });
+    QCoreApplication::postEvent(window->desk().memos()[0], new MemoEditEvent(false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return whileOpen.ran(); }, 10000));
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        EXPECT_EQ(replies[i], CommandReply::Busy) << i;
+        // The memo being edited is hidden while its dialog is open; the other stays.
+        EXPECT_EQ(seen[i], (std::vector<bool>{false, true})) << i;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->session().quitting());
+    EXPECT_EQ(window->desk().count(), 2u);
+    EXPECT_EQ(readFile(path("tacklet.dat")), before);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true}));
+}
+
+TEST_F(Commands, SaveAnswersOnceTheMemosAreOnDiskAndQuitSavesAndEnds) {
+    QFile::remove(path("tacklet.dat"));
+    window->desk().memos()[0]->move(10, 20);
+    EXPECT_EQ(run(CommandKind::Save), CommandReply::Done);
+    auto saved = parseDataFile(readFile(path("tacklet.dat"))).records;
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(QPoint(saved[0].left, saved[0].top), QPoint(10, 20));
+
+    // A save that fails says so; Quit then asks, and the user keeps the program.
+    QFile::remove(path("tacklet.dat"));
+    QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
+    {
+        MessageBoxAnswer told(QMessageBox::Ok);
+        EXPECT_EQ(run(CommandKind::Save), CommandReply::Failed);
+        EXPECT_TRUE(told.seen());
+    }
+    {
+        MessageBoxAnswer keep(QMessageBox::Cancel);
+        EXPECT_EQ(run(CommandKind::Quit), CommandReply::Failed);
+        EXPECT_TRUE(keep.seen());
+        EXPECT_FALSE(window->session().quitting());
+    }
+    QDir(dir.path()).rmdir(QStringLiteral("tacklet.dat"));
+    EXPECT_EQ(run(CommandKind::Quit), CommandReply::Done);
+    EXPECT_TRUE(window->session().quitting());
+    EXPECT_EQ(parseDataFile(readFile(path("tacklet.dat"))).records.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tacklet

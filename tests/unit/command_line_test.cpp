@@ -1,0 +1,412 @@
+// The command line, read before anything else: what each one does, prints and exits with;
+// the text of --new as the edit box would take it; the message that carries a command.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app/command_line.h"
+#include "core/app/command_line_text.h"
+#include "core/app/command_message.h"
+#include "core/memo/memo_text.h"
+#include "core/platform/code_page.h"
+
+namespace tacklet {
+namespace {
+
+using Action = CommandLine::Action;
+
+TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        Action action;
+        CommandKind kind;
+        std::string text;  // CP932
+        int exitCode;
+        const char* out;  // a part of standard output, or "" for none
+        const char* err;  // a part of standard error, or "" for none
+    } cases[] = {
+        {"nothing: start", {}, Action::Run, CommandKind::None, "", 0, "", ""},
+        {"help", {"--help"}, Action::Print, CommandKind::None, "", 0, "Usage: tacklet", ""},
+        {"short help", {"-h"}, Action::Print, CommandKind::None, "", 0, "--autostart on|off", ""},
+        {"help says hidden memos come back",
+         {"--help"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         0,
+         "come back\nshown at the next start",
+         ""},
+        {"version", {"--version"}, Action::Print, CommandKind::None, "", 0, "tacklet 2.", ""},
+        {"short version", {"-V"}, Action::Print, CommandKind::None, "", 0, "tacklet 2.", ""},
+        {"the first that ends the run decides",
+         {"--version", "--bogus"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         0,
+         "tacklet 2.",
+         ""},
+        {"unknown option",
+         {"--bogus"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "unknown option '--bogus'; usage: tacklet ["},
+        {"unknown short option",
+         {"-x"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "unknown option '-x'"},
+        {"an operand without --new",
+         {"memo"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "unexpected argument 'memo'"},
+        {"help with a value",
+         {"--help=yes"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "takes no value"},
+        {"new", {"--new"}, Action::Run, CommandKind::New, "", 0, "", ""},
+        {"new with text",
+         {"--new", "buy milk"},
+         Action::Run,
+         CommandKind::New,
+         "buy milk",
+         0,
+         "",
+         ""},
+        {"new with text after =",
+         {"--new=-5 degrees"},
+         Action::Run,
+         CommandKind::New,
+         "-5 degrees",
+         0,
+         "",
+         ""},
+        {"new with text after --",
+         {"--new", "--", "-x"},
+         Action::Run,
+         CommandKind::New,
+         "-x",
+         0,
+         "",
+         ""},
+        {"new with an empty text", {"--new", ""}, Action::Run, CommandKind::New, "", 0, "", ""},
+        {"new with Japanese and line breaks",
+         {"--new", "日本\nline\r\nend\r"},
+         Action::Run,
+         CommandKind::New,
+         "\x93\xfa\x96\x7b\r\nline\r\nend\r\n",
+         0,
+         "",
+         ""},
+        {"new with two texts",
+         {"--new", "a", "b"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "unexpected argument 'b'"},
+        {"new with an option after it",
+         {"--new", "-x"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "unknown option '-x'"},
+        {"show all", {"--show-all"}, Action::Run, CommandKind::ShowAll, "", 0, "", ""},
+        {"hide all", {"--hide-all"}, Action::Run, CommandKind::HideAll, "", 0, "", ""},
+        {"toggle", {"--toggle"}, Action::Run, CommandKind::Toggle, "", 0, "", ""},
+        {"save", {"--save"}, Action::Run, CommandKind::Save, "", 0, "", ""},
+        {"quit", {"--quit"}, Action::Run, CommandKind::Quit, "", 0, "", ""},
+        {"a command with a value",
+         {"--save=now"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "option '--save' takes no value"},
+        {"two commands",
+         {"--hide-all", "--show-all"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "one command at a time"},
+        {"the same command twice",
+         {"--toggle", "--toggle"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "one command at a time"},
+        {"autostart on",
+         {"--autostart", "on"},
+         Action::Autostart,
+         CommandKind::None,
+         "",
+         0,
+         "",
+         ""},
+        {"autostart off after =",
+         {"--autostart=off"},
+         Action::Autostart,
+         CommandKind::None,
+         "",
+         0,
+         "",
+         ""},
+        {"autostart without a value",
+         {"--autostart"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "needs on or off"},
+        {"autostart with another value",
+         {"--autostart", "yes"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "takes on or off, not 'yes'"},
+        {"autostart and a command",
+         {"--autostart", "on", "--quit"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "one command at a time"},
+        {"Qt's options are Qt's",
+         {"-platform", "offscreen", "--session", "id1", "--toggle"},
+         Action::Run,
+         CommandKind::Toggle,
+         "",
+         0,
+         "",
+         ""},
+        {"a Qt option without its value",
+         {"-display"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "needs a value"},
+        {"a character the code page lacks",
+         {"--new", "smile \xF0\x9F\x98\x80"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "U+1F600, which a memo cannot hold"},
+        {"text that is not UTF-8",
+         {"--new", "\xFF\xFE"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "not UTF-8"},
+        {"a control character",
+         {"--new", "a\x01z"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "control character U+0001"},
+        {"257 bytes",
+         {"--new", std::string(257, 'a')},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "takes 257 bytes"},
+        {"256 bytes with a line break",
+         {"--new", std::string(254, 'a') + "\n"},
+         Action::Run,
+         CommandKind::New,
+         std::string(254, 'a') + "\r\n",
+         0,
+         "",
+         ""},
+        {"129 Japanese characters are 258 bytes",
+         {"--new",
+          [] {
+              std::string s;
+              for (int i = 0; i < 129; ++i) {
+                  s += "\xE3\x81\x82";  // あ
+              }
+              return s;
+          }()},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "takes 258 bytes"},
+    };
+    Cp932 cp932;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandLine line = parseCommandLine(c.args, cp932);
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.command.kind, c.kind);
+        EXPECT_EQ(line.command.text, c.text);
+        if (c.action == Action::Print) {
+            EXPECT_EQ(line.exitCode, c.exitCode);
+            EXPECT_EQ(line.out.empty(), *c.out == '\0') << line.out;
+            EXPECT_NE(line.out.find(c.out), std::string::npos) << line.out;
+            EXPECT_EQ(line.err.empty(), *c.err == '\0') << line.err;
+            EXPECT_NE(line.err.find(c.err), std::string::npos) << line.err;
+        }
+        if (!line.err.empty()) {
+            // One line.
+            EXPECT_EQ(line.err.find('\n'), line.err.size() - 1) << line.err;
+            EXPECT_EQ(line.err.rfind("tacklet: ", 0), 0u) << line.err;
+        }
+    }
+}
+
+TEST(CommandLine, AutostartSaysWhichWay) {
+    Cp932 cp932;
+    EXPECT_TRUE(parseCommandLine({"--autostart", "on"}, cp932).autostartOn);
+    EXPECT_FALSE(parseCommandLine({"--autostart", "off"}, cp932).autostartOn);
+    CommandLine qt = parseCommandLine({"-display", ":5", "--platform", "xcb"}, cp932);
+    EXPECT_EQ(qt.qtDisplay, ":5");
+    EXPECT_EQ(qt.qtPlatform, "xcb");
+}
+
+TEST(CommandLine, OnlyTheCommandsWithSomethingToDoStartTheProgram) {
+    EXPECT_TRUE(startsProgram(CommandKind::None));
+    EXPECT_TRUE(startsProgram(CommandKind::New));
+    EXPECT_TRUE(startsProgram(CommandKind::ShowAll));
+    for (CommandKind kind :
+         {CommandKind::HideAll, CommandKind::Toggle, CommandKind::Save, CommandKind::Quit}) {
+        EXPECT_FALSE(startsProgram(kind)) << static_cast<int>(kind);
+    }
+}
+
+TEST(MemoText, TextsFromOutsideAreWhatTheEditBoxCouldHaveMade) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool memoText;
+    } cases[] = {
+        {"empty", "", true},
+        {"plain", "abc", true},
+        {"tab and CR LF", "a\tb\r\nc", true},
+        {"two-byte characters", "\x93\xfa\x96\x7b", true},
+        {"half-width katakana", "\xb1\xb2", true},
+        {"a lead byte at the end", "ab\x93", false},
+        {"a lead byte without a trail byte", "\x93\x0d", false},
+        {"a lone CR", "a\rb", false},
+        {"a lone LF", "a\nb", false},
+        {"the field end of the file", "a\x01", false},
+        {"the line break mark of the file", "a\x03", false},
+        {"the end of data", "a\x1a", false},
+        {"DEL", "a\x7f", false},
+        {"a byte that begins nothing", "a\xfd", false},
+        {"256 bytes", std::string(256, 'a'), true},
+        {"257 bytes", std::string(257, 'a'), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isMemoText(c.bytes), c.memoText) << c.name;
+    }
+    // Whatever the command line makes of a text is a memo text.
+    Cp932 cp932;
+    for (const char* utf8 : {"日本語\n", "tab\there", "\r\r\n\n", "ｶﾀｶﾅ"}) {
+        MemoTextConversion made = memoTextFromUtf8(utf8, cp932);
+        ASSERT_EQ(made.problem, MemoTextProblem::None) << utf8;
+        EXPECT_TRUE(isMemoText(made.text)) << utf8;
+    }
+}
+
+TEST(CommandMessage, OnlyAWholeValidMessageIsACommand) {
+    auto message = [](CommandKind kind, std::string text = {}) {
+        return encodeCommand({kind, std::move(text)});
+    };
+    const std::string newMemo = message(CommandKind::New, "\x93\xfa\r\nz");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        MessageState state;
+    } cases[] = {
+        {"nothing yet", "", MessageState::Incomplete},
+        {"the header only in part", newMemo.substr(0, 3), MessageState::Incomplete},
+        {"the text only in part", newMemo.substr(0, newMemo.size() - 1), MessageState::Incomplete},
+        {"new with text", newMemo, MessageState::Complete},
+        {"new without text", message(CommandKind::New), MessageState::Complete},
+        {"toggle", message(CommandKind::Toggle), MessageState::Complete},
+        {"quit", message(CommandKind::Quit), MessageState::Complete},
+        {"another protocol", "\x02\x04\x00\x00", MessageState::Malformed},
+        {"garbage", "GET / HTTP/1.0\r\n\r\n", MessageState::Malformed},
+        {"command 0", std::string("\x01\x00\x00\x00", 4), MessageState::Malformed},
+        {"command 7", std::string("\x01\x07\x00\x00", 4), MessageState::Malformed},
+        {"a text where none belongs", message(CommandKind::Save) + "x", MessageState::Malformed},
+        {"a length where none belongs", std::string("\x01\x05\x00\x01x", 5),
+         MessageState::Malformed},
+        {"a byte after the message", newMemo + "x", MessageState::Malformed},
+        {"a text too long", std::string("\x01\x01\x01\x01", 4) + std::string(257, 'a'),
+         MessageState::Malformed},
+        {"the length of a text too long, before the text", std::string("\x01\x01\xff\xff", 4),
+         MessageState::Malformed},
+        {"more than a message holds", std::string(kCommandMessageMaxBytes + 1, '\x01'),
+         MessageState::Malformed},
+        {"a text the file format cannot hold", message(CommandKind::New, "a\x01"),
+         MessageState::Malformed},
+        {"a text with a lone LF", message(CommandKind::New, "a\nb"), MessageState::Malformed},
+    };
+    for (const Case& c : cases) {
+        ProgramCommand decoded{CommandKind::None, "untouched"};
+        EXPECT_EQ(decodeCommand(c.bytes, decoded), c.state) << c.name;
+        if (c.state != MessageState::Complete) {
+            EXPECT_EQ(decoded, (ProgramCommand{CommandKind::None, "untouched"})) << c.name;
+        }
+    }
+    ProgramCommand decoded;
+    ASSERT_EQ(decodeCommand(newMemo, decoded), MessageState::Complete);
+    EXPECT_EQ(decoded, (ProgramCommand{CommandKind::New, "\x93\xfa\r\nz"}));
+    const std::string longest = message(CommandKind::New, std::string(256, 'a'));
+    EXPECT_EQ(longest.size(), kCommandMessageMaxBytes);
+    EXPECT_EQ(decodeCommand(longest, decoded), MessageState::Complete);
+}
+
+TEST(CommandLineText, EveryReplyButDoneIsSaid) {
+    EXPECT_EQ(replyText(CommandKind::Toggle, CommandReply::Done), "");
+    for (CommandReply reply : {CommandReply::Busy, CommandReply::Failed, CommandReply::Refused}) {
+        std::string said = replyText(CommandKind::Save, reply);
+        EXPECT_EQ(said.rfind("tacklet: ", 0), 0u);
+        EXPECT_EQ(said.find('\n'), said.size() - 1);
+    }
+    EXPECT_NE(replyText(CommandKind::Quit, CommandReply::Failed).find("keeps running"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace tacklet
