@@ -241,6 +241,31 @@ TEST_P(ManagedE2e, AMemoRefittedPastTheScreensEdgeIsStoredWhereItIsOnTheScreen) 
     EXPECT_EQ(QRect(r->left, r->top, r->width, r->height), shown);
 }
 
+// On Wayland itself the program never learns where its windows are: a start there keeps every
+// stored position, however the compositor placed the memos.
+class WaylandE2e : public ProgramTest {};
+
+TEST_F(WaylandE2e, AStartOnWaylandItselfKeepsEveryStoredPosition) {
+    WaylandSession wayland;
+    ASSERT_TRUE(wayland.ok()) << "no Wayland compositor";
+    install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kStored));
+    // A Wayland session without XWayland, left to the program to find.
+    QProcessEnvironment env = install.environment(wayland);
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    ASSERT_TRUE(program.start(env));
+    // Save answers once the memos are loaded and written: saved front first, the last shown in
+    // front.
+    const std::vector<MemoRecord> frontFirst(kStored.rbegin(), kStored.rend());
+    CommandResult saved = tacklet({QStringLiteral("--save")}, env);
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_EQ(savedMemos(), frontFirst);
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(), 0);
+    EXPECT_EQ(savedMemos(), frontFirst);
+    EXPECT_TRUE(program.errorOutput().contains(QStringLiteral("running on Wayland")))
+        << program.errorOutput().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Managers, ManagedE2e,
                          ::testing::Values(ManagerCase{"Openbox", WindowManager::Openbox},
                                            ManagerCase{"Fluxbox", WindowManager::Fluxbox}),

@@ -27,8 +27,8 @@ DisplayPlatformChoice chooseDisplayPlatform(std::string_view waylandDisplay,
         return {"xcb", {}};
     }
     return {{},
-            "tacklet: no XWayland (DISPLAY is not set), running on Wayland: memos cannot be put "
-            "back where they were\n"};
+            "tacklet: no XWayland (DISPLAY is not set), running on Wayland: the compositor "
+            "places the memos; their stored positions are kept\n"};
 }
 
 void applyDisplayPlatform() {
