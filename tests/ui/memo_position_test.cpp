@@ -54,6 +54,12 @@ TEST_P(MemoPositions, ThePlacementAsAMemoAppearsIsNotItsRecord) {
     // Arranging puts the memo where the program says, and that is the record's anyway.
     arrangeMemoWindows(desk, kAlignLeftTop);
     EXPECT_EQ(recorded(m), QPoint(10, 10));
+    // So does a rectangle the program sets (another version of the file taken on); a new size
+    // alone (fitting) leaves the position as it was.
+    m->setMemoGeometry(QRect(70, 80, 150, 60));
+    EXPECT_EQ(recorded(m), QPoint(70, 80));
+    m->resizeMemo(QSize(90, 40));
+    EXPECT_EQ(recorded(m), QPoint(70, 80));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSystems, MemoPositions, ::testing::Values(true, false),

@@ -28,7 +28,7 @@ int FontLineMeasurer::height(std::string_view) const {
 void fitMemo(MemoWindow& memo, MemoDesk& desk) {
     FontLineMeasurer measurer(desk.font(), desk.cp932());
     if (auto size = fitSize(memo.windowText(), measurer)) {
-        memo.setMemoGeometry(QRect(memo.pos(), QSize(size->width, size->height)));
+        memo.resizeMemo(QSize(size->width, size->height));
     }
 }
 

@@ -215,7 +215,14 @@ void MemoWindow::applyMinimumSize() {
 
 void MemoWindow::setMemoGeometry(const QRect& rect) {
     followScreen();
+    stored_.moveTo(rect.topLeft());
     setGeometry(QRect(rect.topLeft(), rect.size().expandedTo(leastSize())));
+    applyMinimumSize();
+}
+
+void MemoWindow::resizeMemo(QSize size) {
+    followScreen();
+    resize(size.expandedTo(leastSize()));
     applyMinimumSize();
 }
 

@@ -61,8 +61,10 @@ class MemoWindow : public QWidget {
     // Tells the window system of the least size. A memo that the font has made too small for
     // it keeps its size until a size is set next: a font change by itself sets no size.
     void applyMinimumSize();
-    // Sets the memo's rectangle, held to its least size.
+    // Sets the memo's rectangle, held to its least size: the program puts it there.
     void setMemoGeometry(const QRect& rect);
+    // Sets the memo's size, held to its least size, where it is.
+    void resizeMemo(QSize size);
 
     // What a press at `pos` (widget coordinates) would grab.
     HitCode hitTestAt(QPoint pos) const;
