@@ -2,9 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QMenu>
-#include <QPixmap>
 #include <QSystemTrayIcon>
 
 #include <utility>
@@ -27,14 +25,6 @@ namespace {
 QString text(int id) {
     std::string_view s = loadString(id);
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// Read by Qt's own PNG reader with the format named: otherwise every image plugin on the
-// system is loaded to ask whether it reads the file, at every start.
-QIcon programIcon() {
-    QImageReader reader(QStringLiteral(":/tacklet/tacklet.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
 }
 
 }  // namespace
