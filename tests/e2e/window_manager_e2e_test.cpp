@@ -7,6 +7,8 @@
 // program lives in the tray, and fluxbox also pulls a memo placed off the screen back onto it.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <csignal>
 #include <map>
 #include <ostream>
@@ -253,8 +255,10 @@ TEST_F(WaylandE2e, AStartOnWaylandItselfKeepsEveryStoredPosition) {
     QProcessEnvironment env = install.environment(wayland);
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     ASSERT_TRUE(program.start(env));
-    // Save answers once the memos are loaded and written: saved front first, the last shown in
-    // front.
+    // Running once it holds its lock; then Save answers once the memos are loaded and written:
+    // saved front first, the last shown in front.
+    ASSERT_TRUE(waitUntil(
+        [&] { return QFile::exists(wayland.runtimeDir() + QStringLiteral("/tacklet.lock")); }));
     const std::vector<MemoRecord> frontFirst(kStored.rbegin(), kStored.rend());
     CommandResult saved = tacklet({QStringLiteral("--save")}, env);
     ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
