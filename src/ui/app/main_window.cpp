@@ -17,14 +17,14 @@
 #include "ui/memo/memo_window.h"
 #include "ui/platform/messages.h"
 #include "ui/platform/resources.h"
+#include "ui/platform/translation.h"
 
 namespace tacklet {
 
 namespace {
 
 QString text(int id) {
-    std::string_view s = loadString(id);
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    return interfaceString(id);
 }
 
 // Read by Qt's own PNG reader with the format named: otherwise every image plugin on the

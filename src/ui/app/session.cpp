@@ -8,23 +8,22 @@
 #include <cstdio>
 
 #include "core/app/file_paths.h"
-#include "core/res/error_text.h"
 #include "core/res/string_table.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/platform/font_conversion.h"
 #include "ui/platform/message_box.h"
+#include "ui/platform/translation.h"
 
 namespace tacklet {
 
 namespace {
 
 QString text(int id) {
-    std::string_view s = loadString(id);
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    return interfaceString(id);
 }
 
 QString reasonText(const FileResult& result) {
-    return QString::fromLocal8Bit(errorText(result.error).c_str());
+    return tacklet::reasonText(result.error);
 }
 
 std::string orStandard(const QString& given, QStandardPaths::StandardLocation location) {
@@ -190,7 +189,7 @@ bool Session::reportFile(SaveTrigger trigger, const FileResult& result, int mess
                                QMessageBox::Cancel, "SaveFailedBox") == QMessageBox::Ok;
         case FailureNotice::Log:
             std::fprintf(stderr, "tacklet: could not save %s: %s\n", result.path.c_str(),
-                         errorText(result.error).c_str());
+                         reasonText(result).toLocal8Bit().constData());
             return false;
     }
     return false;

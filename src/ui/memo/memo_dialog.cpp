@@ -8,14 +8,14 @@
 #include "ui/memo/colour_combo.h"
 #include "ui/memo/memo_text_edit.h"
 #include "ui/platform/message_box.h"
+#include "ui/platform/translation.h"
 
 namespace tacklet {
 
 namespace {
 
 QString text(int id) {
-    std::string_view s = loadString(id);
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    return interfaceString(id);
 }
 
 // The list entry for a colour code: '2', '3', '4' select entries 1 to 3, anything else entry 0.

@@ -54,7 +54,10 @@ class TemplateDialog : public QDialog {
 
   private:
     void build(const DialogTemplate& dialogTemplate, const ControlFactory& factory);
-    static QWidget* makeControl(const ControlTemplate& control, QWidget* parent);
+    static QWidget* makeControl(const ControlTemplate& control, const QString& label,
+                                QWidget* parent);
+    // A translated text wider than its control: the control and the dialog make room for it.
+    void makeRoom(const DialogTemplate& dialogTemplate, const std::vector<bool>& translated);
     QMargins windowFrame() const;
     QPoint centredPosition() const;
     void checkPlacement();
