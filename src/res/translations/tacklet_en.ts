@@ -330,6 +330,11 @@ Reason: %1</translation>
         <source>ご利用ありがとうございます</source>
         <translation>Thank you for using Tacklet</translation>
     </message>
+    <message>
+        <source>:/tacklet/Bmp1</source>
+        <extracomment>The title picture among the resources (src/res/tacklet.qrc), 380 x 59 pixels.</extracomment>
+        <translation>:/tacklet/Bmp1-en</translation>
+    </message>
 </context>
 <context>
     <name>memodialog</name>
