@@ -29,6 +29,8 @@ class TemplateDialog : public QDialog {
                    ControlFactory factory = {});
 
     BaseUnits baseUnits() const { return units_; }
+    // Every control with its id, in template order.
+    const std::vector<std::pair<int, QWidget*>>& controls() const { return controls_; }
     QWidget* control(int id) const;
     template <typename T>
     T* control(int id) const {
