@@ -126,6 +126,7 @@ class TackletInstall {
     QString backupFile() const { return path(QStringLiteral("tacklet.dbk")); }
     QString iniFile() const { return dir_.filePath(QStringLiteral("config/tacklet.ini")); }
     QString path(const QString& name) const { return dir_.filePath(name); }
+    // For the program on `x`, its user directories below this one, in the C locale (UTF-8).
     QProcessEnvironment environment(const XSession& x) const;
 
     void writeFile(const QString& name, const std::string& bytes) const;
@@ -165,6 +166,7 @@ class ProgramTest : public ::testing::Test {
 
     // Starts the program and waits for its icon.
     void startProgram();
+    void startProgram(const QProcessEnvironment& environment);
     // Chooses the item of `key` from the icon's menu.
     ::testing::AssertionResult chooseFromMenu(const QString& key);
     // The memos of the data file as it is now.
