@@ -403,6 +403,22 @@ TEST_F(Dialogs, MessagesAndButtonsSpeakEnglish) {
     }
 }
 
+TEST(English, ALanguageShowsEnglishWhereItHasNoTranslation) {
+    struct Case {
+        const char* language;
+        const char* save;
+    } cases[] = {
+        {"en", "&Save"},
+        {"ja", "保存(&V)"},
+        {"xx", "&Save"},  // a language with nothing translated at all
+        {"ja", "保存(&V)"},
+    };
+    for (const Case& c : cases) {
+        useLanguage(c.language);
+        EXPECT_EQ(interfaceString(IDS_SAVE).toStdString(), c.save) << c.language;
+    }
+}
+
 TEST(English, TheLocaleChoosesItAndTheSourceComesBack) {
     EXPECT_NE(std::find(availableTranslations().begin(), availableTranslations().end(), "en"),
               availableTranslations().end());

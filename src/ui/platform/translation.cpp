@@ -34,19 +34,27 @@ std::vector<std::string> availableTranslations() {
 
 void useLanguage(const std::string& language) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (auto* old = app->findChild<QTranslator*>(kTranslatorName, Qt::FindDirectChildrenOnly)) {
+    for (auto* old : app->findChildren<QTranslator*>(kTranslatorName, Qt::FindDirectChildrenOnly)) {
         QCoreApplication::removeTranslator(old);
         delete old;
     }
     if (language == kSourceLanguage) {
         return;
     }
-    auto* translator = new QTranslator(app);
-    translator->setObjectName(kTranslatorName);
-    if (translator->load(kPrefix + QString::fromStdString(language), QString(kTranslations))) {
-        QCoreApplication::installTranslator(translator);
-    } else {
-        delete translator;
+    // A text that a language has not translated yet shows in the fallback language: the
+    // translation installed last is asked first.
+    std::vector<std::string> languages{std::string(kFallbackLanguage)};
+    if (language != kFallbackLanguage) {
+        languages.push_back(language);
+    }
+    for (const std::string& l : languages) {
+        auto* translator = new QTranslator(app);
+        translator->setObjectName(kTranslatorName);
+        if (translator->load(kPrefix + QString::fromStdString(l), QString(kTranslations))) {
+            QCoreApplication::installTranslator(translator);
+        } else {
+            delete translator;
+        }
     }
 }
 

@@ -14,7 +14,8 @@ namespace tacklet {
 std::vector<std::string> availableTranslations();
 
 // Makes `language` the interface language from now on: installs its translation on the
-// application, or none for the source language or a language without one.
+// application, and below it the fallback language's for what it has not translated; none for
+// the source language.
 void useLanguage(const std::string& language);
 
 // The language that the locale asks for, made the interface language; its name. Call it before
