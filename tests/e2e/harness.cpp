@@ -554,6 +554,12 @@ QProcessEnvironment TackletInstall::environment(const XSession& x) const {
     env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    // The program speaks its source language, whatever the machine's locale: the C locale, in
+    // UTF-8, in which Qt gives a window's title to the older X property readably too.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+        env.remove(QLatin1String(name));
+    }
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     return env;
 }
 
@@ -619,7 +625,11 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::startProgram() {
-    ASSERT_TRUE(program.start());
+    startProgram(install.environment(x));
+}
+
+void ProgramTest::startProgram(const QProcessEnvironment& environment) {
+    ASSERT_TRUE(program.start(environment));
     // A message box has the same title, but belongs to the icon.
     ASSERT_TRUE(waitUntil([&] {
         for (const QString& w : x.findWindows(QStringLiteral("^Tacklet$"))) {

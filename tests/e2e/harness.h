@@ -150,6 +150,7 @@ class TackletInstall {
     QString backupFile() const { return path(QStringLiteral("tacklet.dbk")); }
     QString iniFile() const { return dir_.filePath(QStringLiteral("config/tacklet.ini")); }
     QString path(const QString& name) const { return dir_.filePath(name); }
+    // For the program on `x`, its user directories below this one, in the C locale (UTF-8).
     QProcessEnvironment environment(const XSession& x) const;
     // The program on Wayland itself, with no X display.
     QProcessEnvironment environment(const WaylandSession& wayland) const;
@@ -194,6 +195,7 @@ class ProgramTest : public ::testing::Test {
 
     // Starts the program and waits for its icon.
     void startProgram();
+    void startProgram(const QProcessEnvironment& environment);
     // Chooses the item of `key` from the icon's menu.
     ::testing::AssertionResult chooseFromMenu(const QString& key);
     // The memos of the data file as it is now.

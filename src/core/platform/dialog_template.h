@@ -71,7 +71,7 @@ struct ControlTemplate {
     std::string_view name;  // the control's name in the program, empty for plain labels
     ControlClass controlClass;
     std::uint32_t style;
-    std::string_view text;  // UTF-8; "&" marks a mnemonic
+    std::string_view text;  // UTF-8; "&" marks a mnemonic; a source text of the translations
     int x, y, cx, cy;       // dialog units
 };
 
@@ -83,6 +83,7 @@ struct DialogTemplate {
     std::string_view fontFace;  // empty: the system font
     int fontPoints;
     std::vector<ControlTemplate> controls;
+    std::string_view textArgument;  // what "%1" in a control's text stands for
 };
 
 // The program's dialog templates by name: "memodialog", "setupdialog", "CHOOSEFONTDLG",

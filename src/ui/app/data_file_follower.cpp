@@ -18,15 +18,11 @@
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_window.h"
 #include "ui/platform/message_box.h"
+#include "ui/platform/translation.h"
 
 namespace tacklet {
 
 namespace {
-
-QString text(int id) {
-    std::string_view s = loadString(id);
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 std::int64_t nanoseconds(const timespec& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -251,7 +247,8 @@ void DataFileFollower::tellKept(SaveTrigger trigger) {
         emit told(path);
         showMessage(
             window_.dialogOwner(), QStringLiteral("Tacklet"),
-            text(kept.damaged ? IDS_DAMAGED_VERSION_KEPT : IDS_OTHER_VERSION_KEPT).arg(path),
+            interfaceString(kept.damaged ? IDS_DAMAGED_VERSION_KEPT : IDS_OTHER_VERSION_KEPT)
+                .arg(path),
             QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, "OtherVersionBox");
         telling_ = false;
     }

@@ -17,17 +17,9 @@
 #include "ui/memo/memo_window.h"
 #include "ui/platform/messages.h"
 #include "ui/platform/resources.h"
+#include "ui/platform/translation.h"
 
 namespace tacklet {
-
-namespace {
-
-QString text(int id) {
-    std::string_view s = loadString(id);
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-}  // namespace
 
 MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
                        std::unique_ptr<MemoDesk> desk)
@@ -52,7 +44,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildMenu() {
     menu_ = new QMenu(this);
     auto add = [this](int stringId, const char* name, auto slot) {
-        QAction* action = menu_->addAction(text(stringId));
+        QAction* action = menu_->addAction(interfaceString(stringId));
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, slot);
         return action;

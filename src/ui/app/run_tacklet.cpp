@@ -18,6 +18,7 @@
 #include "ui/app/termination_signals.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/platform/message_box.h"
+#include "ui/platform/translation.h"
 
 namespace tacklet {
 
@@ -26,15 +27,14 @@ int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
     QCoreApplication::setApplicationName(QStringLiteral("tacklet"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tacklet"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    useLocaleLanguage();
 
     if (lock == LockOutcome::Failed) {
         std::fprintf(stderr, "tacklet: cannot make the single-instance lock: %s\n",
                      instance.problem().toLocal8Bit().constData());
-        std::string_view text = loadString(IDS_LOCK_FAILED);
         showMessage(nullptr, QStringLiteral("Tacklet"),
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-                        .arg(instance.problem()),
-                    QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, "LockFailedBox");
+                    interfaceString(IDS_LOCK_FAILED).arg(instance.problem()), QMessageBox::Critical,
+                    QMessageBox::Ok, QMessageBox::Ok, "LockFailedBox");
         return 1;
     }
 

@@ -8,23 +8,18 @@
 #include <cstdio>
 
 #include "core/app/file_paths.h"
-#include "core/res/error_text.h"
 #include "core/res/string_table.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/platform/font_conversion.h"
 #include "ui/platform/message_box.h"
+#include "ui/platform/translation.h"
 
 namespace tacklet {
 
 namespace {
 
-QString text(int id) {
-    std::string_view s = loadString(id);
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 QString reasonText(const FileResult& result) {
-    return QString::fromLocal8Bit(errorText(result.error).c_str());
+    return tacklet::reasonText(result.error);
 }
 
 std::string orStandard(const QString& given, QStandardPaths::StandardLocation location) {
@@ -90,23 +85,24 @@ void Session::loadMemos() {
 
 void Session::reportDamage(const DataStore::Loaded& stored) {
     QString file = QString::fromStdString(store_->dataPath());
-    QString kept = stored.keptAs.empty()
-                       ? QString()
-                       : text(IDS_DAMAGED_KEPT_AS).arg(QString::fromStdString(stored.keptAs));
+    QString kept =
+        stored.keptAs.empty()
+            ? QString()
+            : interfaceString(IDS_DAMAGED_KEPT_AS).arg(QString::fromStdString(stored.keptAs));
     if (!stored.file.ok) {
         showMessage(owner_, QStringLiteral("Tacklet"),
-                    text(IDS_DATA_UNREADABLE).arg(file, reasonText(stored.file), kept),
+                    interfaceString(IDS_DATA_UNREADABLE).arg(file, reasonText(stored.file), kept),
                     QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "DamagedFileBox");
     } else if (stored.contents.unreadLines() > 0) {
-        showMessage(
-            owner_, QStringLiteral("Tacklet"),
-            text(IDS_DATA_DAMAGED).arg(file, QString::number(stored.contents.unreadLines()), kept),
-            QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "DamagedFileBox");
+        showMessage(owner_, QStringLiteral("Tacklet"),
+                    interfaceString(IDS_DATA_DAMAGED)
+                        .arg(file, QString::number(stored.contents.unreadLines()), kept),
+                    QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "DamagedFileBox");
     }
     // A settings file that is there but cannot be read is never replaced either.
     if (!settingsRead_.ok) {
         showMessage(owner_, QStringLiteral("Tacklet"),
-                    text(IDS_SETTINGS_UNREADABLE)
+                    interfaceString(IDS_SETTINGS_UNREADABLE)
                         .arg(QString::fromStdString(settingsRead_.path), reasonText(settingsRead_)),
                     QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok,
                     "SettingsUnreadableBox");
@@ -180,17 +176,17 @@ bool Session::reportFile(SaveTrigger trigger, const FileResult& result, int mess
             return false;
         case FailureNotice::Warn:
             showMessage(owner_, QStringLiteral("Tacklet"),
-                        text(message).arg(file, reasonText(result)), QMessageBox::Warning,
-                        QMessageBox::Ok, QMessageBox::Ok, "SaveFailedBox");
+                        interfaceString(message).arg(file, reasonText(result)),
+                        QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "SaveFailedBox");
             return false;
         case FailureNotice::Ask:
             return showMessage(owner_, QStringLiteral("Tacklet"),
-                               text(messageAtClose).arg(file, reasonText(result)),
+                               interfaceString(messageAtClose).arg(file, reasonText(result)),
                                QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel,
                                QMessageBox::Cancel, "SaveFailedBox") == QMessageBox::Ok;
         case FailureNotice::Log:
             std::fprintf(stderr, "tacklet: could not save %s: %s\n", result.path.c_str(),
-                         errorText(result.error).c_str());
+                         reasonText(result).toLocal8Bit().constData());
             return false;
     }
     return false;
@@ -251,8 +247,8 @@ void Session::saveAndQuit(SaveTrigger trigger) {
 void Session::endWithoutSaving() {
     // Nothing is saved: the data file keeps what was last saved.
     quitting_ = true;
-    showMessage(nullptr, QStringLiteral("Tacklet"), text(IDS_WINDOW_FAILED), QMessageBox::Critical,
-                QMessageBox::Ok, QMessageBox::Ok, "WindowFailedBox");
+    showMessage(nullptr, QStringLiteral("Tacklet"), interfaceString(IDS_WINDOW_FAILED),
+                QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, "WindowFailedBox");
     QCoreApplication::exit(0);
 }
 

@@ -3,8 +3,10 @@
 #include <QPainter>
 
 #include "core/dialogs/about_units.h"
+#include "core/res/translatable.h"
 #include "ui/dialogs/transparent_draw.h"
 #include "ui/platform/resources.h"
+#include "ui/platform/translation.h"
 
 namespace tacklet {
 
@@ -16,10 +18,18 @@ struct PictureResource {
     int u, v;           // where it goes, in dialog units
 };
 
+// The title picture holds words: a translation names a picture in its language.
 constexpr PictureResource kPictures[] = {
-    {":/tacklet/Bmp1", 380, 59, 22, 6},
+    //: The title picture among the resources (src/res/tacklet.qrc), 380 x 59 pixels.
+    {QT_TRANSLATE_NOOP("aboutdialog", ":/tacklet/Bmp1"), 380, 59, 22, 6},
     {":/tacklet/Bmp2", 130, 50, 85, 91},
 };
+
+// A picture that a translation names but the resources lack is shown as in the source.
+QImage picture(const char* name) {
+    QImage shown(translated("aboutdialog", name));
+    return shown.isNull() ? QImage(QLatin1String(name)) : shown;
+}
 
 constexpr QRgb kKeyColour = 0xFFFFFF;  // white shows the box behind
 
@@ -31,7 +41,7 @@ AboutBox::AboutBox(QWidget* owner) : TemplateDialog(dialogTemplate("aboutdialog"
         const PictureResource& r = kPictures[i];
         PixelPoint at = aboutPointToPixels(r.u, r.v, baseUnits());
         PixelSize drawn = aboutDrawnSize(r.width, r.height, baseUnits());
-        pictures_[i] = {QImage(QLatin1String(r.name)), QSize(r.width, r.height), QPoint(at.x, at.y),
+        pictures_[i] = {picture(r.name), QSize(r.width, r.height), QPoint(at.x, at.y),
                         QSize(drawn.width, drawn.height)};
     }
 }

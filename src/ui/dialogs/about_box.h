@@ -1,4 +1,5 @@
-// "Tackletのバージョン情報": the version, the credits and two pictures drawn with white left out.
+// The About box ("Tackletのバージョン情報"): the version, the credits and two pictures drawn
+// with white left out.
 #pragma once
 
 #include <QImage>

@@ -9,9 +9,11 @@
 
 #include "core/platform/code_page.h"
 #include "core/res/resource_ids.h"
+#include "core/res/translatable.h"
 #include "ui/platform/font_conversion.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/simple_combo.h"
+#include "ui/platform/translation.h"
 
 namespace tacklet {
 
@@ -20,22 +22,46 @@ namespace {
 // The sizes offered for fonts that scale to any size.
 constexpr int kStandardSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
-QString styleLabel(const QString& style) {
+// The dialog's texts are in the context of its template.
+constexpr const char* kContext = "CHOOSEFONTDLG";
+
+// The four usual styles, in their usual order; the others are shown by their own names.
+constexpr const char* kUsualStyles[] = {
+    QT_TRANSLATE_NOOP("CHOOSEFONTDLG", "標準"),
+    QT_TRANSLATE_NOOP("CHOOSEFONTDLG", "斜体"),
+    QT_TRANSLATE_NOOP("CHOOSEFONTDLG", "太字"),
+    QT_TRANSLATE_NOOP("CHOOSEFONTDLG", "太字 斜体"),
+};
+constexpr int kOtherStyle = 4;
+
+// Which of the usual styles a font's style is, or kOtherStyle.
+int usualStyle(const QString& style) {
     const QString s = style.toLower();
     if (s == QLatin1String("regular") || s == QLatin1String("normal") ||
         s == QLatin1String("book") || s == QLatin1String("roman")) {
-        return QStringLiteral("標準");
+        return 0;
     }
     if (s == QLatin1String("italic") || s == QLatin1String("oblique")) {
-        return QStringLiteral("斜体");
+        return 1;
     }
     if (s == QLatin1String("bold")) {
-        return QStringLiteral("太字");
+        return 2;
     }
     if (s == QLatin1String("bold italic") || s == QLatin1String("bold oblique")) {
-        return QStringLiteral("太字 斜体");
+        return 3;
     }
-    return style;
+    // A font may name its styles in the words of the source texts.
+    for (int i = 0; i < kOtherStyle; ++i) {
+        if (style == QString::fromUtf8(kUsualStyles[i])) {
+            return i;
+        }
+    }
+    return kOtherStyle;
+}
+
+QString styleLabel(const QString& style) {
+    const int usual = usualStyle(style);
+    return usual == kOtherStyle ? style : translated(kContext, kUsualStyles[usual]);
 }
 
 QStringList screenFamilies() {
@@ -51,8 +77,8 @@ QStringList screenFamilies() {
     return families;
 }
 
-QString message(const char* utf8) {
-    return QString::fromUtf8(utf8);
+QString message(const char* source) {
+    return translated(kContext, source);
 }
 
 }  // namespace
@@ -78,8 +104,7 @@ FontDialog::FontDialog(const LogFont& initial, QWidget* owner)
                              case IDC_FONT_SIZE:
                                  return new SimpleCombo(parent);
                              case IDC_FONT_SAMPLE:
-                                 return new FontSample(
-                                     QString::fromUtf8(c.text.data(), c.text.size()), parent);
+                                 return new FontSample(translated(kContext, c.text), parent);
                              default:
                                  return nullptr;
                          }
@@ -131,14 +156,7 @@ FontDialog::FontDialog(const LogFont& initial, QWidget* owner)
 
 // The four usual styles first, in their usual order, then the others by name.
 int styleRank(const QString& style) {
-    const QString label = styleLabel(style);
-    const char* order[] = {"標準", "斜体", "太字", "太字 斜体"};
-    for (int i = 0; i < 4; ++i) {
-        if (label == QString::fromUtf8(order[i])) {
-            return i;
-        }
-    }
-    return 4;
+    return usualStyle(style);
 }
 
 void FontDialog::fillStyles() {
@@ -204,20 +222,28 @@ std::optional<LogFont> FontDialog::chosenFont(QString* problem, QWidget** field)
     };
     const QString family = names_->matchingValue();
     if (family.isEmpty()) {
-        return fail("このフォント名のフォントはありません。\n一覧からフォント名を選んでください。",
+        return fail(QT_TRANSLATE_NOOP("CHOOSEFONTDLG",
+                                      "このフォント名のフォントはありません。\n"
+                                      "一覧からフォント名を選んでください。"),
                     names_);
     }
     const QString style = styles_->matchingValue();
     if (style.isEmpty()) {
-        return fail("このスタイルはありません。\n一覧からスタイルを選んでください。", styles_);
+        return fail(
+            QT_TRANSLATE_NOOP("CHOOSEFONTDLG",
+                              "このスタイルはありません。\n一覧からスタイルを選んでください。"),
+            styles_);
     }
     bool number = false;
     const int points = sizes_->text().trimmed().toInt(&number);
     if (!number) {
-        return fail("サイズには数字を指定してください。", sizes_);
+        return fail(QT_TRANSLATE_NOOP("CHOOSEFONTDLG", "サイズには数字を指定してください。"),
+                    sizes_);
     }
     if (points < kFontSizeMin || points > kFontSizeMax) {
-        return fail("サイズは 10 から 100 ポイントの間で指定してください。", sizes_);
+        return fail(QT_TRANSLATE_NOOP("CHOOSEFONTDLG",
+                                      "サイズは 10 から 100 ポイントの間で指定してください。"),
+                    sizes_);
     }
     const LogFont chosen = toLogFont(QFontDatabase::font(family, style, points));
     // What the dialog does not show stays as it was.

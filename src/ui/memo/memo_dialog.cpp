@@ -8,15 +8,11 @@
 #include "ui/memo/colour_combo.h"
 #include "ui/memo/memo_text_edit.h"
 #include "ui/platform/message_box.h"
+#include "ui/platform/translation.h"
 
 namespace tacklet {
 
 namespace {
-
-QString text(int id) {
-    std::string_view s = loadString(id);
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // The list entry for a colour code: '2', '3', '4' select entries 1 to 3, anything else entry 0.
 int entryForCode(const std::string& memoText) {
@@ -105,9 +101,10 @@ void MemoDialog::command(int id) {
             return;
         case IDC_MEMO_DELETE:
             if (state_.DestroyCheck == 1) {
-                if (showMessage(this, text(IDS_DELETE_CAPTION), text(IDS_DELETE_TEXT),
-                                QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel,
-                                QMessageBox::Ok, "DeleteConfirmation") != QMessageBox::Ok) {
+                if (showMessage(this, interfaceString(IDS_DELETE_CAPTION),
+                                interfaceString(IDS_DELETE_TEXT), QMessageBox::Information,
+                                QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
+                                "DeleteConfirmation") != QMessageBox::Ok) {
                     return;
                 }
             }

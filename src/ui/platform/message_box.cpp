@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 
+#include "core/res/translatable.h"
+#include "ui/platform/translation.h"
+
 namespace tacklet {
 
 QMessageBox::StandardButton showMessage(QWidget* owner, const QString& caption, const QString& text,
@@ -18,10 +21,11 @@ QMessageBox::StandardButton showMessage(QWidget* owner, const QString& caption, 
     const struct {
         QMessageBox::StandardButton button;
         const char* text;
-    } labels[] = {{QMessageBox::Ok, "OK"}, {QMessageBox::Cancel, "ｷｬﾝｾﾙ"}};
+    } labels[] = {{QMessageBox::Ok, QT_TRANSLATE_NOOP("MessageBox", "OK")},
+                  {QMessageBox::Cancel, QT_TRANSLATE_NOOP("MessageBox", "ｷｬﾝｾﾙ")}};
     for (const auto& label : labels) {
         if (QAbstractButton* b = box.button(label.button)) {
-            b->setText(QString::fromUtf8(label.text));
+            b->setText(translated("MessageBox", label.text));
             b->setIcon(QIcon());
         }
     }

@@ -1,5 +1,5 @@
-// Message boxes in the program's own words: Japanese button texts, a title bar with only a
-// close button.
+// Message boxes in the program's own words: the interface language's button texts, a title bar
+// with only a close button.
 #pragma once
 
 #include <QMessageBox>

@@ -13,8 +13,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QWindow>
+
+#include "core/platform/text_room.h"
+#include "ui/platform/translation.h"
 
 namespace tacklet {
 
@@ -29,8 +34,50 @@ QString text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-QString label(std::string_view templateText) {
-    return QString::fromStdString(labelText(templateText));
+QString templateText(const DialogTemplate& t, std::string_view source) {
+    return translated(std::string(t.name).c_str(), source);
+}
+
+// A control's text as shown: in the interface language, "%1" filled in, mnemonics as "&".
+QString shownText(const DialogTemplate& t, const ControlTemplate& c) {
+    QString shown = templateText(t, c.text);
+    if (!t.textArgument.empty() && shown.contains(QLatin1String("%1"))) {
+        shown = shown.arg(text(t.textArgument));
+    }
+    if (c.controlClass == ControlClass::Static && (c.style & SS_NOPREFIX)) {
+        return shown;
+    }
+    return QString::fromStdString(labelText(shown.toStdString()));
+}
+
+// The width a standard control needs for its text, or 0 for one that shows none.
+int neededWidth(QWidget* w) {
+    const QFontMetrics fm(w->font());
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        // A label shows its "&" as a mnemonic only when it has a control to move to.
+        const int flags = label->buddy() != nullptr ? Qt::TextShowMnemonic : 0;
+        const QMargins m = label->contentsMargins();
+        return fm.size(flags, label->text()).width() + 2 * label->margin() + m.left() + m.right();
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        return group->minimumSizeHint().width();
+    }
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+        // The style's margins around the text, without the least width some styles give any
+        // button.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.features = button->autoDefault() ? QStyleOptionButton::AutoDefaultButton
+                                                : QStyleOptionButton::None;
+        const QSize text = fm.size(Qt::TextShowMnemonic, button->text());
+        return button->style()
+            ->sizeFromContents(QStyle::CT_PushButton, &option, text, button)
+            .width();
+    }
+    if (qobject_cast<QCheckBox*>(w) != nullptr || qobject_cast<QRadioButton*>(w) != nullptr) {
+        return w->sizeHint().width();
+    }
+    return 0;
 }
 
 QFont dialogFont(const DialogTemplate& t) {
@@ -43,27 +90,27 @@ QFont dialogFont(const DialogTemplate& t) {
     return font;
 }
 
-QWidget* makeButton(const ControlTemplate& c, QWidget* parent) {
+QWidget* makeButton(const ControlTemplate& c, const QString& label, QWidget* parent) {
     switch (c.style & BS_TYPEMASK) {
         case BS_CHECKBOX:
         case BS_AUTOCHECKBOX:
-            return new QCheckBox(label(c.text), parent);
+            return new QCheckBox(label, parent);
         case BS_RADIOBUTTON: {
-            auto* radio = new QRadioButton(label(c.text), parent);
+            auto* radio = new QRadioButton(label, parent);
             radio->setAutoExclusive(false);  // the dialog checks its radio buttons itself
             return radio;
         }
         case BS_GROUPBOX:
-            return new QGroupBox(label(c.text), parent);
+            return new QGroupBox(label, parent);
         default: {
-            auto* button = new QPushButton(label(c.text), parent);
+            auto* button = new QPushButton(label, parent);
             button->setDefault((c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
             return button;
         }
     }
 }
 
-QWidget* makeStatic(const ControlTemplate& c, QWidget* parent) {
+QWidget* makeStatic(const ControlTemplate& c, const QString& label, QWidget* parent) {
     std::uint32_t type = c.style & SS_TYPEMASK;
     if (type == SS_BLACKRECT) {
         auto* frame = new QFrame(parent);
@@ -75,7 +122,7 @@ QWidget* makeStatic(const ControlTemplate& c, QWidget* parent) {
     }
     auto* widget = new QLabel(parent);
     widget->setTextFormat(Qt::PlainText);
-    widget->setText((c.style & SS_NOPREFIX) ? text(c.text) : label(c.text));
+    widget->setText(label);
     widget->setAlignment((type == SS_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     widget->setWordWrap(type == SS_LEFT || type == SS_CENTER);
     return widget;
@@ -111,7 +158,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* ow
     setFont(dialogFont(dialogTemplate));
     units_ = baseUnitsOf(font());
     setObjectName(text(dialogTemplate.name));
-    setWindowTitle(text(dialogTemplate.caption));
+    setWindowTitle(templateText(dialogTemplate, dialogTemplate.caption));
     setWindowModality(Qt::WindowModal);
     build(dialogTemplate, factory);
 }
@@ -121,10 +168,13 @@ void TemplateDialog::build(const DialogTemplate& t, const ControlFactory& factor
     setFixedSize(size.width, size.height);
     QWidget* previousTabStop = nullptr;
     std::vector<QWidget*> groups;
+    std::vector<bool> translatedText;
     for (const ControlTemplate& c : t.controls) {
         QWidget* w = factory ? factory(c, this) : nullptr;
+        const QString shown = shownText(t, c);
+        translatedText.push_back(templateText(t, c.text) != text(c.text));
         if (w == nullptr) {
-            w = makeControl(c, this);
+            w = makeControl(c, shown, this);
         }
         PixelRect r = dialogRectToPixels(c.x, c.y, c.cx, c.cy, units_);
         w->setGeometry(r.x, r.y, r.width, r.height);
@@ -170,14 +220,44 @@ void TemplateDialog::build(const DialogTemplate& t, const ControlFactory& factor
             }
         }
     }
+    makeRoom(t, translatedText);
 }
 
-QWidget* TemplateDialog::makeControl(const ControlTemplate& c, QWidget* parent) {
+void TemplateDialog::makeRoom(const DialogTemplate& t, const std::vector<bool>& translatedText) {
+    // Only a translation can need room: the source texts keep the template's layout exactly.
+    std::vector<GrowingControl> controls;
+    bool wider = false;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const ControlTemplate& c = t.controls[i];
+        QWidget* w = controls_[i].second;
+        const QRect r = w->geometry();
+        GrowingControl g;
+        g.rect = {r.x(), r.y(), r.width(), r.height()};
+        g.neededWidth = translatedText[i] ? neededWidth(w) : 0;
+        g.frame = qobject_cast<QGroupBox*>(w) != nullptr;
+        g.centred = c.controlClass == ControlClass::Static && (c.style & SS_TYPEMASK) == SS_CENTER;
+        g.shown = (c.style & WS_VISIBLE) != 0;
+        wider = wider || (g.shown && g.neededWidth > g.rect.width);
+        controls.push_back(g);
+    }
+    if (!wider) {
+        return;
+    }
+    const GrownLayout layout = growToFit(controls, width());
+    setFixedSize(layout.width, height());
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const PixelRect& r = layout.rects[i];
+        controls_[i].second->setGeometry(r.x, r.y, r.width, r.height);
+    }
+}
+
+QWidget* TemplateDialog::makeControl(const ControlTemplate& c, const QString& label,
+                                     QWidget* parent) {
     switch (c.controlClass) {
         case ControlClass::Button:
-            return makeButton(c, parent);
+            return makeButton(c, label, parent);
         case ControlClass::Static:
-            return makeStatic(c, parent);
+            return makeStatic(c, label, parent);
         case ControlClass::Edit:
             return makeEdit(c, parent);
         case ControlClass::ComboBox:

@@ -29,6 +29,8 @@ class TemplateDialog : public QDialog {
                    ControlFactory factory = {});
 
     BaseUnits baseUnits() const { return units_; }
+    // Every control with its id, in template order.
+    const std::vector<std::pair<int, QWidget*>>& controls() const { return controls_; }
     QWidget* control(int id) const;
     template <typename T>
     T* control(int id) const {
@@ -54,7 +56,10 @@ class TemplateDialog : public QDialog {
 
   private:
     void build(const DialogTemplate& dialogTemplate, const ControlFactory& factory);
-    static QWidget* makeControl(const ControlTemplate& control, QWidget* parent);
+    static QWidget* makeControl(const ControlTemplate& control, const QString& label,
+                                QWidget* parent);
+    // A translated text wider than its control: the control and the dialog make room for it.
+    void makeRoom(const DialogTemplate& dialogTemplate, const std::vector<bool>& translated);
     QMargins windowFrame() const;
     QPoint centredPosition() const;
     void checkPlacement();

@@ -1,0 +1,484 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "core/platform/dialog_template.h"
+#include "core/res/resource_ids.h"
+#include "core/res/string_table.h"
+#include "core/store/data_file.h"
+#include "core/store/safe_file.h"
+#include "ui/app/main_window.h"
+#include "ui/dialogs/about_box.h"
+#include "ui/dialogs/font_dialog.h"
+#include "ui/dialogs/settings_dialog.h"
+#include "ui/memo/memo_desk.h"
+#include "ui/memo/memo_dialog.h"
+#include "ui/platform/font_conversion.h"
+#include "ui/platform/simple_combo.h"
+#include "ui/platform/translation.h"
+#include "ui_helpers.h"
+
+namespace tacklet {
+namespace {
+
+using testing::optionsBelow;
+using testing::readFile;
+using testing::startAndWaitForMemos;
+using testing::WhenShown;
+using testing::writeFile;
+
+// The interface speaks `language` while this lives, and the source language after.
+class InLanguage {
+  public:
+    explicit InLanguage(const std::string& language) { useLanguage(language); }
+    ~InLanguage() { useLanguage("ja"); }
+    InLanguage(const InLanguage&) = delete;
+    InLanguage& operator=(const InLanguage&) = delete;
+};
+
+// Kana, kanji and the full- and half-width forms: what an English text never holds.
+bool hasJapanese(const QString& text) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x3000 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF) ||
+            (u >= 0xFF00 && u <= 0xFFEF)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool showsText(QWidget* w) {
+    return qobject_cast<QAbstractButton*>(w) != nullptr || qobject_cast<QGroupBox*>(w) != nullptr ||
+           qobject_cast<QLabel*>(w) != nullptr;
+}
+
+// What a control shows as its text, if it shows one.
+QString shownText(QWidget* w) {
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        return button->text();
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        return group->title();
+    }
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        return label->text();
+    }
+    return {};
+}
+
+// Whether the style leaves the control's text room enough, measured where the style draws it.
+::testing::AssertionResult textFits(QWidget* w) {
+    const QFontMetrics fm(w->font());
+    const QString text = shownText(w);
+    const int textWidth = fm.size(Qt::TextShowMnemonic, text).width();
+    QRect room;
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = text;
+        QStyle::SubElement element = QStyle::SE_PushButtonContents;
+        if (qobject_cast<QCheckBox*>(w) != nullptr) {
+            element = QStyle::SE_CheckBoxContents;
+        } else if (qobject_cast<QRadioButton*>(w) != nullptr) {
+            element = QStyle::SE_RadioButtonContents;
+        }
+        room = w->style()->subElementRect(element, &option, w);
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = text;
+        option.textAlignment = group->alignment();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect label =
+            w->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, w);
+        room = label.intersected(w->rect());
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        room = label->contentsRect();
+    }
+    if (textWidth <= room.width()) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "\"" << text.toStdString() << "\" is " << textWidth << " pixels wide, in "
+           << room.width() << " in " << w->metaObject()->className();
+}
+
+QRect templateRect(const ControlTemplate& c, BaseUnits units) {
+    const PixelRect r = dialogRectToPixels(c.x, c.y, c.cx, c.cy, units);
+    return {r.x, r.y, r.width, r.height};
+}
+
+// The program's four dialogs, as the program makes them.
+class Dialogs : public ::testing::Test {
+  protected:
+    Dialogs() {
+        state.MemoFont = systemLogFont();
+        desk = std::make_unique<MemoDesk>(state);
+    }
+
+    std::unique_ptr<TemplateDialog> make(const std::string& name) {
+        if (name == "memodialog") {
+            state.MemoText = "1memo";
+            return std::make_unique<MemoDialog>(state, kEditExistingMemo, desk->cp932(), &owner);
+        }
+        if (name == "setupdialog") {
+            return std::make_unique<SettingsDialog>(*desk, &owner);
+        }
+        if (name == "CHOOSEFONTDLG") {
+            return std::make_unique<FontDialog>(systemLogFont(), &owner);
+        }
+        return std::make_unique<AboutBox>(&owner);
+    }
+
+    static std::vector<std::string> names() {
+        return {"memodialog", "setupdialog", "CHOOSEFONTDLG", "aboutdialog"};
+    }
+
+    QWidget owner;
+    TackletState state;
+    std::unique_ptr<MemoDesk> desk;
+};
+
+TEST_F(Dialogs, InTheSourceLanguageEveryControlHasItsTemplateGeometryAndText) {
+    for (const std::string& name : names()) {
+        SCOPED_TRACE(name);
+        const DialogTemplate t = dialogTemplate(name);
+        auto dialog = make(name);
+        const BaseUnits u = dialog->baseUnits();
+        const PixelRect size = dialogRectToPixels(0, 0, t.cx, t.cy, u);
+        EXPECT_EQ(dialog->size(), QSize(size.width, size.height));
+        EXPECT_EQ(dialog->windowTitle().toStdString(), t.caption);
+        ASSERT_EQ(dialog->controls().size(), t.controls.size());
+        for (std::size_t i = 0; i < t.controls.size(); ++i) {
+            const ControlTemplate& c = t.controls[i];
+            QWidget* w = dialog->controls()[i].second;
+            const QRect expected = templateRect(c, u);
+            if (qobject_cast<QComboBox*>(w) != nullptr) {
+                // A closed list is one item high; the template's height is for it open.
+                EXPECT_EQ(w->pos(), expected.topLeft()) << i;
+                EXPECT_EQ(w->width(), expected.width()) << i;
+            } else {
+                EXPECT_EQ(w->geometry(), expected) << i;
+            }
+            std::string text = labelText(c.text);
+            if (const auto at = text.find("%1"); at != std::string::npos) {
+                text.replace(at, 2, t.textArgument);
+            }
+            if (showsText(w)) {
+                EXPECT_EQ(shownText(w).toStdString(), text) << i;
+            }
+        }
+    }
+}
+
+TEST_F(Dialogs, InEnglishEveryTextIsEnglishAndHasRoomAndTheLayoutStays) {
+    for (const std::string& name : names()) {
+        SCOPED_TRACE(name);
+        const DialogTemplate t = dialogTemplate(name);
+        std::vector<QRect> japanese;
+        const auto source = make(name);
+        for (const auto& [id, w] : source->controls()) {
+            japanese.push_back(w->geometry());
+        }
+        InLanguage english("en");
+        auto dialog = make(name);
+        EXPECT_FALSE(dialog->windowTitle().isEmpty());
+        EXPECT_FALSE(hasJapanese(dialog->windowTitle())) << dialog->windowTitle().toStdString();
+        const QRect inside = dialog->rect();
+        std::vector<std::pair<QRect, QRect>> shown;  // where Japanese and English put it
+        for (std::size_t i = 0; i < t.controls.size(); ++i) {
+            QWidget* w = dialog->controls()[i].second;
+            if (!(t.controls[i].style & WS_VISIBLE)) {
+                continue;
+            }
+            const QString text = shownText(w);
+            EXPECT_FALSE(hasJapanese(text)) << text.toStdString();
+            if (!text.isEmpty()) {
+                EXPECT_TRUE(textFits(w));
+            }
+            // A control the template leaves partly outside the dialog has nothing to show.
+            if (source->rect().contains(japanese[i])) {
+                EXPECT_TRUE(inside.contains(w->geometry())) << text.toStdString();
+            }
+            shown.emplace_back(japanese[i], w->geometry());
+        }
+        // What overlapped still does, what did not still does not, and what lay to the right of
+        // a control still does.
+        for (const auto& [before, after] : shown) {
+            for (const auto& [otherBefore, otherAfter] : shown) {
+                if (&before == &otherBefore) {
+                    continue;
+                }
+                EXPECT_EQ(after.intersects(otherAfter), before.intersects(otherBefore));
+                if (otherBefore.left() > before.right()) {
+                    EXPECT_GT(otherAfter.left(), after.right());
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Dialogs, AnEnglishTextWiderThanItsControlWidensTheDialog) {
+    // The settings dialog's arrangement buttons say more in English than their template has
+    // room for.
+    const int before = make("setupdialog")->width();
+    InLanguage english("en");
+    auto dialog = make("setupdialog");
+    EXPECT_GT(dialog->width(), before);
+    EXPECT_EQ(dialog->height(), make("setupdialog")->height());
+}
+
+// The mnemonic letters of a menu or dialog's texts, with how often each comes.
+std::map<int, int> mnemonics(const QStringList& texts) {
+    std::map<int, int> letters;
+    for (const QString& text : texts) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty()) {
+            ++letters[key[0].toCombined()];
+        }
+    }
+    return letters;
+}
+
+class Mnemonics : public Dialogs {
+  protected:
+    QStringList menuTexts() {
+        QTemporaryDir dir;
+        MainWindow window(state, optionsBelow(dir.path(), dir.path()));
+        EXPECT_TRUE(startAndWaitForMemos(window));
+        QStringList texts;
+        for (QAction* action : window.systemMenu()->actions()) {
+            texts << action->text();
+        }
+        return texts;
+    }
+
+    QStringList dialogTexts(const std::string& name) {
+        QStringList texts;
+        auto dialog = make(name);
+        for (const auto& [id, w] : dialog->controls()) {
+            texts << shownText(w);
+        }
+        return texts;
+    }
+};
+
+TEST_F(Mnemonics, EachMenuAndDialogHasAsManyInEnglishAndNoneTwice) {
+    std::vector<std::string> places = names();
+    places.insert(places.begin(), "menu");
+    for (const std::string& place : places) {
+        SCOPED_TRACE(place);
+        auto texts = [&] { return place == "menu" ? menuTexts() : dialogTexts(place); };
+        const std::map<int, int> japanese = mnemonics(texts());
+        std::map<int, int> english;
+        {
+            InLanguage language("en");
+            english = mnemonics(texts());
+        }
+        std::size_t japaneseCount = 0;
+        for (const auto& [letter, count] : japanese) {
+            EXPECT_EQ(count, 1) << QKeySequence(letter).toString().toStdString();
+            japaneseCount += static_cast<std::size_t>(count);
+        }
+        std::size_t englishCount = 0;
+        for (const auto& [letter, count] : english) {
+            EXPECT_EQ(count, 1) << QKeySequence(letter).toString().toStdString();
+            englishCount += static_cast<std::size_t>(count);
+        }
+        EXPECT_EQ(englishCount, japaneseCount);
+    }
+}
+
+TEST(English, TheMenuSaysWhatANativeProgramSays) {
+    InLanguage english("en");
+    QTemporaryDir dir;
+    TackletState state;
+    state.MemoFont = systemLogFont();
+    MainWindow window(state, optionsBelow(dir.path(), dir.path()));
+    ASSERT_TRUE(startAndWaitForMemos(window));
+    QStringList texts;
+    for (QAction* action : window.systemMenu()->actions()) {
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(),
+              "&Restore|Ma&ximise|&Move|-|&Close|-|&New...|&Save|&Arrange|Se&ttings...|-|"
+              "A&bout Tacklet...");
+}
+
+TEST(English, EveryStringOfTheTableAndEveryReasonIsTranslated) {
+    InLanguage english("en");
+    int texts = 0;
+    for (int id = 10000; id < 10200; ++id) {
+        if (loadString(id).empty()) {
+            continue;
+        }
+        ++texts;
+        const QString shown = interfaceString(id);
+        EXPECT_FALSE(shown.isEmpty()) << id;
+        EXPECT_FALSE(hasJapanese(shown)) << id << ": " << shown.toStdString();
+        // The placeholders stay, each once.
+        const std::string source(loadString(id));
+        for (const char* mark : {"%1", "%2", "%3"}) {
+            EXPECT_EQ(shown.count(QLatin1String(mark)),
+                      source.find(mark) != std::string::npos ? 1 : 0)
+                << id << " " << mark;
+        }
+    }
+    EXPECT_GT(texts, 0);
+    EXPECT_EQ(reasonText(kNotARegularFile).toStdString(),
+              "Not a regular file (a FIFO, a device or a socket)");
+    EXPECT_FALSE(hasJapanese(reasonText(kLinkTargetMissing)));
+}
+
+TEST(Reasons, TheSystemsWordsStayAsTheCLibrarySaysThem) {
+    for (const char* language : {"ja", "en"}) {
+        InLanguage in(language);
+        EXPECT_EQ(reasonText(ENOSPC).toStdString(), std::strerror(ENOSPC)) << language;
+    }
+    EXPECT_EQ(reasonText(kNotARegularFile).toStdString(),
+              "通常のファイルではありません (FIFO、デバイスまたはソケットです)");
+}
+
+TEST_F(Dialogs, MessagesAndButtonsSpeakEnglish) {
+    InLanguage english("en");
+    // The question before a memo is deleted.
+    state.DestroyCheck = 1;
+    auto dialog = make("memodialog");
+    QString title, text;
+    QStringList buttons;
+    WhenShown<QMessageBox> question([&](QMessageBox* box) {
+        title = box->windowTitle();
+        text = box->text();
+        for (QAbstractButton* b : box->buttons()) {
+            buttons << b->text();
+        }
+        box->button(QMessageBox::Cancel)->click();
+    });
+    dialog->control<QPushButton>(IDC_MEMO_DELETE)->click();
+    ASSERT_TRUE(question.ran());
+    EXPECT_EQ(title.toStdString(), "Delete memo");
+    EXPECT_EQ(text.toStdString(), "This memo will be deleted.");
+    buttons.sort();
+    EXPECT_EQ(buttons.join(QLatin1Char('|')).toStdString(), "Cancel|OK");
+
+    // The font dialog's own words: its styles and what it says of a wrong size.
+    FontDialog fonts(systemLogFont(), &owner);
+    fonts.names()->edit()->clear();
+    QTest::keyClicks(fonts.names()->edit(), QStringLiteral("DejaVu Sans"));
+    QStringList styles;
+    for (int i = 0; i < fonts.styles()->list()->count(); ++i) {
+        styles << fonts.styles()->list()->item(i)->text();
+    }
+    EXPECT_TRUE(styles.contains(QStringLiteral("Regular"))) << styles.join('|').toStdString();
+    EXPECT_TRUE(styles.contains(QStringLiteral("Bold"))) << styles.join('|').toStdString();
+    for (const auto& [size, said] :
+         {std::pair{"x", "The size must be a number."},
+          std::pair{"5", "The size must be between 10 and 100 points."}}) {
+        fonts.sizes()->edit()->clear();
+        QTest::keyClicks(fonts.sizes()->edit(), QString::fromLatin1(size));
+        testing::MessageBoxAnswer answer(QMessageBox::Ok);
+        fonts.control<QPushButton>(IDOK)->click();
+        EXPECT_TRUE(answer.seen());
+        EXPECT_EQ(answer.text().toStdString(), said);
+        EXPECT_EQ(answer.title().toStdString(), "Font");
+    }
+}
+
+TEST(English, ALanguageShowsEnglishWhereItHasNoTranslation) {
+    struct Case {
+        const char* language;
+        const char* save;
+    } cases[] = {
+        {"en", "&Save"},
+        {"ja", "保存(&V)"},
+        {"xx", "&Save"},  // a language with nothing translated at all
+        {"ja", "保存(&V)"},
+    };
+    for (const Case& c : cases) {
+        useLanguage(c.language);
+        EXPECT_EQ(interfaceString(IDS_SAVE).toStdString(), c.save) << c.language;
+    }
+}
+
+TEST(English, TheLocaleChoosesItAndTheSourceComesBack) {
+    EXPECT_NE(std::find(availableTranslations().begin(), availableTranslations().end(), "en"),
+              availableTranslations().end());
+    struct Case {
+        const char* lang;
+        const char* chosen;
+        const char* save;
+    } cases[] = {
+        {"en_US.UTF-8", "en", "&Save"},
+        {"ja_JP.UTF-8", "ja", "保存(&V)"},
+        {"C", "ja", "保存(&V)"},
+        {"de_DE.UTF-8", "en", "&Save"},
+    };
+    const QByteArray saved[] = {qgetenv("LANGUAGE"), qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"),
+                                qgetenv("LANG")};
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+        qunsetenv(name);
+    }
+    for (const Case& c : cases) {
+        qputenv("LANG", c.lang);
+        EXPECT_EQ(useLocaleLanguage(), c.chosen) << c.lang;
+        EXPECT_EQ(interfaceString(IDS_SAVE).toStdString(), c.save) << c.lang;
+    }
+    useLanguage("ja");
+    int i = 0;
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (saved[i].isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, saved[i]);
+        }
+        ++i;
+    }
+}
+
+// The files hold the user's data, never the interface's words.
+TEST(Files, ASaveWritesTheSameBytesInEveryLanguage) {
+    const std::string memos = formatDataFile(std::vector<MemoRecord>{
+        {100, 80, 120, 40, "1abc\r\nde"},
+        {-1, -1, 90, 50, "2\x93\xfa\x96\x7b"},
+    });
+    std::map<std::string, std::pair<std::string, std::string>> written;
+    for (const char* language : {"ja", "en"}) {
+        InLanguage in(language);
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("tacklet.dat")), memos);
+        TackletState state;
+        state.MemoFont = systemLogFont();
+        MainWindow window(state, optionsBelow(dir.path(), dir.path()));
+        ASSERT_TRUE(startAndWaitForMemos(window));
+        state.AlignPos = kAlignRightTopLeftAligned;
+        window.session().save(SaveTrigger::Command);
+        window.session().waitForSaves();
+        written[language] = {readFile(dir.filePath(QStringLiteral("tacklet.dat"))),
+                             readFile(dir.filePath(QStringLiteral("config/tacklet.ini")))};
+    }
+    EXPECT_NE(written["ja"].first.find("\x93\xfa\x96\x7b"), std::string::npos);
+    EXPECT_NE(written["ja"].second.find("AlignPos=1014"), std::string::npos);
+    EXPECT_EQ(written["en"], written["ja"]);
+}
+
+}  // namespace
+}  // namespace tacklet
