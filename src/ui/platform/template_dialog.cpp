@@ -168,11 +168,9 @@ void TemplateDialog::build(const DialogTemplate& t, const ControlFactory& factor
     setFixedSize(size.width, size.height);
     QWidget* previousTabStop = nullptr;
     std::vector<QWidget*> groups;
-    std::vector<bool> translatedText;
     for (const ControlTemplate& c : t.controls) {
         QWidget* w = factory ? factory(c, this) : nullptr;
         const QString shown = shownText(t, c);
-        translatedText.push_back(templateText(t, c.text) != text(c.text));
         if (w == nullptr) {
             w = makeControl(c, shown, this);
         }
@@ -220,11 +218,12 @@ void TemplateDialog::build(const DialogTemplate& t, const ControlFactory& factor
             }
         }
     }
-    makeRoom(t, translatedText);
+    makeRoom(t);
 }
 
-void TemplateDialog::makeRoom(const DialogTemplate& t, const std::vector<bool>& translatedText) {
-    // Only a translation can need room: the source texts keep the template's layout exactly.
+void TemplateDialog::makeRoom(const DialogTemplate& t) {
+    // A text wider than its control gets room, in any language: the source texts keep the
+    // template's layout exactly wherever the interface font lets them fit.
     std::vector<GrowingControl> controls;
     bool wider = false;
     for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -233,7 +232,7 @@ void TemplateDialog::makeRoom(const DialogTemplate& t, const std::vector<bool>& 
         const QRect r = w->geometry();
         GrowingControl g;
         g.rect = {r.x(), r.y(), r.width(), r.height()};
-        g.neededWidth = translatedText[i] ? neededWidth(w) : 0;
+        g.neededWidth = neededWidth(w);
         g.frame = qobject_cast<QGroupBox*>(w) != nullptr;
         g.centred = c.controlClass == ControlClass::Static && (c.style & SS_TYPEMASK) == SS_CENTER;
         g.shown = (c.style & WS_VISIBLE) != 0;

@@ -58,8 +58,9 @@ class TemplateDialog : public QDialog {
     void build(const DialogTemplate& dialogTemplate, const ControlFactory& factory);
     static QWidget* makeControl(const ControlTemplate& control, const QString& label,
                                 QWidget* parent);
-    // A translated text wider than its control: the control and the dialog make room for it.
-    void makeRoom(const DialogTemplate& dialogTemplate, const std::vector<bool>& translated);
+    // A text wider than its control (a translation, or a font wider than the template was made
+    // for): the control and the dialog make room for it.
+    void makeRoom(const DialogTemplate& dialogTemplate);
     QMargins windowFrame() const;
     QPoint centredPosition() const;
     void checkPlacement();
