@@ -319,11 +319,13 @@ XSession::~XSession() {
     }
 }
 
-CommandResult XSession::run(const QString& program, const QStringList& args) const {
+CommandResult runToTheEnd(const QString& program, const QStringList& args,
+                          const QProcessEnvironment& environment, const QString& directory) {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display_);
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(environment);
+    if (!directory.isEmpty()) {
+        p.setWorkingDirectory(directory);
+    }
     p.start(program, args);
     CommandResult result;
     if (!p.waitForFinished(static_cast<int>(kDeadline.count()))) {
@@ -335,6 +337,12 @@ CommandResult XSession::run(const QString& program, const QStringList& args) con
     result.out = QString::fromUtf8(p.readAllStandardOutput());
     result.err = QString::fromUtf8(p.readAllStandardError());
     return result;
+}
+
+CommandResult XSession::run(const QString& program, const QStringList& args) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    return runToTheEnd(program, args, env, {});
 }
 
 QStringList XSession::findWindows(const QString& titlePattern) const {
@@ -680,20 +688,8 @@ CommandResult ProgramTest::tacklet(const QStringList& arguments) const {
 
 CommandResult ProgramTest::tacklet(const QStringList& arguments,
                                    const QProcessEnvironment& environment) const {
-    QProcess p;
-    p.setProcessEnvironment(environment);
-    p.setWorkingDirectory(install.dir());
-    p.start(install.path(QStringLiteral("tacklet")), arguments);
-    CommandResult result;
-    if (!p.waitForFinished(static_cast<int>(kDeadline.count()))) {
-        p.kill();
-        p.waitForFinished(-1);
-        return result;
-    }
-    result.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    result.out = QString::fromUtf8(p.readAllStandardOutput());
-    result.err = QString::fromUtf8(p.readAllStandardError());
-    return result;
+    return runToTheEnd(install.path(QStringLiteral("tacklet")), arguments, environment,
+                       install.dir());
 }
 
 }  // namespace tacklet::e2e

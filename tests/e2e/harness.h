@@ -39,6 +39,10 @@ struct CommandResult {
     QString err;
 };
 
+// Runs a program to its end (or the deadline) and says how it went.
+CommandResult runToTheEnd(const QString& program, const QStringList& args,
+                          const QProcessEnvironment& environment, const QString& directory);
+
 // Xvfb with a window manager (openbox unless asked) on a free display; both end with the object.
 // The display is one of TACKLET_E2E_DISPLAYS ("300-399", or one number) when that is set, else any
 // free one.
