@@ -38,7 +38,10 @@ CommandLine mistake(std::string_view problem) {
 }
 
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string out;
+    out.reserve(text.size() + 2);
+    out.append("'").append(text).append("'");
+    return out;
 }
 
 }  // namespace
