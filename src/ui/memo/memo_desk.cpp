@@ -75,7 +75,11 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     }
     memo->applyMinimumSize();
     memo->watchAppearance();
-    if (!isNew) {
+    // Its picture is ready before it shows: painted once, as it appears.
+    memo->preparePicture();
+    if (!isNew && holding_) {
+        held_.emplace_back(memo);
+    } else if (!isNew) {
         memo->show();
     }
     if (created != nullptr) {
@@ -85,6 +89,57 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
         QCoreApplication::postEvent(memo, new MemoEditEvent(true));
     }
     return CreateOutcome::Created;
+}
+
+void MemoDesk::holdShowing() {
+    holding_ = true;
+}
+
+void MemoDesk::showHeld() {
+    holding_ = false;
+    nextHeld_ = 0;
+    // A batch that the window manager never finishes mapping holds up the rest no longer.
+    batchWait_.setSingleShot(true);
+    batchWait_.setInterval(kBatchWaitMs);
+    connect(&batchWait_, &QTimer::timeout, this, &MemoDesk::showNextBatch, Qt::UniqueConnection);
+    showNextBatch();
+}
+
+void MemoDesk::showNextBatch() {
+    batchWait_.stop();
+    if (nextHeld_ >= held_.size()) {
+        held_.clear();
+        nextHeld_ = 0;
+        emit allShown();
+        return;
+    }
+    // Without a window system that says when it maps a window, all at once.
+    const bool batches = positionKeeper_.installed();
+    const std::size_t end = batches ? std::min(held_.size(), nextHeld_ + kShowBatch) : held_.size();
+    unmapped_ = 0;
+    for (; nextHeld_ < end; ++nextHeld_) {
+        MemoWindow* memo = held_[nextHeld_];
+        if (memo == nullptr || !order_.contains(memo)) {
+            continue;
+        }
+        if (batches) {
+            ++unmapped_;
+            connect(
+                memo, &MemoWindow::mapped, this,
+                [this] {
+                    if (--unmapped_ == 0) {
+                        showNextBatch();
+                    }
+                },
+                Qt::SingleShotConnection);
+        }
+        memo->show();
+    }
+    if (unmapped_ == 0) {
+        QMetaObject::invokeMethod(this, &MemoDesk::showNextBatch, Qt::QueuedConnection);
+    } else {
+        batchWait_.start();
+    }
 }
 
 void MemoDesk::destroyMemo(MemoWindow* memo) {

@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "core/platform/stacking_order.h"
 #include "core/store/memo_record.h"
 #include "core/store/tacklet_state.h"
+#include "ui/platform/server_picture.h"
 #include "ui/platform/window_ownership.h"
 #include "ui/platform/window_position.h"
 
@@ -24,6 +27,11 @@ class MemoWindow;
 
 // No memo window can be narrower than this.
 inline constexpr int kMinimumMemoWidth = 32;
+
+// Stored memos are shown this many at a time; a batch whose mapping takes longer than the wait
+// no longer holds up the next.
+inline constexpr std::size_t kShowBatch = 50;
+inline constexpr int kBatchWaitMs = 1000;
 
 enum class CreateOutcome { Created, Refused, Failed };
 
@@ -43,6 +51,12 @@ class MemoDesk : public QObject {
     // a dialog is open; Failed when the window system could not make the window.
     CreateOutcome createMemo(std::string windowText, int x, int y, int width, int height,
                              bool isNew, MemoWindow** created = nullptr);
+
+    // While held, stored memos are made at once but not shown; then they are shown a batch at a
+    // time, each batch once the window manager has mapped the one before: a window manager
+    // taking over thousands of windows at once spends far longer on them than batch by batch.
+    void holdShowing();
+    void showHeld();
 
     // Hides the memo at once and deletes it when control returns to the event loop.
     void destroyMemo(MemoWindow* memo);
@@ -70,6 +84,8 @@ class MemoDesk : public QObject {
     WindowPositionKeeper& positionKeeper() { return positionKeeper_; }
     // Whose the memos are: the icon window, or none (a tray icon).
     WindowOwnership& ownership() { return ownership_; }
+    // Where the X server keeps the memos' pictures.
+    ServerPictures& pictures() { return pictures_; }
 
     // Whether the window system says where windows are: Wayland never does, and there a
     // memo's record keeps the position it was stored with or the program gave it.
@@ -86,6 +102,8 @@ class MemoDesk : public QObject {
     void placementChanged(tacklet::MemoWindow* memo);
     // A memo was taken away.
     void memoRemoved();
+    // Every held memo is shown.
+    void allShown();
 
   protected:
     // Makes the native window; tests replace it to see a failure.
@@ -100,8 +118,15 @@ class MemoDesk : public QObject {
     StackingOrder<MemoWindow> order_;
     WindowPositionKeeper positionKeeper_;
     WindowOwnership ownership_;
+    ServerPictures pictures_;
     bool positionsReported_;
     int cascade_ = 0;
+    void showNextBatch();
+    bool holding_ = false;
+    std::vector<QPointer<MemoWindow>> held_;
+    std::size_t nextHeld_ = 0;
+    int unmapped_ = 0;
+    QTimer batchWait_;
     struct Edit {
         MemoWindow* memo = nullptr;
         bool isNew = false;

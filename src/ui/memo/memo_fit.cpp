@@ -37,7 +37,7 @@ void refreshMemosAfterFontChange(MemoDesk& desk) {
         if (desk.state().AdjustAfterFont == 1) {
             fitMemo(*memo, desk);
         }
-        memo->update();
+        memo->redraw();
     }
 }
 

@@ -100,6 +100,11 @@ MemoWindow::MemoWindow(MemoDesk& desk, std::string windowText)
     : QWidget(nullptr, desk.ownership().flags()), desk_(desk) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
+    if (desk_.pictures().available()) {
+        // The X server keeps the memo's picture: no backing store of the program's own.
+        serverDrawn_ = true;
+        setAttribute(Qt::WA_PaintOnScreen);
+    }
     setWindowText(std::move(windowText));
 }
 
@@ -113,7 +118,7 @@ void MemoWindow::setWindowText(std::string windowText) {
     QString title = displayText_;
     title.replace(QLatin1Char('\n'), QLatin1Char(' '));
     setWindowTitle(title);
-    update();
+    redraw();
 }
 
 MemoRecord MemoWindow::record(std::optional<QPoint> onScreen) const {
@@ -164,7 +169,7 @@ void MemoWindow::watchAppearance() {
     auto settle = [this] {
         QTimer::singleShot(kPlacementSettleMs, this, [this] { appeared_ = true; });
     };
-    if (desk_.positionKeeper().watch(this, settle)) {
+    if (desk_.positionKeeper().watch(this, settle, [this] { emit mapped(); })) {
         return;
     }
     if (QWindow* window = windowHandle()) {
@@ -251,8 +256,46 @@ bool MemoWindow::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+QPaintEngine* MemoWindow::paintEngine() const {
+    // Drawn by the X server: nothing for Qt to paint into.
+    return serverDrawn_ ? nullptr : QWidget::paintEngine();
+}
+
+void MemoWindow::redraw() {
+    pictured_ = QSize();
+    update();
+}
+
+void MemoWindow::preparePicture() {
+    if (!serverDrawn_) {
+        return;
+    }
+    const qreal ratio = windowHandle() != nullptr ? windowHandle()->devicePixelRatio() : 1.0;
+    const QSize pixels(qRound(width() * ratio), qRound(height() * ratio));
+    if (pictured_ == pixels) {
+        return;
+    }
+    QImage picture(pixels, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&picture);
+        paintMemo(painter);
+    }
+    desk_.pictures().show(*this, picture);
+    pictured_ = pixels;
+}
+
 void MemoWindow::paintEvent(QPaintEvent*) {
+    if (serverDrawn_) {
+        // The server draws exposures from the picture; only a new size or look needs a new one.
+        preparePicture();
+        return;
+    }
     QPainter painter(this);
+    paintMemo(painter);
+}
+
+void MemoWindow::paintMemo(QPainter& painter) const {
     QColor fill = Qt::white;
     if (auto index = paletteIndex(windowText_)) {
         std::uint32_t c = MemoPalette[*index];

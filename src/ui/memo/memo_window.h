@@ -69,10 +69,22 @@ class MemoWindow : public QWidget {
     // What a press at `pos` (widget coordinates) would grab.
     HitCode hitTestAt(QPoint pos) const;
 
+    // The memo shows itself anew: its text, colour or font changed.
+    void redraw();
+    // Draws the memo: the fill, the text and the border, in the device's own pixels.
+    void paintMemo(QPainter& painter) const;
+    // Where the X server keeps the memo's picture, hands it the picture now if it has none or
+    // an old one.
+    void preparePicture();
+
+    QPaintEngine* paintEngine() const override;
+
   signals:
     void editRequested(tacklet::MemoWindow* memo, bool isNew);
     // The user finished moving or resizing the memo.
     void placementChanged(tacklet::MemoWindow* memo);
+    // The window system first mapped the memo's window (X11 only).
+    void mapped();
 
   protected:
     bool event(QEvent* event) override;
@@ -101,6 +113,10 @@ class MemoWindow : public QWidget {
     bool appeared_ = false;
     bool unsure_ = true;
     bool correcting_ = false;
+
+    // The X server draws the memo from a picture of it; painted again when this is unset.
+    bool serverDrawn_ = false;
+    QSize pictured_;
 
     bool tracking_ = false;
     HitCode grabbed_ = HTCAPTION;

@@ -24,12 +24,13 @@ WindowPositionKeeper::~WindowPositionKeeper() {
     }
 }
 
-bool WindowPositionKeeper::watch(QWidget* window, std::function<void()> appeared) {
+bool WindowPositionKeeper::watch(QWidget* window, std::function<void()> appeared,
+                                 std::function<void()> mapped) {
     if (!installed_) {
         return false;
     }
     auto id = static_cast<unsigned int>(window->winId());
-    windows_[id] = {window, std::move(appeared)};
+    windows_[id] = {window, std::move(appeared), std::move(mapped)};
     QObject::connect(window, &QObject::destroyed, &context_, [this, id] { windows_.erase(id); });
     return true;
 }
@@ -67,6 +68,15 @@ bool WindowPositionKeeper::nativeEventFilter(const QByteArray& eventType, void* 
         return false;
     }
     auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
+        auto it = windows_.find(reinterpret_cast<xcb_map_notify_event_t*>(event)->window);
+        if (it != windows_.end() && it->second.mapped) {
+            auto mapped = std::move(it->second.mapped);
+            it->second.mapped = nullptr;
+            mapped();
+        }
+        return false;
+    }
     if ((event->response_type & 0x7F) == XCB_EXPOSE) {
         auto it = windows_.find(reinterpret_cast<xcb_expose_event_t*>(event)->window);
         if (it != windows_.end() && it->second.appeared) {

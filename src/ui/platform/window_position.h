@@ -37,7 +37,8 @@ class WindowPositionKeeper : public QAbstractNativeEventFilter {
     // Watches a frameless top-level window until it is destroyed; `appeared` runs at the X
     // server's first Expose of it, after whatever the window manager did to place it. False
     // where there is no X server to watch.
-    bool watch(QWidget* window, std::function<void()> appeared = {});
+    bool watch(QWidget* window, std::function<void()> appeared = {},
+               std::function<void()> mapped = {});
 
     // Where the window system says each window is now, in one round trip for all; nothing for
     // a window where it cannot say.
@@ -45,11 +46,15 @@ class WindowPositionKeeper : public QAbstractNativeEventFilter {
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
+    // Whether there is an X server to watch.
+    bool installed() const { return installed_; }
+
   private:
     bool installed_ = false;
     struct Watched {
         QWidget* window = nullptr;
         std::function<void()> appeared;
+        std::function<void()> mapped;
     };
     std::unordered_map<unsigned int, Watched> windows_;
     // Ends the watches with the keeper: a window may outlive it.
