@@ -1,9 +1,14 @@
-// How long a save holds up the interface with 1,000 memos: the background save that the
-// program makes, against writing and flushing on the interface thread as the program once did.
+// How long a save holds up the interface with 1,000 and with 6,553 memos (as many as the
+// arrangement table holds): the background save that the program makes, against writing and
+// flushing on the interface thread as the program once did.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+#include <string>
 
 #include "core/store/data_file.h"
 #include "ui/app/main_window.h"
@@ -14,12 +19,10 @@ namespace {
 
 using namespace tacklet;
 
-constexpr int kMemos = 1000;
-
 struct Desk {
-    Desk() {
+    explicit Desk(int count) {
         std::vector<MemoRecord> memos;
-        for (int i = 0; i < kMemos; ++i) {
+        for (int i = 0; i < count; ++i) {
             memos.push_back({static_cast<std::int16_t>(i % 900), static_cast<std::int16_t>(i % 700),
                              120, 50,
                              "1memo " + std::to_string(i) + " \x83\x81\x83\x82\r\nsecond line " +
@@ -48,32 +51,50 @@ struct Desk {
     std::unique_ptr<MainWindow> window;
 };
 
+// Made once for each number of memos: making thousands of memos takes far longer than saving
+// them.
+class Desks {
+  public:
+    Desk& with(int count) {
+        std::unique_ptr<Desk>& desk = desks_[count];
+        if (!desk) {
+            desk = std::make_unique<Desk>(count);
+        }
+        return *desk;
+    }
+
+  private:
+    std::map<int, std::unique_ptr<Desk>> desks_;
+};
+
+void moveFrontMemo(Desk& desk) {
+    MemoWindow* memo = desk.window->desk().memos()[0];
+    memo->move(memo->pos() + QPoint(1, 0));
+}
+
 // The interface thread's part of an automatic save: the copy of every memo, handed over.
-void BM_SaveInterfaceTime(benchmark::State& state) {
-    Desk desk;
+void saveInterfaceTime(benchmark::State& state, Desk& desk) {
     for (auto _ : state) {
-        desk.window->desk().memos()[0]->move(desk.window->desk().memos()[0]->pos() + QPoint(1, 0));
+        state.PauseTiming();
+        moveFrontMemo(desk);
+        state.ResumeTiming();
         desk.window->session().save(SaveTrigger::Automatic);
         state.PauseTiming();
         desk.window->session().waitForSaves();
         state.ResumeTiming();
     }
-    state.counters["memos"] = kMemos;
 }
 
 // The same save written and flushed where it is asked for, as Close and the end of the session
 // still do.
-void BM_SaveWaitingForTheDisk(benchmark::State& state) {
-    Desk desk;
+void saveWaitingForTheDisk(benchmark::State& state, Desk& desk) {
     for (auto _ : state) {
-        desk.window->desk().memos()[0]->move(desk.window->desk().memos()[0]->pos() + QPoint(1, 0));
+        state.PauseTiming();
+        moveFrontMemo(desk);
+        state.ResumeTiming();
         desk.window->session().save(SaveTrigger::Session);
     }
-    state.counters["memos"] = kMemos;
 }
-
-BENCHMARK(BM_SaveInterfaceTime)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveWaitingForTheDisk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -81,6 +102,23 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    Desks desks;
+    // A fixed number of saves: the untimed wait for the disk would otherwise set how many.
+    for (int count : {1000, 6553}) {
+        const std::string memos = "/memos:" + std::to_string(count);
+        benchmark::RegisterBenchmark(("BM_SaveInterfaceTime" + memos).c_str(),
+                                     [&desks, count](benchmark::State& state) {
+                                         saveInterfaceTime(state, desks.with(count));
+                                     })
+            ->Iterations(100)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_SaveWaitingForTheDisk" + memos).c_str(),
+                                     [&desks, count](benchmark::State& state) {
+                                         saveWaitingForTheDisk(state, desks.with(count));
+                                     })
+            ->Iterations(100)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

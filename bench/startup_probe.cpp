@@ -1,27 +1,53 @@
-// Starts a program and measures it from outside, through the X server: the time from process
-// start until a given number of top-level windows have been mapped, its peak resident memory
-// then, and the processor time it takes while left alone afterwards.
+// Starts a program and measures it from outside, through the X server: how long until its
+// windows are on the screen, its peak resident memory then, and the processor time it takes
+// while left alone afterwards.
 //
-//   startup_probe [--skip-title TITLE] <windows> <idle-seconds> <program> [args...]
+//   startup_probe [--skip-title TITLE] [--timeout SECONDS] [--check]
+//                 <windows> <idle-seconds> <program> [args...]
 //
+// Two end points, both from the start of the process:
+//   mapped   the window manager has shown (mapped the frames of) <windows> top-level windows;
+//   painted  that, and each of them that can be seen has been drawn into: its picture is on
+//            the screen.
 // Windows titled TITLE (the program's icon, say) are not counted.
 //
-// Prints one line: startup_ms=... startup_ticks=... (processor time until then) peak_rss_kib=...
-// idle_ticks=...
+// How drawing is seen: the probe puts a DAMAGE object, reporting every drawing request as it
+// happens, on each top-level window as soon as it is created, before the window manager can
+// map it. A window's pixels only change while it is viewable, so its first damage is its first
+// picture, whoever drew it (the program, or the server painting a background). A window that
+// other windows cover entirely is never exposed, so it is never drawn, and nothing of it is on
+// the screen: the server says which ones with VisibilityNotify, and such a window counts as
+// done until it is uncovered, when it must be drawn again. This costs the server one event per
+// drawing request and nothing more. Reading pixels back instead would mean asking the server
+// being measured for images of thousands of windows, over and over, and a pixel of the memo
+// colour may as well belong to another memo underneath.
+//
+// A window the window manager mapped before its DAMAGE object existed (the probe was held up)
+// may have been drawn unseen: it counts as drawn, and the count is printed as unsure=.
+//
+// --check reads back two pixels of every memo that nothing covers once they count as painted:
+// the corner must be the black border and the pixel inside it one of the memo colours.
+//
+// Prints one line: mapped_ms=... painted_ms=... mapped_ticks=... painted_ticks=... (processor
+// time until then) peak_rss_kib=... idle_ticks=... windows=... unsure=... [check_ok=...
+// check_bad=...]
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -42,7 +68,7 @@ long statusKib(pid_t pid, const char* field) {
     return -1;
 }
 
-// User and system time, in clock ticks.
+// User and system time of every thread, in clock ticks.
 long cpuTicks(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -60,8 +86,6 @@ long cpuTicks(pid_t pid) {
     return utime + stime;
 }
 
-}  // namespace
-
 // The title of a window, or nothing.
 std::string titleOf(xcb_connection_t* c, xcb_window_t w) {
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
@@ -76,15 +100,236 @@ std::string titleOf(xcb_connection_t* c, xcb_window_t w) {
     return title;
 }
 
+struct Window {
+    xcb_damage_damage_t damage = 0;
+    bool memo = false;
+    bool drawn = false;
+    bool seenVisibility = false;
+    bool covered = false;  // fully obscured
+    bool unsure = false;
+};
+
+// Watches every top-level window from its creation and keeps the count of memos shown but not
+// yet on the screen.
+class Watch {
+  public:
+    Watch(xcb_connection_t* c, std::string skipTitle) : c_(c), skipTitle_(std::move(skipTitle)) {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        const xcb_query_extension_reply_t* damage = xcb_get_extension_data(c_, &xcb_damage_id);
+        if (damage == nullptr || !damage->present) {
+            return;
+        }
+        damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
+        std::free(xcb_damage_query_version_reply(c_, xcb_damage_query_version(c_, 1, 1), nullptr));
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c_);
+        ready_ = true;
+    }
+
+    bool ready() const { return ready_; }
+    int shown() const { return shown_; }
+    int waiting() const { return waiting_; }
+    int unsure() const {
+        int count = 0;
+        for (const auto& [id, w] : windows_) {
+            count += static_cast<int>(w.memo && w.unsure);
+        }
+        return count;
+    }
+
+    void handle(xcb_generic_event_t* e) {
+        const int type = e->response_type & 0x7F;
+        if (type == XCB_CREATE_NOTIFY) {
+            auto* create = reinterpret_cast<xcb_create_notify_event_t*>(e);
+            if (create->parent == root_) {
+                created(create->window);
+            }
+        } else if (type == XCB_REPARENT_NOTIFY) {
+            auto* reparent = reinterpret_cast<xcb_reparent_notify_event_t*>(e);
+            clientOfFrame_[reparent->parent] = reparent->window;
+            // The frame's own damage would repeat its client's.
+            auto frame = windows_.find(reparent->parent);
+            if (frame != windows_.end() && frame->second.damage != 0) {
+                xcb_damage_destroy(c_, frame->second.damage);
+                frame->second.damage = 0;
+            }
+        } else if (type == XCB_MAP_NOTIFY) {
+            auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e);
+            if (map->event == root_) {
+                auto client = clientOfFrame_.find(map->window);
+                mapped(client != clientOfFrame_.end() ? client->second : map->window);
+            }
+        } else if (type == XCB_VISIBILITY_NOTIFY) {
+            auto* visibility = reinterpret_cast<xcb_visibility_notify_event_t*>(e);
+            seen(visibility->window,
+                 visibility->state == XCB_VISIBILITY_FULLY_OBSCURED ? kCovered : kVisible);
+        } else if (type == damageEvent_) {
+            auto* damage = reinterpret_cast<xcb_damage_notify_event_t*>(e);
+            drawn(damage->drawable);
+        }
+    }
+
+    // Settles whether each window was still unmapped when its damage object was made.
+    void collectReplies() {
+        while (!pending_.empty()) {
+            auto [window, cookie] = pending_.front();
+            pending_.pop_front();
+            xcb_get_window_attributes_reply_t* reply =
+                xcb_get_window_attributes_reply(c_, cookie, nullptr);
+            if (reply != nullptr && reply->map_state != XCB_MAP_STATE_UNMAPPED) {
+                auto it = windows_.find(window);
+                if (it != windows_.end()) {
+                    Window& w = it->second;
+                    bool wasWaiting = isWaiting(w);
+                    w.unsure = true;
+                    settle(w, wasWaiting);
+                }
+            }
+            std::free(reply);
+        }
+    }
+
+    std::vector<xcb_window_t> uncoveredMemos() const {
+        std::vector<xcb_window_t> found;
+        for (const auto& [id, w] : windows_) {
+            if (w.memo && w.seenVisibility && !w.covered) {
+                found.push_back(id);
+            }
+        }
+        return found;
+    }
+
+  private:
+    enum Visibility { kCovered, kVisible };
+
+    static bool isWaiting(const Window& w) {
+        return w.memo && !w.unsure && (!w.seenVisibility || (!w.covered && !w.drawn));
+    }
+
+    // Keeps the count of waiting memos as one window's state changes.
+    void settle(const Window& w, bool wasWaiting) {
+        bool now = isWaiting(w);
+        waiting_ += static_cast<int>(now) - static_cast<int>(wasWaiting);
+    }
+
+    void created(xcb_window_t id) {
+        Window& w = windows_[id];
+        w.damage = xcb_generate_id(c_);
+        xcb_damage_create(c_, w.damage, id, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        const uint32_t mask = XCB_EVENT_MASK_VISIBILITY_CHANGE;
+        xcb_change_window_attributes(c_, id, XCB_CW_EVENT_MASK, &mask);
+        pending_.emplace_back(id, xcb_get_window_attributes(c_, id));
+        xcb_flush(c_);
+    }
+
+    void mapped(xcb_window_t id) {
+        if (!skipTitle_.empty() && titleOf(c_, id) == skipTitle_) {
+            return;
+        }
+        Window& w = windows_[id];
+        if (w.memo) {
+            return;
+        }
+        bool wasWaiting = isWaiting(w);
+        w.memo = true;
+        ++shown_;
+        settle(w, wasWaiting);
+    }
+
+    void seen(xcb_window_t id, Visibility visibility) {
+        auto it = windows_.find(id);
+        if (it == windows_.end()) {
+            return;
+        }
+        Window& w = it->second;
+        bool wasWaiting = isWaiting(w);
+        bool uncovered = visibility == kVisible && (!w.seenVisibility || w.covered);
+        if (uncovered && w.seenVisibility) {
+            // Uncovered again: its picture has to be drawn anew.
+            w.drawn = false;
+        }
+        w.seenVisibility = true;
+        w.covered = visibility == kCovered;
+        settle(w, wasWaiting);
+    }
+
+    void drawn(xcb_window_t id) {
+        auto it = windows_.find(id);
+        if (it == windows_.end()) {
+            return;
+        }
+        Window& w = it->second;
+        bool wasWaiting = isWaiting(w);
+        w.drawn = true;
+        settle(w, wasWaiting);
+    }
+
+    xcb_connection_t* c_;
+    std::string skipTitle_;
+    xcb_window_t root_ = 0;
+    int damageEvent_ = -1;
+    bool ready_ = false;
+    std::unordered_map<xcb_window_t, Window> windows_;
+    std::unordered_map<xcb_window_t, xcb_window_t> clientOfFrame_;
+    std::deque<std::pair<xcb_window_t, xcb_get_window_attributes_cookie_t>> pending_;
+    int shown_ = 0;
+    int waiting_ = 0;
+};
+
+// One pixel of a window as 0xRRGGBB, or -1.
+long pixelOf(xcb_connection_t* c, xcb_window_t w, int x, int y) {
+    xcb_get_image_reply_t* reply =
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, static_cast<int16_t>(x),
+                                          static_cast<int16_t>(y), 1, 1, 0xFFFFFFFF),
+                            nullptr);
+    long pixel = -1;
+    if (reply != nullptr && xcb_get_image_data_length(reply) >= 4) {
+        uint32_t value = 0;
+        std::memcpy(&value, xcb_get_image_data(reply), 4);
+        pixel = static_cast<long>(value & 0xFFFFFF);
+    }
+    std::free(reply);
+    return pixel;
+}
+
+bool isMemoColour(long pixel) {
+    for (long colour : {0xFFFFFFL, 0xFFFFAAL, 0x81FFC0L, 0xFF7FFFL, 0x81FFFFL}) {
+        if (pixel == colour) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::string skipTitle;
-    if (argc > 2 && std::strcmp(argv[1], "--skip-title") == 0) {
-        skipTitle = argv[2];
-        argv += 2;
-        argc -= 2;
+    double timeoutMs = 120000;
+    bool check = false;
+    while (argc > 1 && argv[1][0] == '-' && argv[1][1] == '-') {
+        if (std::strcmp(argv[1], "--check") == 0) {
+            check = true;
+            argv += 1;
+            argc -= 1;
+        } else if (argc > 2 && std::strcmp(argv[1], "--skip-title") == 0) {
+            skipTitle = argv[2];
+            argv += 2;
+            argc -= 2;
+        } else if (argc > 2 && std::strcmp(argv[1], "--timeout") == 0) {
+            timeoutMs = std::atof(argv[2]) * 1000;
+            argv += 2;
+            argc -= 2;
+        } else {
+            break;
+        }
     }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: startup_probe windows idle-seconds program [args...]\n");
+        std::fprintf(stderr,
+                     "usage: startup_probe [--skip-title TITLE] [--timeout SECONDS] [--check] "
+                     "windows idle-seconds program [args...]\n");
         return 2;
     }
     const int expected = std::atoi(argv[1]);
@@ -94,10 +339,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X server\n");
         return 2;
     }
-    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
+    Watch watch(c, skipTitle);
+    if (!watch.ready()) {
+        std::fprintf(stderr, "the X server has no DAMAGE extension\n");
+        return 2;
+    }
 
     const double start = now();
     pid_t pid = fork();
@@ -105,40 +351,42 @@ int main(int argc, char** argv) {
         execvp(argv[3], argv + 3);
         _exit(127);
     }
-    // The window manager puts each window in a frame of its own and shows the frame: which
-    // window a frame holds is learnt as the window moves into it.
-    std::map<xcb_window_t, xcb_window_t> clientOfFrame;
-    int mapped = 0;
-    double visible = -1;
-    long startupTicks = -1;
-    while (visible < 0 && now() - start < 120000) {
+    double mappedMs = -1, paintedMs = -1;
+    long mappedTicks = -1, paintedTicks = -1;
+    while (paintedMs < 0 && now() - start < timeoutMs) {
         pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
         poll(&p, 1, 100);
         while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-            const double at = now();
-            const int type = e->response_type & 0x7F;
-            if (type == XCB_REPARENT_NOTIFY) {
-                auto* reparent = reinterpret_cast<xcb_reparent_notify_event_t*>(e);
-                clientOfFrame[reparent->parent] = reparent->window;
-            } else if (type == XCB_MAP_NOTIFY) {
-                auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e);
-                if (map->event == root) {
-                    auto client = clientOfFrame.find(map->window);
-                    xcb_window_t shown =
-                        client != clientOfFrame.end() ? client->second : map->window;
-                    if (skipTitle.empty() || titleOf(c, shown) != skipTitle) {
-                        ++mapped;
-                    }
-                    if (mapped >= expected && visible < 0) {
-                        visible = at - start;
-                        startupTicks = cpuTicks(pid);
-                    }
-                }
+            // Errors (a window gone before the probe saw it) are no concern.
+            if (e->response_type != 0) {
+                watch.handle(e);
             }
             std::free(e);
         }
+        watch.collectReplies();
+        if (watch.shown() >= expected) {
+            const double at = now();
+            if (mappedMs < 0) {
+                mappedMs = at - start;
+                mappedTicks = cpuTicks(pid);
+            }
+            if (watch.waiting() == 0) {
+                paintedMs = at - start;
+                paintedTicks = cpuTicks(pid);
+            }
+        }
+        if (xcb_connection_has_error(c)) {
+            break;
+        }
     }
-    // Let the first paints and anything started at once settle, then watch it idle.
+    int checkOk = 0, checkBad = 0;
+    if (check && paintedMs >= 0) {
+        for (xcb_window_t w : watch.uncoveredMemos()) {
+            bool good = pixelOf(c, w, 0, 0) == 0 && isMemoColour(pixelOf(c, w, 1, 1));
+            ++(good ? checkOk : checkBad);
+        }
+    }
+    // Let anything started at once settle, then watch it idle.
     usleep(1500 * 1000);
     long peak = statusKib(pid, "VmHWM:");
     long before = cpuTicks(pid);
@@ -148,7 +396,13 @@ int main(int argc, char** argv) {
     int status = 0;
     waitpid(pid, &status, 0);
     xcb_disconnect(c);
-    std::printf("startup_ms=%.1f startup_ticks=%ld peak_rss_kib=%ld idle_ticks=%ld mapped=%d\n",
-                visible, startupTicks, peak, idle, mapped);
-    return visible < 0 ? 1 : 0;
+    std::printf(
+        "mapped_ms=%.1f painted_ms=%.1f mapped_ticks=%ld painted_ticks=%ld peak_rss_kib=%ld "
+        "idle_ticks=%ld windows=%d unsure=%d",
+        mappedMs, paintedMs, mappedTicks, paintedTicks, peak, idle, watch.shown(), watch.unsure());
+    if (check) {
+        std::printf(" check_ok=%d check_bad=%d", checkOk, checkBad);
+    }
+    std::printf("\n");
+    return paintedMs < 0 ? 1 : 0;
 }

@@ -1,0 +1,451 @@
+// The floor for start-up: a bare Qt program that makes the same windows as Tacklet and nothing
+// else. The icon window ("Tacklet", a normal frameless window) is shown first, then, from the
+// event loop, one frameless tool window per memo with the memo text as its title, the minimum
+// size of the memo font and the memo's geometry, painted with its colour, a 1-pixel black
+// border and the text in the default font, word-wrapped.
+//
+//   fair_floor [switches] memo-list
+//
+// The memo list is what make_memo_file writes: "x y width height colour text" per line.
+//
+// The switches try other ways of making the same windows, to see what start-up costs:
+//   --batch N          show N memos, then wait until the window manager has mapped them all
+//                      before the next N
+//   --sync N           a round trip to the X server after every N memos
+//   --late-properties  make each native window first, then give it its title, size limits and
+//                      geometry, then show it
+//   --not-transient    take WM_TRANSIENT_FOR off each memo as it is shown, so the window
+//                      manager does not see it as belonging to the whole window group
+//   --transient-icon   make each memo transient for the icon window alone
+//   --bypass-wm        make the memos override-redirect windows, which the window manager
+//                      leaves alone: no frame, no management
+//   --server-picture   paint each memo once into an image and hand it to the X server as the
+//                      window's background: the server draws every exposure itself, and the
+//                      memo has no backing store (Qt::WA_PaintOnScreen)
+//   --shared-buffer    paint a memo on every exposure into one image shared by all memos and
+//                      put it to the window: no backing store per memo either
+//   --own-icon-engine  give the icon window its icon through an icon engine that hands out its
+//                      one picture as it is: Qt's own engine keeps each picture it hands out in
+//                      the pixmap cache, whose flush timer wakes the program 30 s later
+//   --verbose          say on stderr when every memo has been painted, and any paint after
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// The memo palette, as 0xRRGGBB; index 0 is white.
+constexpr QRgb kColours[5] = {0xFFFFFF, 0xFFFFAA, 0x81FFC0, 0xFF7FFF, 0x81FFFF};
+constexpr int kMinimumWidth = 32;
+constexpr int kIconSize = 32;
+
+struct MemoSpec {
+    QRect geometry;
+    int colour = 0;
+    QString text;
+};
+
+struct Options {
+    int batch = 0;
+    int sync = 0;
+    bool lateProperties = false;
+    bool notTransient = false;
+    bool transientIcon = false;
+    bool bypassWm = false;
+    bool serverPicture = false;
+    bool sharedBuffer = false;
+    bool ownIconEngine = false;
+    bool verbose = false;
+    QString list;
+};
+
+QString unescaped(const QByteArray& line) {
+    QByteArray out;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+            ++i;
+            out += line[i] == 'n' ? '\n' : line[i];
+        } else {
+            out += line[i];
+        }
+    }
+    return QString::fromUtf8(out);
+}
+
+std::vector<MemoSpec> readMemoList(const QString& path) {
+    std::vector<MemoSpec> memos;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return memos;
+    }
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        if (line.endsWith('\n')) {
+            line.chop(1);
+        }
+        QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 6) {
+            continue;
+        }
+        MemoSpec memo;
+        memo.geometry =
+            QRect(fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt());
+        memo.colour = std::clamp(fields[4].toInt(), 0, 4);
+        qsizetype textStart = 0;
+        for (int i = 0; i < 5; ++i) {
+            textStart = line.indexOf(' ', textStart) + 1;
+        }
+        memo.text = unescaped(line.mid(textStart));
+        memos.push_back(std::move(memo));
+    }
+    return memos;
+}
+
+// The default font as Tacklet keeps it: the family it really is, at its size in pixels.
+QFont memoFont() {
+    QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFontInfo info(system);
+    QFont font(info.family());
+    font.setPixelSize(system.pixelSize() > 0 ? system.pixelSize() : info.pixelSize());
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+// How a memo reaches the screen.
+enum class Drawing {
+    // Qt paints it into its backing store and copies that to the window.
+    kBackingStore,
+    // Painted once before it is shown; the X server keeps the picture as the window's
+    // background and draws every exposure itself.
+    kServerPicture,
+    // Painted on every exposure into one image shared by all memos, and put to the window.
+    kSharedBuffer,
+};
+
+class Memo : public QWidget {
+  public:
+    Memo(const MemoSpec& spec, const QFont& font, Drawing drawing)
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
+          spec_(spec),
+          font_(font),
+          drawing_(drawing) {
+        setMouseTracking(true);
+        if (drawing_ != Drawing::kBackingStore) {
+            // No backing store: paint events come straight from the exposures.
+            setAttribute(Qt::WA_PaintOnScreen);
+        }
+    }
+
+    void giveProperties() {
+        QString title = spec_.text;
+        title.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        setWindowTitle(title);
+        setMinimumSize(kMinimumWidth, QFontMetrics(font_).height() + 4);
+        setGeometry(spec_.geometry);
+    }
+
+    void paintPicture(QPainter& painter) const {
+        QRect whole(QPoint(), spec_.geometry.size());
+        QRect client = whole.adjusted(1, 1, -1, -1);
+        painter.fillRect(client, QColor(kColours[spec_.colour]));
+        painter.setPen(Qt::black);
+        painter.drawRect(whole.adjusted(0, 0, -1, -1));
+        painter.setClipRect(client);
+        painter.setFont(font_);
+        painter.drawText(client.adjusted(2, 2, 0, 0),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip,
+                         spec_.text);
+    }
+
+    std::function<void(Memo&)> onPaint;
+
+    QPaintEngine* paintEngine() const override {
+        return drawing_ == Drawing::kBackingStore ? QWidget::paintEngine() : nullptr;
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        if (onPaint) {
+            onPaint(*this);
+        }
+        if (drawing_ == Drawing::kBackingStore) {
+            QPainter painter(this);
+            paintPicture(painter);
+        }
+    }
+
+  private:
+    const MemoSpec& spec_;
+    const QFont& font_;
+    Drawing drawing_;
+};
+
+// One picture, handed out as it is at its own size.
+class FixedIconEngine : public QIconEngine {
+  public:
+    explicit FixedIconEngine(QPixmap pixmap) : pixmap_(std::move(pixmap)) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        painter->drawPixmap(rect, pixmap_);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return size == pixmap_.size()
+                   ? pixmap_
+                   : pixmap_.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return pixmap_.size().scaled(size, Qt::KeepAspectRatio).boundedTo(pixmap_.size());
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {pixmap_.size()}; }
+    QIconEngine* clone() const override { return new FixedIconEngine(pixmap_); }
+
+  private:
+    QPixmap pixmap_;
+};
+
+class IconWindow : public QWidget {
+  public:
+    explicit IconWindow(bool ownIconEngine)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+        setWindowTitle(QStringLiteral("Tacklet"));
+        QImageReader reader(QStringLiteral(FLOOR_ICON), "png");
+        reader.setAutoDetectImageFormat(false);
+        QPixmap picture = QPixmap::fromImage(reader.read());
+        setWindowIcon(ownIconEngine ? QIcon(new FixedIconEngine(picture)) : QIcon(picture));
+        setAttribute(Qt::WA_QuitOnClose, false);
+        setFocusPolicy(Qt::StrongFocus);
+        QFontMetrics fm(font());
+        int width = std::max(kIconSize + 16, fm.horizontalAdvance(windowTitle()) + 12);
+        resize(width, kIconSize + fm.height() + 10);
+        QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        move(area.left() + 8, area.bottom() + 1 - height() - 8);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 128, 128));
+        QRect iconRect((width() - kIconSize) / 2, 4, kIconSize, kIconSize);
+        painter.drawPixmap(iconRect, windowIcon().pixmap(kIconSize, kIconSize));
+        QRect label(0, iconRect.bottom() + 3, width(), height() - iconRect.bottom() - 3);
+        painter.setPen(Qt::white);
+        painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop, windowTitle());
+    }
+};
+
+class Floor : public QAbstractNativeEventFilter {
+  public:
+    Floor(const Options& options, std::vector<MemoSpec> specs)
+        : options_(options),
+          specs_(std::move(specs)),
+          font_(memoFont()),
+          icon_(options_.ownIconEngine) {
+        connection_ = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        if (options_.serverPicture || options_.sharedBuffer) {
+            gc_ = xcb_generate_id(connection_);
+            xcb_create_gc(connection_, gc_, root_, 0, nullptr);
+        }
+        if (options_.sharedBuffer) {
+            int w = 1, h = 1;
+            for (const MemoSpec& s : specs_) {
+                w = std::max(w, s.geometry.width());
+                h = std::max(h, s.geometry.height());
+            }
+            shared_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        }
+        qApp->installNativeEventFilter(this);
+    }
+
+    void start() {
+        icon_.show();
+        // As Tacklet does: the memos are made once the event loop runs.
+        QTimer::singleShot(0, [this] { showNext(); });
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") {
+            return false;
+        }
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const int kind = event->response_type & 0x7F;
+        if (kind == XCB_MAP_NOTIFY) {
+            auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+            if (windows_.count(map->window) != 0 && ++mapped_ == shown_ && options_.batch > 0 &&
+                shown_ < static_cast<int>(specs_.size())) {
+                QTimer::singleShot(0, [this] { showNext(); });
+            }
+            return false;
+        }
+        return false;
+    }
+
+  private:
+    void showNext() {
+        const int total = static_cast<int>(specs_.size());
+        const int end = options_.batch > 0 ? std::min(total, shown_ + options_.batch) : total;
+        while (shown_ < end) {
+            showMemo(specs_[static_cast<std::size_t>(shown_)]);
+            ++shown_;
+            if (options_.sync > 0 && shown_ % options_.sync == 0) {
+                std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_),
+                                                    nullptr));
+            }
+        }
+    }
+
+    void showMemo(const MemoSpec& spec) {
+        Drawing drawing = options_.serverPicture  ? Drawing::kServerPicture
+                          : options_.sharedBuffer ? Drawing::kSharedBuffer
+                                                  : Drawing::kBackingStore;
+        auto memo = std::make_unique<Memo>(spec, font_, drawing);
+        memo->onPaint = [this](Memo& painted) { countPaint(painted); };
+        if (options_.bypassWm) {
+            memo->setWindowFlag(Qt::X11BypassWindowManagerHint);
+        }
+        if (options_.lateProperties) {
+            memo->winId();
+        }
+        memo->giveProperties();
+        if (options_.transientIcon) {
+            memo->winId();
+            memo->windowHandle()->setTransientParent(icon_.windowHandle());
+        }
+        if (drawing == Drawing::kServerPicture) {
+            auto window = static_cast<xcb_window_t>(memo->winId());
+            QImage picture(spec.geometry.size(), QImage::Format_RGB32);
+            QPainter painter(&picture);
+            memo->paintPicture(painter);
+            painter.end();
+            xcb_pixmap_t pixmap = xcb_generate_id(connection_);
+            xcb_create_pixmap(connection_, 24, pixmap, window,
+                              static_cast<uint16_t>(picture.width()),
+                              static_cast<uint16_t>(picture.height()));
+            put(pixmap, picture.width(), picture.height(), picture.constBits());
+            xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXMAP, &pixmap);
+            xcb_free_pixmap(connection_, pixmap);
+        }
+        memo->show();
+        auto window = static_cast<xcb_window_t>(memo->winId());
+        if (options_.notTransient) {
+            xcb_delete_property(connection_, window, XCB_ATOM_WM_TRANSIENT_FOR);
+        }
+        windows_.insert(window);
+        memos_.push_back(std::move(memo));
+    }
+
+    void countPaint(Memo& memo) {
+        ++paints_;
+        if (options_.verbose && paints_ >= static_cast<int>(specs_.size())) {
+            std::fprintf(stderr, "fair_floor: %d paints\n", paints_);
+        }
+        if (options_.sharedBuffer) {
+            QImage picture(shared_.data(), memo.width(), memo.height(), memo.width() * 4,
+                           QImage::Format_RGB32);
+            QPainter painter(&picture);
+            memo.paintPicture(painter);
+            painter.end();
+            put(static_cast<xcb_window_t>(memo.winId()), memo.width(), memo.height(),
+                picture.constBits());
+        }
+    }
+
+    void put(xcb_drawable_t drawable, int width, int height, const uchar* bits) {
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc_,
+                      static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0, 0, 0, 24,
+                      static_cast<uint32_t>(width * height * 4), bits);
+    }
+
+    Options options_;
+    std::vector<MemoSpec> specs_;
+    QFont font_;
+    IconWindow icon_;
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = 0;
+    xcb_gcontext_t gc_ = 0;
+    std::vector<uchar> shared_;
+    std::vector<std::unique_ptr<Memo>> memos_;
+    std::unordered_set<xcb_window_t> windows_;
+    int shown_ = 0;
+    int mapped_ = 0;
+    int paints_ = 0;
+};
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        auto is = [&](const char* name) { return std::strcmp(argv[i], name) == 0; };
+        auto number = [&](int& into) {
+            if (i + 1 >= argc) {
+                return false;
+            }
+            into = std::atoi(argv[++i]);
+            return into > 0;
+        };
+        if (is("--batch")) {
+            if (!number(options.batch)) {
+                return false;
+            }
+        } else if (is("--sync")) {
+            if (!number(options.sync)) {
+                return false;
+            }
+        } else if (is("--late-properties")) {
+            options.lateProperties = true;
+        } else if (is("--not-transient")) {
+            options.notTransient = true;
+        } else if (is("--transient-icon")) {
+            options.transientIcon = true;
+        } else if (is("--bypass-wm")) {
+            options.bypassWm = true;
+        } else if (is("--server-picture")) {
+            options.serverPicture = true;
+        } else if (is("--shared-buffer")) {
+            options.sharedBuffer = true;
+        } else if (is("--own-icon-engine")) {
+            options.ownIconEngine = true;
+        } else if (is("--verbose")) {
+            options.verbose = true;
+        } else if (argv[i][0] == '-' || !options.list.isEmpty()) {
+            return false;
+        } else {
+            options.list = QString::fromLocal8Bit(argv[i]);
+        }
+    }
+    return !options.list.isEmpty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tacklet"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tacklet"));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: fair_floor [switches] memo-list\n");
+        return 2;
+    }
+    Floor floor(options, readMemoList(options.list));
+    floor.start();
+    return app.exec();
+}
