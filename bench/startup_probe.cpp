@@ -29,8 +29,8 @@
 // the corner must be the black border and the pixel inside it one of the memo colours.
 //
 // Prints one line: mapped_ms=... painted_ms=... mapped_ticks=... painted_ticks=... (processor
-// time until then) peak_rss_kib=... idle_ticks=... windows=... unsure=... [check_ok=...
-// check_bad=...]
+// time until then) peak_rss_kib=... idle_ticks=... idle_wakeups=... windows=... unsure=...
+// [check_ok=... check_bad=...]
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -43,6 +43,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -84,6 +85,25 @@ long cpuTicks(pid_t pid) {
         }
     }
     return utime + stime;
+}
+
+// How often the threads of a process have gone to sleep and been woken again, or been put off
+// the processor: every wake-up of an idle program counts.
+long contextSwitches(pid_t pid) {
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    long switches = 0;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream in(task.path() / "status");
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+                switches += std::atol(line.c_str() + line.find(':') + 1);
+            }
+        }
+    }
+    return switches;
 }
 
 // The title of a window, or nothing.
@@ -386,20 +406,24 @@ int main(int argc, char** argv) {
             ++(good ? checkOk : checkBad);
         }
     }
-    // Let anything started at once settle, then watch it idle.
-    usleep(1500 * 1000);
+    // Let anything started at once settle (a memo's position counts as settled two seconds
+    // after it first appears), then watch it idle.
+    usleep((idleSeconds > 0 ? 5000 : 1500) * 1000);
     long peak = statusKib(pid, "VmHWM:");
     long before = cpuTicks(pid);
+    long switchesBefore = contextSwitches(pid);
     sleep(static_cast<unsigned>(idleSeconds));
     long idle = cpuTicks(pid) - before;
+    long wakeups = contextSwitches(pid) - switchesBefore;
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
     xcb_disconnect(c);
     std::printf(
         "mapped_ms=%.1f painted_ms=%.1f mapped_ticks=%ld painted_ticks=%ld peak_rss_kib=%ld "
-        "idle_ticks=%ld windows=%d unsure=%d",
-        mappedMs, paintedMs, mappedTicks, paintedTicks, peak, idle, watch.shown(), watch.unsure());
+        "idle_ticks=%ld idle_wakeups=%ld windows=%d unsure=%d",
+        mappedMs, paintedMs, mappedTicks, paintedTicks, peak, idle, wakeups, watch.shown(),
+        watch.unsure());
     if (check) {
         std::printf(" check_ok=%d check_bad=%d", checkOk, checkBad);
     }
