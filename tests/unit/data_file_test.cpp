@@ -241,6 +241,38 @@ TEST(DataFileReading, ExpansionOfMarksIsCutWithoutSplittingALineBreak) {
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
 
+// Texts are scanned many bytes at a time: a stop is found wherever it falls in a block, and a
+// text that runs to the end of the bytes is read to its last byte.
+TEST(DataFileReading, TextStopsAreFoundAtEveryOffset) {
+    const std::string numbers =
+        "1\x01"
+        "2\x01"
+        "3\x01"
+        "4\x01";
+    const std::string next = numbers + "1next\x01\r\n";
+    for (std::size_t length = 0; length <= 100; ++length) {
+        std::string text = "1" + std::string(length, 'x');
+        SCOPED_TRACE("text of " + std::to_string(text.size()) + " bytes");
+        auto whole = parseDataFile(numbers + text + "\x01\r\n" + next);
+        ASSERT_EQ(whole.records.size(), 2u);
+        EXPECT_EQ(whole.records[0].text, text);
+        EXPECT_EQ(whole.records[1].text, "1next");
+        // A line feed inside ends the line before its fifth field: the line is skipped.
+        auto broken = parseDataFile(numbers + text + "\nrest\x01\r\n" + next);
+        ASSERT_EQ(broken.records.size(), 1u);
+        EXPECT_EQ(broken.records[0].text, "1next");
+        EXPECT_EQ(broken.skippedLines, 2);
+        // A Ctrl-Z inside ends the data.
+        auto ended = parseDataFile(numbers + text + "\x1a" + "\x01\r\n" + next);
+        EXPECT_TRUE(ended.records.empty());
+        EXPECT_EQ(ended.linesAfterEnd, 2);
+        // Bytes that end inside the text hold no record.
+        auto cut = parseDataFile(next + numbers + text);
+        ASSERT_EQ(cut.records.size(), 1u);
+        EXPECT_EQ(cut.skippedLines, 1);
+    }
+}
+
 TEST(DataFileReading, NumbersWithBlanksAndSigns) {
     auto read = parseDataFile(
         " 10\x01\t+20\x01  -30\x01+40\x01"

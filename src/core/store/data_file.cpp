@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -40,7 +42,7 @@ void appendNumber(std::string& out, std::int16_t value) {
 }
 
 // A number field: blanks and tabs, one sign, digits; returns where the digits stop.
-const char* parseNumber(const char* p, const char* end, std::int16_t& value) {
+inline const char* parseNumber(const char* p, const char* end, std::int16_t& value) {
     while (p < end && (*p == ' ' || *p == '\t')) {
         ++p;
     }
@@ -61,8 +63,35 @@ const char* parseNumber(const char* p, const char* end, std::int16_t& value) {
 }
 
 // Where the text starting at `p` stops: the first field end, line feed or Ctrl-Z, or `end`.
-// Sixteen bytes at a time where it can.
+// Many bytes at a time where it can: scanning the texts is most of reading the file.
+#if defined(__x86_64__) && defined(__GNUC__)
+// Returns the stop, or where fewer than 32 bytes are left to look at.
+__attribute__((target("avx2"))) const char* textEndWide(const char* p, const char* end) {
+    const __m256i fieldEnd = _mm256_set1_epi8(kFieldEnd);
+    const __m256i lineFeed = _mm256_set1_epi8('\n');
+    const __m256i endOfData = _mm256_set1_epi8(kEndOfData);
+    for (; end - p >= 32; p += 32) {
+        __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        __m256i stops = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(bytes, fieldEnd), _mm256_cmpeq_epi8(bytes, lineFeed)),
+            _mm256_cmpeq_epi8(bytes, endOfData));
+        if (auto bits = static_cast<unsigned>(_mm256_movemask_epi8(stops))) {
+            return p + __builtin_ctz(bits);
+        }
+    }
+    return p;
+}
+#endif
+
 const char* textEnd(const char* p, const char* end) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2")) {
+        p = textEndWide(p, end);
+        if (end - p >= 32) {
+            return p;
+        }
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i fieldEnd = _mm_set1_epi8(kFieldEnd);
     const __m128i lineFeed = _mm_set1_epi8('\n');
@@ -116,12 +145,18 @@ bool parseLine(std::string_view line, std::size_t lineStart, StoredRecord& recor
 // field end, the text, the line end. Returns where reading goes on (the next line, or a Ctrl-Z
 // that ends the data), or nothing to read the line the long way.
 const char* parseRecordAt(const char* data, const char* p, const char* end, StoredRecord& record) {
-    for (std::int16_t* number : {&record.left, &record.top, &record.width, &record.height}) {
-        const char* stop = parseNumber(p, end, *number);
+    // Spelled out, so that each number is read inline.
+    const auto field = [&](std::int16_t& number) {
+        const char* stop = parseNumber(p, end, number);
         if (stop == end || *stop != kFieldEnd) {
-            return nullptr;
+            return false;
         }
         p = stop + 1;
+        return true;
+    };
+    if (!field(record.left) || !field(record.top) || !field(record.width) ||
+        !field(record.height)) {
+        return nullptr;
     }
     const char* stop = textEnd(p, end);
     if (stop == end || *stop != kFieldEnd) {
