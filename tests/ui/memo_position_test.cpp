@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <functional>
+#include <vector>
+
 #include "ui/arrange/arrange_memos.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_window.h"
@@ -60,6 +63,47 @@ TEST_P(MemoPositions, ThePlacementAsAMemoAppearsIsNotItsRecord) {
     EXPECT_EQ(recorded(m), QPoint(70, 80));
     m->resizeMemo(QSize(90, 40));
     EXPECT_EQ(recorded(m), QPoint(70, 80));
+}
+
+// The desk keeps the records from one save to the next and takes again only what changed:
+// after each change, what it gives is what every memo says of itself.
+TEST_P(MemoPositions, RecordsFollowEveryChange) {
+    MemoWindow* a = memo({10, 10, 100, 40});
+    MemoWindow* b = memo({200, 10, 100, 40});
+    MemoWindow* c = memo({400, 10, 100, 40});
+    for (MemoWindow* m : {a, b, c}) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m->placed(); }, 10000));
+    }
+    MemoWindow* added = nullptr;
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    } changes[] = {
+        {"moved", [&] { b->move(220, 30); }},
+        {"resized", [&] { c->resize(150, 70); }},
+        {"new text", [&] { a->setWindowText("2another text"); }},
+        {"to the front", [&] { desk.toFront(c); }},
+        {"moved while hidden", [&] { a->hide(), a->move(5, 300); }},
+        {"shown again and moved", [&] { a->show(), a->move(6, 310); }},
+        {"resized while hidden", [&] { b->hide(), b->resize(120, 90), b->show(); }},
+        {"placed by the program", [&] { c->placeAt(QPoint(600, 500)); }},
+        {"given a rectangle", [&] { a->setMemoGeometry(QRect(15, 25, 80, 50)); }},
+        {"a memo made",
+         [&] {
+             added = memo({700, 100, 90, 40});
+         }},
+        {"its text", [&] { added->setWindowText("3made later"); }},
+        {"a memo taken away", [&] { desk.destroyMemo(b); }},
+        {"the back memo to the front", [&] { desk.toFront(added); }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        std::vector<MemoRecord> fresh;
+        for (MemoWindow* m : desk.memos()) {
+            fresh.push_back(m->record());
+        }
+        EXPECT_EQ(desk.records(), fresh) << "after: " << change.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSystems, MemoPositions, ::testing::Values(true, false),

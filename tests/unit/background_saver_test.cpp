@@ -96,5 +96,18 @@ TEST_F(Saver, FailuresReachTheCaller) {
     EXPECT_FALSE(saver.saveNow(job(4)).memos.ok);
 }
 
+// A written save's records come back to be filled again, once.
+TEST_F(Saver, AWrittenSaveHandsBackItsRecords) {
+    BackgroundSaver saver(store, settings);
+    EXPECT_TRUE(saver.takeSpareRecords().empty());
+    saver.saveLater(job(5), {});
+    saver.waitIdle();
+    std::vector<MemoRecord> spare = saver.takeSpareRecords();
+    ASSERT_EQ(spare.size(), 1u);
+    EXPECT_EQ(spare[0].text, "1v5");
+    EXPECT_TRUE(saver.takeSpareRecords().empty());
+    EXPECT_EQ(savedVersion(), 5);
+}
+
 }  // namespace
 }  // namespace tacklet

@@ -1,5 +1,7 @@
 #include "core/store/background_saver.h"
 
+#include <utility>
+
 namespace tacklet {
 
 BackgroundSaver::BackgroundSaver(DataStore& store, const SettingsFile& settings)
@@ -45,6 +47,11 @@ void BackgroundSaver::waitIdle() {
     idle_.wait(lock, [this] { return !busy_ && !pending_; });
 }
 
+std::vector<MemoRecord> BackgroundSaver::takeSpareRecords() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(spare_, {});
+}
+
 bool BackgroundSaver::idle() {
     std::lock_guard lock(mutex_);
     return !busy_ && !pending_;
@@ -73,6 +80,7 @@ void BackgroundSaver::run() {
             done(outcome);
         }
         lock.lock();
+        spare_ = std::move(job.records);
         busy_ = false;
         idle_.notify_all();
         wake_.notify_all();

@@ -43,6 +43,10 @@ class BackgroundSaver {
     // Lets every save already asked for finish, then saves this one on the calling thread.
     SaveOutcome saveNow(const SaveJob& job);
 
+    // The records of a save that is written, to be filled again for the next one: their texts
+    // keep their buffers. Empty when there is none.
+    std::vector<MemoRecord> takeSpareRecords();
+
     // Returns once nothing waits and nothing is being written.
     void waitIdle();
     // Whether nothing waits and nothing is being written now.
@@ -58,6 +62,7 @@ class BackgroundSaver {
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::optional<std::pair<SaveJob, Done>> pending_;
+    std::vector<MemoRecord> spare_;
     bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;

@@ -126,7 +126,8 @@ bool Session::save(SaveTrigger trigger) {
     autoSaveTimer_.stop();
     // Ending with a dialog open keeps what the user typed in it.
     const bool ending = trigger == SaveTrigger::Signal || trigger == SaveTrigger::Session;
-    SaveJob job{desk_.records(ending), state_};
+    SaveJob job{saver_->takeSpareRecords(), state_};
+    desk_.recordsInto(job.records, ending);
     if (trigger == SaveTrigger::Automatic || trigger == SaveTrigger::Command) {
         // Written in the background; a failure is told when the disk has answered.
         saver_->saveLater(std::move(job), [this, trigger](const SaveOutcome& outcome) {

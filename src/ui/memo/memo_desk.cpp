@@ -1,5 +1,7 @@
 #include "ui/memo/memo_desk.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -62,7 +64,7 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
         // The size the program sets holds the least size too.
         memo->startAt(QRect(QPoint(x, y), QSize(width, height).expandedTo(memo->leastSize())));
     }
-    connect(memo, &QObject::destroyed, this, [this, memo] { order_.remove(memo); });
+    connect(memo, &QObject::destroyed, this, [this, memo] { forget(memo); });
     connect(memo, &MemoWindow::editRequested, this, &MemoDesk::editRequested);
     connect(memo, &MemoWindow::placementChanged, this, &MemoDesk::placementChanged);
     // Every memo is made at the back; showing one brings it to the front.
@@ -146,7 +148,7 @@ void MemoDesk::destroyMemo(MemoWindow* memo) {
     if (!order_.contains(memo)) {
         return;
     }
-    order_.remove(memo);
+    forget(memo);
     memo->hide();
     memo->deleteLater();
     emit memoRemoved();
@@ -158,36 +160,105 @@ void MemoDesk::destroyAll() {
     }
 }
 
+std::size_t MemoDesk::RecordTable::slotOf(const MemoWindow* memo) const {
+    // One pass over a few kilobytes of pointers: cheaper than keeping an index up to date as
+    // memos come to the front.
+    return static_cast<std::size_t>(std::find(memos.begin(), memos.end(), memo) - memos.begin());
+}
+
+void MemoDesk::recordMayChange(MemoWindow* memo, std::optional<bool> shown) {
+    if (!table_.whole) {
+        return;
+    }
+    const std::size_t slot = table_.slotOf(memo);
+    if (slot == table_.memos.size()) {
+        return;  // not yet, or no longer, one of the desk's memos
+    }
+    table_.stale[slot] = 1;
+    if (shown) {
+        table_.hidden[slot] = *shown ? 0 : 1;
+    }
+}
+
+void MemoDesk::forget(MemoWindow* memo) {
+    order_.remove(memo);
+    if (table_.whole) {
+        const std::size_t slot = table_.slotOf(memo);
+        if (slot < table_.memos.size()) {
+            const auto at = static_cast<std::ptrdiff_t>(slot);
+            table_.memos.erase(table_.memos.begin() + at);
+            table_.records.erase(table_.records.begin() + at);
+            table_.stale.erase(table_.stale.begin() + at);
+            table_.hidden.erase(table_.hidden.begin() + at);
+        }
+    }
+}
+
 std::vector<MemoRecord> MemoDesk::records(bool editsAsConfirmed) const {
     std::vector<MemoRecord> records;
-    records.reserve(order_.size());
+    recordsInto(records, editsAsConfirmed);
+    return records;
+}
+
+void MemoDesk::recordsInto(std::vector<MemoRecord>& records, bool editsAsConfirmed) const {
+    RecordTable& table = table_;
+    if (!table.whole) {
+        table.memos = order_.frontToBack();
+        const std::size_t n = table.memos.size();
+        table.records.assign(n, MemoRecord{});
+        table.stale.assign(n, 1);
+        table.hidden.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            table.hidden[i] = table.memos[i]->isVisible() ? 0 : 1;
+        }
+        table.whole = true;
+    }
     // Where the window system may have moved memos without telling, it is asked, for all of
     // them at once.
-    std::vector<MemoWindow*> memos = order_.frontToBack();
-    std::vector<QWidget*> unsure;
-    for (MemoWindow* memo : memos) {
+    std::vector<std::size_t> unsure;
+    for (std::size_t i = 0; i < table.memos.size(); ++i) {
+        if (table.stale[i] == 0 && table.hidden[i] == 0) {
+            continue;
+        }
+        MemoWindow* memo = table.memos[i];
         if (memo->positionUnsure()) {
-            unsure.push_back(memo);
+            unsure.push_back(i);
+            continue;
+        }
+        table.records[i] = memo->record();
+        table.stale[i] = 0;
+    }
+    if (!unsure.empty()) {
+        std::vector<QWidget*> windows;
+        windows.reserve(unsure.size());
+        for (std::size_t i : unsure) {
+            windows.push_back(table.memos[i]);
+        }
+        std::vector<std::optional<QPoint>> found = positionKeeper_.screenPositions(windows);
+        for (std::size_t k = 0; k < unsure.size(); ++k) {
+            const std::size_t i = unsure[k];
+            if (found[k]) {
+                table.memos[i]->positionFound(*found[k]);
+            }
+            table.records[i] = table.memos[i]->record();
+            // A position the window system could not give is asked for again next time.
+            table.stale[i] = found[k] ? 0 : 1;
         }
     }
-    std::vector<std::optional<QPoint>> found = positionKeeper_.screenPositions(unsure);
-    for (std::size_t i = 0; i < unsure.size(); ++i) {
-        if (found[i]) {
-            static_cast<MemoWindow*>(unsure[i])->positionFound(*found[i]);
-        }
-    }
-    for (MemoWindow* memo : memos) {
-        records.push_back(memo->record());
-        if (editsAsConfirmed && memo == edit_.memo && edit_.asConfirmed) {
+    // Into the texts' own buffers where they are big enough: no allocation per memo.
+    records = table.records;
+    if (editsAsConfirmed && edit_.memo != nullptr && edit_.asConfirmed) {
+        const std::size_t slot = table.slotOf(edit_.memo);
+        if (slot < records.size()) {
             std::string text = edit_.asConfirmed();
             if (edit_.isNew && text.size() <= 1) {
-                records.pop_back();  // nothing typed: the user never made this memo
+                // nothing typed: the user never made this memo
+                records.erase(records.begin() + static_cast<std::ptrdiff_t>(slot));
             } else {
-                records.back().text = std::move(text);
+                records[slot].text = std::move(text);
             }
         }
     }
-    return records;
 }
 
 void MemoDesk::beginEdit(MemoWindow* memo, bool isNew, std::function<std::string()> asConfirmed) {
@@ -199,14 +270,42 @@ void MemoDesk::endEdit() {
 }
 
 void MemoDesk::toFront(MemoWindow* memo) {
-    if (order_.contains(memo)) {
-        order_.toFront(memo);
+    if (!order_.contains(memo)) {
+        return;
+    }
+    order_.toFront(memo);
+    if (table_.whole) {
+        const std::size_t slot = table_.slotOf(memo);
+        if (slot < table_.memos.size()) {
+            const auto first = static_cast<std::ptrdiff_t>(slot);
+            const auto rotateToFront = [first](auto& column) {
+                std::rotate(column.begin(), column.begin() + first, column.begin() + first + 1);
+            };
+            rotateToFront(table_.memos);
+            rotateToFront(table_.records);
+            rotateToFront(table_.stale);
+            rotateToFront(table_.hidden);
+        } else {
+            table_.whole = false;
+        }
     }
 }
 
 void MemoDesk::toBack(MemoWindow* memo) {
+    const bool known = order_.contains(memo);
     order_.toBack(memo);
     memo->lower();
+    if (!table_.whole) {
+        return;
+    }
+    if (known) {
+        table_.whole = false;  // never done to a memo already made: taken again whole
+        return;
+    }
+    table_.memos.push_back(memo);
+    table_.records.emplace_back();
+    table_.stale.push_back(1);
+    table_.hidden.push_back(memo->isVisible() ? 0 : 1);
 }
 
 }  // namespace tacklet

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ class MemoDesk : public QObject {
     // counts as if the dialog were confirmed now, and a new memo with nothing typed in it not
     // at all: what is written when the program must end with a dialog open.
     std::vector<MemoRecord> records(bool editsAsConfirmed = false) const;
+    // The same into `records`, whatever it held: a save hands in the records of the save before.
+    void recordsInto(std::vector<MemoRecord>& records, bool editsAsConfirmed = false) const;
 
     // While a memo's dialog is open: `asConfirmed` gives the window text the dialog would give
     // the memo on OK.
@@ -90,12 +93,19 @@ class MemoDesk : public QObject {
     // Whether the window system says where windows are: Wayland never does, and there a
     // memo's record keeps the position it was stored with or the program gave it.
     bool positionsReported() const { return positionsReported_; }
-    void setPositionsReported(bool reported) { positionsReported_ = reported; }
+    void setPositionsReported(bool reported) {
+        positionsReported_ = reported;
+        table_.whole = false;
+    }
 
     // A memo comes to the front when it is shown or activated, and goes to the back when it
     // is made.
     void toFront(MemoWindow* memo);
     void toBack(MemoWindow* memo);
+
+    // A memo tells whenever what its record says may have changed (its rectangle, its text,
+    // whether it is shown), so that the next records() takes it again.
+    void recordMayChange(MemoWindow* memo, std::optional<bool> shown = std::nullopt);
 
   signals:
     void editRequested(tacklet::MemoWindow* memo, bool isNew);
@@ -122,6 +132,20 @@ class MemoDesk : public QObject {
     bool positionsReported_;
     int cascade_ = 0;
     void showNextBatch();
+    void forget(MemoWindow* memo);
+
+    // The records as last taken, in stacking order: a save copies this one table instead of
+    // visiting thousands of windows spread over memory, and takes again only the records of
+    // memos that changed since, and of hidden ones (Qt tells a hidden window of no move).
+    struct RecordTable {
+        std::vector<MemoWindow*> memos;
+        std::vector<MemoRecord> records;
+        std::vector<unsigned char> stale;
+        std::vector<unsigned char> hidden;
+        bool whole = false;  // the four follow the stacking order
+        std::size_t slotOf(const MemoWindow* memo) const;
+    };
+    mutable RecordTable table_;
     bool holding_ = false;
     std::vector<QPointer<MemoWindow>> held_;
     std::size_t nextHeld_ = 0;

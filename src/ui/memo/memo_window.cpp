@@ -113,6 +113,7 @@ MemoWindow::~MemoWindow() = default;
 void MemoWindow::setWindowText(std::string windowText) {
     windowText.resize(cp932PrefixLength(windowText, kWindowTextMax));
     windowText_ = std::move(windowText);
+    desk_.recordMayChange(this);
     displayText_ = displayTextOf(windowText_, desk_.cp932());
     // Window lists tell memos apart by their text.
     QString title = displayText_;
@@ -137,12 +138,14 @@ MemoRecord MemoWindow::record(std::optional<QPoint> onScreen) const {
 void MemoWindow::startAt(const QRect& stored) {
     stored_ = stored;
     onScreen_ = false;
+    desk_.recordMayChange(this);
     setGeometry(stored);
 }
 
 void MemoWindow::startNew(const QRect& asked) {
     stored_ = asked;
     onScreen_ = true;
+    desk_.recordMayChange(this);
     setGeometry(asked);
     // The window manager places it: the position is only Qt's default's.
     setAttribute(Qt::WA_Moved, false);
@@ -155,11 +158,13 @@ void MemoWindow::followScreen() {
         stored_.setSize(size());
     }
     unsure_ = true;
+    desk_.recordMayChange(this);
 }
 
 void MemoWindow::placeAt(QPoint topLeft) {
     followScreen();
     stored_.moveTo(topLeft);
+    desk_.recordMayChange(this);
     move(topLeft);
 }
 
@@ -200,6 +205,7 @@ void MemoWindow::resizeEvent(QResizeEvent*) {
 
 void MemoWindow::positionFound(QPoint onScreen) {
     unsure_ = false;
+    desk_.recordMayChange(this);
     if (onScreen != pos()) {
         correcting_ = true;
         move(onScreen);
@@ -221,6 +227,7 @@ void MemoWindow::applyMinimumSize() {
 void MemoWindow::setMemoGeometry(const QRect& rect) {
     followScreen();
     stored_.moveTo(rect.topLeft());
+    desk_.recordMayChange(this);
     setGeometry(QRect(rect.topLeft(), rect.size().expandedTo(leastSize())));
     applyMinimumSize();
 }
@@ -241,6 +248,20 @@ HitCode MemoWindow::hitTestAt(QPoint pos) const {
 }
 
 bool MemoWindow::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            desk_.recordMayChange(this);
+            break;
+        case QEvent::Show:
+            desk_.recordMayChange(this, true);
+            break;
+        case QEvent::Hide:
+            desk_.recordMayChange(this, false);
+            break;
+        default:
+            break;
+    }
     if (event->type() == WM_MEMO_EDIT) {
         emit editRequested(this, static_cast<MemoEditEvent*>(event)->isNew());
         return true;
