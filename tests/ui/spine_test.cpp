@@ -77,6 +77,25 @@ TEST_F(Spine, StoredMemosAppearAtTheirRectangles) {
     EXPECT_EQ(shown[2]->windowTitle(), QStringLiteral("abc de"));
 }
 
+// Past the first memos shown as they are made, the rest are held and shown after: every one
+// comes up, in the same stacking order.
+TEST_F(Spine, MemosBeyondThoseShownAtOnceAppearToo) {
+    std::vector<MemoRecord> stored;
+    for (std::size_t i = 0; i < kShowAtOnce + 3; ++i) {
+        stored.push_back({static_cast<std::int16_t>(i % 700), static_cast<std::int16_t>(i % 500),
+                          60, 30, "1memo " + std::to_string(i)});
+    }
+    writeFile(path("tacklet.dat"), formatDataFile(stored));
+    start();
+    auto shown = memos();
+    ASSERT_EQ(shown.size(), stored.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        ASSERT_TRUE(shown[i]->isVisible()) << i;
+        // The last record is in front.
+        ASSERT_EQ(shown[i]->windowText(), stored[stored.size() - 1 - i].text) << i;
+    }
+}
+
 TEST_F(Spine, SavingWritesTheSameRecordsAndKeepsTheOldFileAsBackup) {
     writeFile(path("tacklet.dat"), kThreeMemos);
     start();

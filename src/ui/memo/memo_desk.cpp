@@ -79,9 +79,11 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     memo->watchAppearance();
     // Its picture is ready before it shows: painted once, as it appears.
     memo->preparePicture();
-    if (!isNew && holding_) {
+    if (!isNew && holding_ && shownWhileHolding_ >= kShowAtOnce) {
         held_.emplace_back(memo);
     } else if (!isNew) {
+        // The window manager takes these over while the rest are still being made.
+        shownWhileHolding_ += holding_ ? 1 : 0;
         memo->show();
     }
     if (created != nullptr) {
@@ -95,6 +97,7 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
 
 void MemoDesk::holdShowing() {
     holding_ = true;
+    shownWhileHolding_ = 0;
 }
 
 void MemoDesk::showHeld() {

@@ -29,8 +29,9 @@ class MemoWindow;
 // No memo window can be narrower than this.
 inline constexpr int kMinimumMemoWidth = 32;
 
-// Stored memos are shown this many at a time; a batch whose mapping takes longer than the wait
-// no longer holds up the next.
+// Up to this many stored memos are shown as they are made; the rest are shown this many at a
+// time, and a batch whose mapping takes longer than the wait no longer holds up the next.
+inline constexpr std::size_t kShowAtOnce = 1000;
 inline constexpr std::size_t kShowBatch = 50;
 inline constexpr int kBatchWaitMs = 1000;
 
@@ -53,9 +54,10 @@ class MemoDesk : public QObject {
     CreateOutcome createMemo(std::string windowText, int x, int y, int width, int height,
                              bool isNew, MemoWindow** created = nullptr);
 
-    // While held, stored memos are made at once but not shown; then they are shown a batch at a
-    // time, each batch once the window manager has mapped the one before: a window manager
-    // taking over thousands of windows at once spends far longer on them than batch by batch.
+    // While held, stored memos beyond the first kShowAtOnce are made at once but not shown;
+    // then they are shown a batch at a time, each batch once the window manager has mapped the
+    // one before: a window manager taking over thousands of windows at once spends far longer on
+    // them than batch by batch, while a few hundred are fastest shown as they are made.
     void holdShowing();
     void showHeld();
 
@@ -147,6 +149,7 @@ class MemoDesk : public QObject {
     };
     mutable RecordTable table_;
     bool holding_ = false;
+    std::size_t shownWhileHolding_ = 0;
     std::vector<QPointer<MemoWindow>> held_;
     std::size_t nextHeld_ = 0;
     int unmapped_ = 0;
