@@ -59,7 +59,7 @@ constexpr QRgb kColours[5] = {0xFFFFFF, 0xFFFFAA, 0x81FFC0, 0xFF7FFF, 0x81FFFF};
 constexpr int kMinimumWidth = 32;
 constexpr int kIconSize = 32;
 
-struct MemoSpec {
+struct ListedMemo {
     QRect geometry;
     int colour = 0;
     QString text;
@@ -92,8 +92,8 @@ QString unescaped(const QByteArray& line) {
     return QString::fromUtf8(out);
 }
 
-std::vector<MemoSpec> readMemoList(const QString& path) {
-    std::vector<MemoSpec> memos;
+std::vector<ListedMemo> readMemoList(const QString& path) {
+    std::vector<ListedMemo> memos;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return memos;
@@ -107,7 +107,7 @@ std::vector<MemoSpec> readMemoList(const QString& path) {
         if (fields.size() < 6) {
             continue;
         }
-        MemoSpec memo;
+        ListedMemo memo;
         memo.geometry =
             QRect(fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt());
         memo.colour = std::clamp(fields[4].toInt(), 0, 4);
@@ -144,9 +144,9 @@ enum class Drawing {
 
 class Memo : public QWidget {
   public:
-    Memo(const MemoSpec& spec, const QFont& font, Drawing drawing)
+    Memo(const ListedMemo& listed, const QFont& font, Drawing drawing)
         : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
-          spec_(spec),
+          listed_(listed),
           font_(font),
           drawing_(drawing) {
         setMouseTracking(true);
@@ -157,24 +157,24 @@ class Memo : public QWidget {
     }
 
     void giveProperties() {
-        QString title = spec_.text;
+        QString title = listed_.text;
         title.replace(QLatin1Char('\n'), QLatin1Char(' '));
         setWindowTitle(title);
         setMinimumSize(kMinimumWidth, QFontMetrics(font_).height() + 4);
-        setGeometry(spec_.geometry);
+        setGeometry(listed_.geometry);
     }
 
     void paintPicture(QPainter& painter) const {
-        QRect whole(QPoint(), spec_.geometry.size());
+        QRect whole(QPoint(), listed_.geometry.size());
         QRect client = whole.adjusted(1, 1, -1, -1);
-        painter.fillRect(client, QColor(kColours[spec_.colour]));
+        painter.fillRect(client, QColor(kColours[listed_.colour]));
         painter.setPen(Qt::black);
         painter.drawRect(whole.adjusted(0, 0, -1, -1));
         painter.setClipRect(client);
         painter.setFont(font_);
         painter.drawText(client.adjusted(2, 2, 0, 0),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip,
-                         spec_.text);
+                         listed_.text);
     }
 
     std::function<void(Memo&)> onPaint;
@@ -195,7 +195,7 @@ class Memo : public QWidget {
     }
 
   private:
-    const MemoSpec& spec_;
+    const ListedMemo& listed_;
     const QFont& font_;
     Drawing drawing_;
 };
@@ -254,9 +254,9 @@ class IconWindow : public QWidget {
 
 class Floor : public QAbstractNativeEventFilter {
   public:
-    Floor(const Options& options, std::vector<MemoSpec> specs)
+    Floor(const Options& options, std::vector<ListedMemo> listed)
         : options_(options),
-          specs_(std::move(specs)),
+          listed_(std::move(listed)),
           font_(memoFont()),
           icon_(options_.ownIconEngine) {
         connection_ = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
@@ -267,7 +267,7 @@ class Floor : public QAbstractNativeEventFilter {
         }
         if (options_.sharedBuffer) {
             int w = 1, h = 1;
-            for (const MemoSpec& s : specs_) {
+            for (const ListedMemo& s : listed_) {
                 w = std::max(w, s.geometry.width());
                 h = std::max(h, s.geometry.height());
             }
@@ -291,7 +291,7 @@ class Floor : public QAbstractNativeEventFilter {
         if (kind == XCB_MAP_NOTIFY) {
             auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
             if (windows_.count(map->window) != 0 && ++mapped_ == shown_ && options_.batch > 0 &&
-                shown_ < static_cast<int>(specs_.size())) {
+                shown_ < static_cast<int>(listed_.size())) {
                 QTimer::singleShot(0, [this] { showNext(); });
             }
             return false;
@@ -301,10 +301,10 @@ class Floor : public QAbstractNativeEventFilter {
 
   private:
     void showNext() {
-        const int total = static_cast<int>(specs_.size());
+        const int total = static_cast<int>(listed_.size());
         const int end = options_.batch > 0 ? std::min(total, shown_ + options_.batch) : total;
         while (shown_ < end) {
-            showMemo(specs_[static_cast<std::size_t>(shown_)]);
+            showMemo(listed_[static_cast<std::size_t>(shown_)]);
             ++shown_;
             if (options_.sync > 0 && shown_ % options_.sync == 0) {
                 std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_),
@@ -313,11 +313,11 @@ class Floor : public QAbstractNativeEventFilter {
         }
     }
 
-    void showMemo(const MemoSpec& spec) {
+    void showMemo(const ListedMemo& listed) {
         Drawing drawing = options_.serverPicture  ? Drawing::kServerPicture
                           : options_.sharedBuffer ? Drawing::kSharedBuffer
                                                   : Drawing::kBackingStore;
-        auto memo = std::make_unique<Memo>(spec, font_, drawing);
+        auto memo = std::make_unique<Memo>(listed, font_, drawing);
         memo->onPaint = [this](Memo& painted) { countPaint(painted); };
         if (options_.bypassWm) {
             memo->setWindowFlag(Qt::X11BypassWindowManagerHint);
@@ -332,7 +332,7 @@ class Floor : public QAbstractNativeEventFilter {
         }
         if (drawing == Drawing::kServerPicture) {
             auto window = static_cast<xcb_window_t>(memo->winId());
-            QImage picture(spec.geometry.size(), QImage::Format_RGB32);
+            QImage picture(listed.geometry.size(), QImage::Format_RGB32);
             QPainter painter(&picture);
             memo->paintPicture(painter);
             painter.end();
@@ -355,7 +355,7 @@ class Floor : public QAbstractNativeEventFilter {
 
     void countPaint(Memo& memo) {
         ++paints_;
-        if (options_.verbose && paints_ >= static_cast<int>(specs_.size())) {
+        if (options_.verbose && paints_ >= static_cast<int>(listed_.size())) {
             std::fprintf(stderr, "fair_floor: %d paints\n", paints_);
         }
         if (options_.sharedBuffer) {
@@ -376,7 +376,7 @@ class Floor : public QAbstractNativeEventFilter {
     }
 
     Options options_;
-    std::vector<MemoSpec> specs_;
+    std::vector<ListedMemo> listed_;
     QFont font_;
     IconWindow icon_;
     xcb_connection_t* connection_ = nullptr;

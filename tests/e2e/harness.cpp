@@ -39,11 +39,11 @@ struct DisplayRange {
 
 // TACKLET_E2E_DISPLAYS: "300-399" or "300"; unset, Xvfb picks.
 std::optional<DisplayRange> displayRange() {
-    const QString spec = qEnvironmentVariable("TACKLET_E2E_DISPLAYS").trimmed();
-    if (spec.isEmpty()) {
+    const QString asked = qEnvironmentVariable("TACKLET_E2E_DISPLAYS").trimmed();
+    if (asked.isEmpty()) {
         return std::nullopt;
     }
-    const QStringList ends = spec.split(QLatin1Char('-'));
+    const QStringList ends = asked.split(QLatin1Char('-'));
     bool firstOk = false;
     bool lastOk = ends.size() == 1;
     DisplayRange range;

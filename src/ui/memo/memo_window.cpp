@@ -164,7 +164,6 @@ void MemoWindow::followScreen() {
 void MemoWindow::placeAt(QPoint topLeft) {
     followScreen();
     stored_.moveTo(topLeft);
-    desk_.recordMayChange(this);
     move(topLeft);
 }
 
@@ -227,7 +226,6 @@ void MemoWindow::applyMinimumSize() {
 void MemoWindow::setMemoGeometry(const QRect& rect) {
     followScreen();
     stored_.moveTo(rect.topLeft());
-    desk_.recordMayChange(this);
     setGeometry(QRect(rect.topLeft(), rect.size().expandedTo(leastSize())));
     applyMinimumSize();
 }
