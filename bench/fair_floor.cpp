@@ -27,6 +27,10 @@
 //   --own-icon-engine  give the icon window its icon through an icon engine that hands out its
 //                      one picture as it is: Qt's own engine keeps each picture it hands out in
 //                      the pixmap cache, whose flush timer wakes the program 30 s later
+//   --show-inactive    show each memo without activating it (a user time of 0), so the window
+//                      manager does not hand it the focus as it maps it
+//   --create-first     make every memo's native window, with its properties, before the first
+//                      is shown (as a program does that holds some back)
 //   --verbose          say on stderr when every memo has been painted, and any paint after
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -75,6 +79,8 @@ struct Options {
     bool serverPicture = false;
     bool sharedBuffer = false;
     bool ownIconEngine = false;
+    bool showInactive = false;
+    bool createFirst = false;
     bool verbose = false;
     QString list;
 };
@@ -278,6 +284,11 @@ class Floor : public QAbstractNativeEventFilter {
 
     void start() {
         icon_.show();
+        if (options_.createFirst) {
+            for (const ListedMemo& listed : listed_) {
+                made_.push_back(makeMemo(listed));
+            }
+        }
         // As Tacklet does: the memos are made once the event loop runs.
         QTimer::singleShot(0, [this] { showNext(); });
     }
@@ -313,7 +324,7 @@ class Floor : public QAbstractNativeEventFilter {
         }
     }
 
-    void showMemo(const ListedMemo& listed) {
+    std::unique_ptr<Memo> makeMemo(const ListedMemo& listed) {
         Drawing drawing = options_.serverPicture  ? Drawing::kServerPicture
                           : options_.sharedBuffer ? Drawing::kSharedBuffer
                                                   : Drawing::kBackingStore;
@@ -322,7 +333,10 @@ class Floor : public QAbstractNativeEventFilter {
         if (options_.bypassWm) {
             memo->setWindowFlag(Qt::X11BypassWindowManagerHint);
         }
-        if (options_.lateProperties) {
+        if (options_.showInactive) {
+            memo->setAttribute(Qt::WA_ShowWithoutActivating);
+        }
+        if (options_.lateProperties || options_.createFirst) {
             memo->winId();
         }
         memo->giveProperties();
@@ -343,6 +357,16 @@ class Floor : public QAbstractNativeEventFilter {
             put(pixmap, picture.width(), picture.height(), picture.constBits());
             xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXMAP, &pixmap);
             xcb_free_pixmap(connection_, pixmap);
+        }
+        return memo;
+    }
+
+    void showMemo(const ListedMemo& listed) {
+        std::unique_ptr<Memo> memo;
+        if (options_.createFirst) {
+            memo = std::move(made_[static_cast<std::size_t>(shown_)]);
+        } else {
+            memo = makeMemo(listed);
         }
         memo->show();
         auto window = static_cast<xcb_window_t>(memo->winId());
@@ -384,6 +408,7 @@ class Floor : public QAbstractNativeEventFilter {
     xcb_gcontext_t gc_ = 0;
     std::vector<uchar> shared_;
     std::vector<std::unique_ptr<Memo>> memos_;
+    std::vector<std::unique_ptr<Memo>> made_;
     std::unordered_set<xcb_window_t> windows_;
     int shown_ = 0;
     int mapped_ = 0;
@@ -422,6 +447,10 @@ bool parse(int argc, char** argv, Options& options) {
             options.sharedBuffer = true;
         } else if (is("--own-icon-engine")) {
             options.ownIconEngine = true;
+        } else if (is("--show-inactive")) {
+            options.showInactive = true;
+        } else if (is("--create-first")) {
+            options.createFirst = true;
         } else if (is("--verbose")) {
             options.verbose = true;
         } else if (argv[i][0] == '-' || !options.list.isEmpty()) {
