@@ -22,6 +22,8 @@
 //   --server-picture   paint each memo once into an image and hand it to the X server as the
 //                      window's background: the server draws every exposure itself, and the
 //                      memo has no backing store (Qt::WA_PaintOnScreen)
+//   --late-picture     with --server-picture: hand the picture to the X server only once the
+//                      window manager has mapped the memo, and have it drawn then
 //   --shared-buffer    paint a memo on every exposure into one image shared by all memos and
 //                      put it to the window: no backing store per memo either
 //   --own-icon-engine  give the icon window its icon through an icon engine that hands out its
@@ -53,6 +55,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -77,6 +80,7 @@ struct Options {
     bool transientIcon = false;
     bool bypassWm = false;
     bool serverPicture = false;
+    bool latePicture = false;
     bool sharedBuffer = false;
     bool ownIconEngine = false;
     bool showInactive = false;
@@ -184,6 +188,7 @@ class Memo : public QWidget {
     }
 
     std::function<void(Memo&)> onPaint;
+    const ListedMemo& listed() const { return listed_; }
 
     QPaintEngine* paintEngine() const override {
         return drawing_ == Drawing::kBackingStore ? QWidget::paintEngine() : nullptr;
@@ -301,6 +306,13 @@ class Floor : public QAbstractNativeEventFilter {
         const int kind = event->response_type & 0x7F;
         if (kind == XCB_MAP_NOTIFY) {
             auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+            if (options_.latePicture) {
+                auto it = byWindow_.find(map->window);
+                if (it != byWindow_.end()) {
+                    givePicture(*it->second);
+                    xcb_flush(connection_);
+                }
+            }
             if (windows_.count(map->window) != 0 && ++mapped_ == shown_ && options_.batch > 0 &&
                 shown_ < static_cast<int>(listed_.size())) {
                 QTimer::singleShot(0, [this] { showNext(); });
@@ -344,7 +356,16 @@ class Floor : public QAbstractNativeEventFilter {
             memo->winId();
             memo->windowHandle()->setTransientParent(icon_.windowHandle());
         }
-        if (drawing == Drawing::kServerPicture) {
+        if (drawing == Drawing::kServerPicture && !options_.latePicture) {
+            givePicture(*memo);
+        }
+        return memo;
+    }
+
+    void givePicture(Memo& memoRef) {
+        Memo* memo = &memoRef;
+        const ListedMemo& listed = memo->listed();
+        {
             auto window = static_cast<xcb_window_t>(memo->winId());
             QImage picture(listed.geometry.size(), QImage::Format_RGB32);
             QPainter painter(&picture);
@@ -357,8 +378,10 @@ class Floor : public QAbstractNativeEventFilter {
             put(pixmap, picture.width(), picture.height(), picture.constBits());
             xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXMAP, &pixmap);
             xcb_free_pixmap(connection_, pixmap);
+            if (options_.latePicture) {
+                xcb_clear_area(connection_, 0, window, 0, 0, 0, 0);
+            }
         }
-        return memo;
     }
 
     void showMemo(const ListedMemo& listed) {
@@ -374,6 +397,7 @@ class Floor : public QAbstractNativeEventFilter {
             xcb_delete_property(connection_, window, XCB_ATOM_WM_TRANSIENT_FOR);
         }
         windows_.insert(window);
+        byWindow_[window] = memo.get();
         memos_.push_back(std::move(memo));
     }
 
@@ -410,6 +434,7 @@ class Floor : public QAbstractNativeEventFilter {
     std::vector<std::unique_ptr<Memo>> memos_;
     std::vector<std::unique_ptr<Memo>> made_;
     std::unordered_set<xcb_window_t> windows_;
+    std::unordered_map<xcb_window_t, Memo*> byWindow_;
     int shown_ = 0;
     int mapped_ = 0;
     int paints_ = 0;
@@ -443,6 +468,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.bypassWm = true;
         } else if (is("--server-picture")) {
             options.serverPicture = true;
+        } else if (is("--late-picture")) {
+            options.latePicture = true;
         } else if (is("--shared-buffer")) {
             options.sharedBuffer = true;
         } else if (is("--own-icon-engine")) {
