@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 
 #include "core/store/data_file.h"
 #include "harness.h"
@@ -132,6 +133,35 @@ TEST_F(SpineE2e, HangupSavesAndQuits) {
     ASSERT_EQ(saved.size(), kStored.size());
     // The memo just dragged was raised, so it is written first.
     EXPECT_EQ(saved[0], (MemoRecord{110, 110, 140, 50, kStored[0].text}));
+}
+
+// More memos than the program shows as it makes them: the rest go to the window manager in
+// batches, each once the one before is mapped. Every one must come, and a save must give back
+// exactly what was stored; the memo of the last record is in front, so it is saved first.
+TEST_F(SpineE2e, MoreMemosThanShownAtOnceAllAppearAndAreSavedBackFrontFirst) {
+    std::vector<MemoRecord> stored;
+    constexpr int kMany = 1120;
+    for (int i = 0; i < kMany; ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%dm%04d", i % 5 + 1, i);
+        auto at = [](int v) { return static_cast<int16_t>(v); };
+        stored.push_back(
+            {at(i * 37 % 900), at(i * 53 % 700), at(90 + i % 40), at(30 + i % 20), text});
+    }
+    install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(stored));
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    // The memos and the icon; openbox takes over about a hundred windows a second here.
+    EXPECT_TRUE(
+        waitUntil([&] { return x.programWindows().size() == kMany + 1; }, std::chrono::minutes(5)))
+        << x.programWindows().size() << " windows shown";
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(), 0);
+    const std::vector<MemoRecord> saved = savedMemos();
+    ASSERT_EQ(saved.size(), stored.size());
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        EXPECT_EQ(formatRecord(saved[i]), formatRecord(stored[stored.size() - 1 - i]))
+            << "record " << i;
+    }
 }
 
 }  // namespace

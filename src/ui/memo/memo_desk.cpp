@@ -67,6 +67,13 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     connect(memo, &QObject::destroyed, this, [this, memo] { forget(memo); });
     connect(memo, &MemoWindow::editRequested, this, &MemoDesk::editRequested);
     connect(memo, &MemoWindow::placementChanged, this, &MemoDesk::placementChanged);
+    // While the window manager is still mapping memos, shown earlier or in this batch, the
+    // next batch waits: given more while it is behind, it slows down far more than linearly.
+    connect(memo, &MemoWindow::mapped, this, [this] {
+        if (batchWait_.isActive()) {
+            batchWait_.start();
+        }
+    });
     // Every memo is made at the back; showing one brings it to the front.
     toBack(memo);
     // The window is made with its least size known to the window manager before it shows:
@@ -77,8 +84,9 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     }
     memo->applyMinimumSize();
     memo->watchAppearance();
-    // Its picture is ready before it shows: painted once, as it appears.
-    memo->preparePicture();
+    // Its picture is painted when it is first exposed, once the window manager has mapped it:
+    // thousands of pictures handed to the X server before the window manager takes their
+    // windows over make that far slower.
     if (!isNew && holding_ && shownWhileHolding_ >= kShowAtOnce) {
         held_.emplace_back(memo);
     } else if (!isNew) {
@@ -122,6 +130,7 @@ void MemoDesk::showNextBatch() {
     const bool batches = positionKeeper_.installed();
     const std::size_t end = batches ? std::min(held_.size(), nextHeld_ + kShowBatch) : held_.size();
     unmapped_ = 0;
+    const unsigned batch = ++batch_;
     for (; nextHeld_ < end; ++nextHeld_) {
         MemoWindow* memo = held_[nextHeld_];
         if (memo == nullptr || !order_.contains(memo)) {
@@ -131,8 +140,9 @@ void MemoDesk::showNextBatch() {
             ++unmapped_;
             connect(
                 memo, &MemoWindow::mapped, this,
-                [this] {
-                    if (--unmapped_ == 0) {
+                [this, batch] {
+                    // A batch the wait gave up on no longer counts towards the one after.
+                    if (batch == batch_ && --unmapped_ == 0) {
                         showNextBatch();
                     }
                 },

@@ -30,10 +30,11 @@ class MemoWindow;
 inline constexpr int kMinimumMemoWidth = 32;
 
 // Up to this many stored memos are shown as they are made; the rest are shown this many at a
-// time, and a batch whose mapping takes longer than the wait no longer holds up the next.
+// time, and once the window manager has mapped no memo for the wait, a batch it has not
+// finished no longer holds up the next.
 inline constexpr std::size_t kShowAtOnce = 1000;
 inline constexpr std::size_t kShowBatch = 50;
-inline constexpr int kBatchWaitMs = 1000;
+inline constexpr int kBatchWaitMs = 2000;
 
 enum class CreateOutcome { Created, Refused, Failed };
 
@@ -153,6 +154,7 @@ class MemoDesk : public QObject {
     std::vector<QPointer<MemoWindow>> held_;
     std::size_t nextHeld_ = 0;
     int unmapped_ = 0;
+    unsigned batch_ = 0;
     QTimer batchWait_;
     struct Edit {
         MemoWindow* memo = nullptr;
