@@ -84,15 +84,19 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     }
     memo->applyMinimumSize();
     memo->watchAppearance();
-    // Its picture is painted when it is first exposed, once the window manager has mapped it:
-    // thousands of pictures handed to the X server before the window manager takes their
-    // windows over make that far slower.
     if (!isNew && holding_ && shownWhileHolding_ >= kShowAtOnce) {
+        // Its picture is painted when it is first exposed, once the window manager has mapped
+        // it: thousands of pictures waiting in the X server for windows not yet taken over
+        // make the taking over far slower.
         held_.emplace_back(memo);
-    } else if (!isNew) {
-        // The window manager takes these over while the rest are still being made.
-        shownWhileHolding_ += holding_ ? 1 : 0;
-        memo->show();
+    } else {
+        // Its picture is ready before it shows: painted once, as it appears.
+        memo->preparePicture();
+        if (!isNew) {
+            // The window manager takes these over while the rest are still being made.
+            shownWhileHolding_ += holding_ ? 1 : 0;
+            memo->show();
+        }
     }
     if (created != nullptr) {
         *created = memo;
