@@ -362,25 +362,21 @@ class Floor : public QAbstractNativeEventFilter {
         return memo;
     }
 
-    void givePicture(Memo& memoRef) {
-        Memo* memo = &memoRef;
-        const ListedMemo& listed = memo->listed();
-        {
-            auto window = static_cast<xcb_window_t>(memo->winId());
-            QImage picture(listed.geometry.size(), QImage::Format_RGB32);
-            QPainter painter(&picture);
-            memo->paintPicture(painter);
-            painter.end();
-            xcb_pixmap_t pixmap = xcb_generate_id(connection_);
-            xcb_create_pixmap(connection_, 24, pixmap, window,
-                              static_cast<uint16_t>(picture.width()),
-                              static_cast<uint16_t>(picture.height()));
-            put(pixmap, picture.width(), picture.height(), picture.constBits());
-            xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXMAP, &pixmap);
-            xcb_free_pixmap(connection_, pixmap);
-            if (options_.latePicture) {
-                xcb_clear_area(connection_, 0, window, 0, 0, 0, 0);
-            }
+    void givePicture(Memo& memo) {
+        auto window = static_cast<xcb_window_t>(memo.winId());
+        QImage picture(memo.listed().geometry.size(), QImage::Format_RGB32);
+        QPainter painter(&picture);
+        memo.paintPicture(painter);
+        painter.end();
+        xcb_pixmap_t pixmap = xcb_generate_id(connection_);
+        xcb_create_pixmap(connection_, 24, pixmap, window, static_cast<uint16_t>(picture.width()),
+                          static_cast<uint16_t>(picture.height()));
+        put(pixmap, picture.width(), picture.height(), picture.constBits());
+        xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXMAP, &pixmap);
+        xcb_free_pixmap(connection_, pixmap);
+        if (options_.latePicture) {
+            // Mapped already: the background shows only once the window is cleared.
+            xcb_clear_area(connection_, 0, window, 0, 0, 0, 0);
         }
     }
 
