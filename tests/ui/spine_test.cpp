@@ -77,8 +77,8 @@ TEST_F(Spine, StoredMemosAppearAtTheirRectangles) {
     EXPECT_EQ(shown[2]->windowTitle(), QStringLiteral("abc de"));
 }
 
-// Past the first memos shown as they are made, the rest are held and shown after: every one
-// comes up, in the same stacking order.
+// With more memos stored than are shown as they are made, all are held and shown after: every
+// one comes up, in the same stacking order.
 TEST_F(Spine, MemosBeyondThoseShownAtOnceAppearToo) {
     std::vector<MemoRecord> stored;
     for (std::size_t i = 0; i < kShowAtOnce + 3; ++i) {

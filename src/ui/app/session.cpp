@@ -71,7 +71,7 @@ void Session::loadMemos() {
     // The memos take their minimum size from the font as they are made: a size set once they
     // are on the screen would have the window manager take every one of them over again.
     desk_.applyMemoFont();
-    desk_.holdShowing();
+    desk_.holdShowing(stored.contents.records.size());
     for (const StoredRecord& r : stored.contents.records) {
         if (desk_.createMemo(stored.contents.text(r), r.left, r.top, r.width, r.height, false) ==
             CreateOutcome::Failed) {

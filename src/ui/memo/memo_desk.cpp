@@ -84,7 +84,7 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     }
     memo->applyMinimumSize();
     memo->watchAppearance();
-    if (!isNew && holding_ && shownWhileHolding_ >= kShowAtOnce) {
+    if (!isNew && holding_) {
         // Its picture is painted when it is first exposed, once the window manager has mapped
         // it: thousands of pictures waiting in the X server for windows not yet taken over
         // make the taking over far slower.
@@ -94,7 +94,6 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
         memo->preparePicture();
         if (!isNew) {
             // The window manager takes these over while the rest are still being made.
-            shownWhileHolding_ += holding_ ? 1 : 0;
             memo->show();
         }
     }
@@ -107,9 +106,8 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     return CreateOutcome::Created;
 }
 
-void MemoDesk::holdShowing() {
-    holding_ = true;
-    shownWhileHolding_ = 0;
+void MemoDesk::holdShowing(std::size_t stored) {
+    holding_ = stored > kShowAtOnce;
 }
 
 void MemoDesk::showHeld() {

@@ -29,9 +29,9 @@ class MemoWindow;
 // No memo window can be narrower than this.
 inline constexpr int kMinimumMemoWidth = 32;
 
-// Up to this many stored memos are shown as they are made; the rest are shown this many at a
-// time, and once the window manager has mapped no memo for the wait, a batch it has not
-// finished no longer holds up the next.
+// Up to this many stored memos are shown as they are made; when more are stored, every one of
+// them is shown in batches of this many, and once the window manager has mapped no memo for the
+// wait, a batch it has not finished no longer holds up the next.
 inline constexpr std::size_t kShowAtOnce = 1000;
 inline constexpr std::size_t kShowBatch = 50;
 inline constexpr int kBatchWaitMs = 2000;
@@ -55,11 +55,12 @@ class MemoDesk : public QObject {
     CreateOutcome createMemo(std::string windowText, int x, int y, int width, int height,
                              bool isNew, MemoWindow** created = nullptr);
 
-    // While held, stored memos beyond the first kShowAtOnce are made at once but not shown;
-    // then they are shown a batch at a time, each batch once the window manager has mapped the
-    // one before: a window manager taking over thousands of windows at once spends far longer on
-    // them than batch by batch, while a few hundred are fastest shown as they are made.
-    void holdShowing();
+    // Held for more than kShowAtOnce stored memos, the stored memos are made at once but not
+    // shown; then they are shown a batch at a time, each batch once the window manager has
+    // mapped the one before: a window manager taking over thousands of windows at once spends
+    // far longer on them than batch by batch, while a few hundred are fastest shown as they are
+    // made.
+    void holdShowing(std::size_t stored);
     void showHeld();
 
     // Hides the memo at once and deletes it when control returns to the event loop.
@@ -150,7 +151,6 @@ class MemoDesk : public QObject {
     };
     mutable RecordTable table_;
     bool holding_ = false;
-    std::size_t shownWhileHolding_ = 0;
     std::vector<QPointer<MemoWindow>> held_;
     std::size_t nextHeld_ = 0;
     int unmapped_ = 0;
