@@ -126,6 +126,7 @@ struct Window {
     bool drawn = false;
     bool seenVisibility = false;
     bool covered = false;  // fully obscured
+    bool whole = false;    // nothing covers any of it
     bool unsure = false;
 };
 
@@ -182,8 +183,7 @@ class Watch {
             }
         } else if (type == XCB_VISIBILITY_NOTIFY) {
             auto* visibility = reinterpret_cast<xcb_visibility_notify_event_t*>(e);
-            seen(visibility->window,
-                 visibility->state == XCB_VISIBILITY_FULLY_OBSCURED ? kCovered : kVisible);
+            seen(visibility->window, visibility->state);
         } else if (type == damageEvent_) {
             auto* damage = reinterpret_cast<xcb_damage_notify_event_t*>(e);
             drawn(damage->drawable);
@@ -210,10 +210,10 @@ class Watch {
         }
     }
 
-    std::vector<xcb_window_t> uncoveredMemos() const {
+    std::vector<xcb_window_t> wholeMemos() const {
         std::vector<xcb_window_t> found;
         for (const auto& [id, w] : windows_) {
-            if (w.memo && w.seenVisibility && !w.covered) {
+            if (w.memo && w.whole) {
                 found.push_back(id);
             }
         }
@@ -257,13 +257,15 @@ class Watch {
         settle(w, wasWaiting);
     }
 
-    void seen(xcb_window_t id, Visibility visibility) {
+    void seen(xcb_window_t id, uint8_t state) {
         auto it = windows_.find(id);
         if (it == windows_.end()) {
             return;
         }
         Window& w = it->second;
         bool wasWaiting = isWaiting(w);
+        const Visibility visibility = state == XCB_VISIBILITY_FULLY_OBSCURED ? kCovered : kVisible;
+        w.whole = state == XCB_VISIBILITY_UNOBSCURED;
         bool uncovered = visibility == kVisible && (!w.seenVisibility || w.covered);
         if (uncovered && w.seenVisibility) {
             // Uncovered again: its picture has to be drawn anew.
@@ -401,7 +403,7 @@ int main(int argc, char** argv) {
     }
     int checkOk = 0, checkBad = 0;
     if (check && paintedMs >= 0) {
-        for (xcb_window_t w : watch.uncoveredMemos()) {
+        for (xcb_window_t w : watch.wholeMemos()) {
             bool good = pixelOf(c, w, 0, 0) == 0 && isMemoColour(pixelOf(c, w, 1, 1));
             ++(good ? checkOk : checkBad);
         }
