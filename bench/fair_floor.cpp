@@ -56,7 +56,6 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -313,7 +312,7 @@ class Floor : public QAbstractNativeEventFilter {
                     xcb_flush(connection_);
                 }
             }
-            if (windows_.count(map->window) != 0 && ++mapped_ == shown_ && options_.batch > 0 &&
+            if (byWindow_.count(map->window) != 0 && ++mapped_ == shown_ && options_.batch > 0 &&
                 shown_ < static_cast<int>(listed_.size())) {
                 QTimer::singleShot(0, [this] { showNext(); });
             }
@@ -392,7 +391,6 @@ class Floor : public QAbstractNativeEventFilter {
         if (options_.notTransient) {
             xcb_delete_property(connection_, window, XCB_ATOM_WM_TRANSIENT_FOR);
         }
-        windows_.insert(window);
         byWindow_[window] = memo.get();
         memos_.push_back(std::move(memo));
     }
@@ -429,7 +427,6 @@ class Floor : public QAbstractNativeEventFilter {
     std::vector<uchar> shared_;
     std::vector<std::unique_ptr<Memo>> memos_;
     std::vector<std::unique_ptr<Memo>> made_;
-    std::unordered_set<xcb_window_t> windows_;
     std::unordered_map<xcb_window_t, Memo*> byWindow_;
     int shown_ = 0;
     int mapped_ = 0;

@@ -67,13 +67,6 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     connect(memo, &QObject::destroyed, this, [this, memo] { forget(memo); });
     connect(memo, &MemoWindow::editRequested, this, &MemoDesk::editRequested);
     connect(memo, &MemoWindow::placementChanged, this, &MemoDesk::placementChanged);
-    // While the window manager is still mapping memos, shown earlier or in this batch, the
-    // next batch waits: given more while it is behind, it slows down far more than linearly.
-    connect(memo, &MemoWindow::mapped, this, [this] {
-        if (batchWait_.isActive()) {
-            batchWait_.start();
-        }
-    });
     // Every memo is made at the back; showing one brings it to the front.
     toBack(memo);
     // The window is made with its least size known to the window manager before it shows:
@@ -143,6 +136,12 @@ void MemoDesk::showNextBatch() {
             connect(
                 memo, &MemoWindow::mapped, this,
                 [this, batch] {
+                    // While the window manager is still mapping memos, of this batch or of one
+                    // the wait gave up on, the next batch waits: given more while it is behind,
+                    // it slows down far more than linearly.
+                    if (batchWait_.isActive()) {
+                        batchWait_.start();
+                    }
                     // A batch the wait gave up on no longer counts towards the one after.
                     if (batch == batch_ && --unmapped_ == 0) {
                         showNextBatch();
