@@ -1,7 +1,7 @@
 // Memos under more than one window manager: where a memo is stored follows where the user put
 // it, not where a window manager placed it as it appeared; every later move, by the user, the
 // program or the window manager, is stored as it is on the screen; and memos belong to the
-// program: no taskbar or pager entry, transient for a window the window manager accepts.
+// program: no taskbar or pager entry.
 //
 // openbox shows the desktop icon; fluxbox has a system tray in its toolbar, so there the
 // program lives in the tray, and fluxbox also pulls a memo placed off the screen back onto it.
@@ -69,28 +69,15 @@ class ManagedE2e : public ProgramTest, public ::testing::WithParamInterface<Mana
         return nullptr;
     }
 
-    // Owned as the program's: no taskbar or pager entry, and transient for none or for a window
-    // that is on the screen.
+    // Owned as the program's: no taskbar or pager entry, and transient for nothing (a window
+    // transient for the icon is minimised with it, and blocked by its dialogs).
     void expectOwned(const QString& window, const char* what) {
         const QString states = x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), window,
                                                                QStringLiteral("_NET_WM_STATE")})
                                    .out;
         EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << what;
         EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER"))) << what;
-        const QString transient =
-            x.run(QStringLiteral("xprop"),
-                  {QStringLiteral("-id"), window, QStringLiteral("WM_TRANSIENT_FOR")})
-                .out;
-        if (transient.contains(QStringLiteral("window id"))) {
-            const QString owner = transient.section(QLatin1Char('#'), 1).trimmed();
-            const QString info =
-                x.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), owner}).out;
-            EXPECT_TRUE(info.contains(QStringLiteral("IsViewable")))
-                << what << ": transient for " << owner.toStdString() << ", not on the screen";
-            EXPECT_EQ(owner.toULongLong(nullptr, 0), icon.toULongLong()) << what;
-        } else {
-            EXPECT_TRUE(icon.isEmpty()) << what << ": with the desktop icon, transient for it";
-        }
+        EXPECT_FALSE(x.transient(window)) << what;
     }
 
     // The tray icon, where there is one: the program's window that is no memo.

@@ -68,8 +68,6 @@ void MainWindow::buildMenu() {
 }
 
 void MainWindow::start() {
-    // The icon comes first: a window manager that sees it after the memos takes every memo over
-    // again to keep it above the icon, the memos being the icon's.
     presentIcon();
     QCoreApplication::postEvent(this, new QEvent(WM_LOAD_MEMOS));
 }
@@ -98,10 +96,10 @@ void MainWindow::presentIcon() {
         }
     });
     connect(icon_.get(), &DesktopIcon::closeRequested, this, &MainWindow::closeProgram);
+    minimiseGuard_.keepShown(icon_.get());
     icon_->place();
     desk_->positionKeeper().watch(icon_.get());
     icon_->show();
-    desk_->ownership().setOwner(icon_.get());
 }
 
 void MainWindow::hideIcon() {

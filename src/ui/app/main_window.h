@@ -11,6 +11,7 @@
 #include "core/store/tacklet_state.h"
 #include "ui/app/session.h"
 #include "ui/memo/edit_flow.h"
+#include "ui/platform/minimise_guard.h"
 
 class QMenu;
 class QAction;
@@ -91,6 +92,7 @@ class MainWindow : public QWidget, public DialogHost {
     std::unique_ptr<DesktopIcon> icon_;
     QAction* moveAction_ = nullptr;
     bool commandsEnabled_ = true;
+    MinimiseGuard minimiseGuard_;
     // For the edit dialog of the next new memo.
     std::string newMemoText_;
 };

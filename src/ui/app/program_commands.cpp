@@ -13,6 +13,8 @@ void showAllMemos(MemoDesk& desk) {
     std::vector<MemoWindow*> memos = desk.memos();
     std::reverse(memos.begin(), memos.end());
     for (MemoWindow* memo : memos) {
+        // One the window manager minimised comes back too.
+        memo->setWindowState(memo->windowState() & ~Qt::WindowMinimized);
         memo->show();
         memo->raise();
         desk.toFront(memo);

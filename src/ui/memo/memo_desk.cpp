@@ -46,9 +46,39 @@ QPoint MemoDesk::nextCascadePosition() {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         origin += screen->availableGeometry().topLeft();
     }
-    QPoint p = origin + QPoint(24, 24) * (cascade_ % 10);
+    QPoint p = origin + QPoint(kCascadeStep, kCascadeStep) * (cascade_ % 10);
     ++cascade_;
     return p;
+}
+
+void MemoDesk::newMemoAppeared(MemoWindow& memo) {
+    // Some window managers put every new window at one spot: a new memo moves on, as new
+    // windows do, until it lies exactly on no other memo.
+    const std::optional<QPoint> found = positionKeeper_.screenPositions({&memo}).front();
+    if (!found) {
+        return;
+    }
+    const QRect area = QGuiApplication::primaryScreen() != nullptr
+                           ? QGuiApplication::primaryScreen()->availableGeometry()
+                           : QRect();
+    auto taken = [&](QPoint p) {
+        for (MemoWindow* other : order_.frontToBack()) {
+            if (other != &memo && other->isVisible() && other->pos() == p) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QPoint at = *found;
+    for (std::size_t step = 0; taken(at) && step <= order_.size(); ++step) {
+        at += QPoint(kCascadeStep, kCascadeStep);
+        if (!area.isEmpty() && !area.contains(QRect(at, memo.size()))) {
+            at = area.topLeft() + QPoint(kCascadeStep, kCascadeStep) * static_cast<int>(step % 10);
+        }
+    }
+    if (at != *found) {
+        memo.placeAt(at);
+    }
 }
 
 CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int width, int height,

@@ -28,6 +28,8 @@ class MemoWindow;
 
 // No memo window can be narrower than this.
 inline constexpr int kMinimumMemoWidth = 32;
+// How far each new memo moves on from the one before where nobody else places it.
+inline constexpr int kCascadeStep = 24;
 
 // Up to this many stored memos are shown as they are made; when more are stored, every one of
 // them is shown in batches of this many, and once the window manager has mapped no memo for the
@@ -106,6 +108,9 @@ class MemoDesk : public QObject {
     // is made.
     void toFront(MemoWindow* memo);
     void toBack(MemoWindow* memo);
+
+    // A new memo appeared where the window manager placed it.
+    void newMemoAppeared(MemoWindow& memo);
 
     // A memo tells whenever what its record says may have changed (its rectangle, its text,
     // whether it is shown), so that the next records() takes it again.

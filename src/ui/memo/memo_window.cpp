@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/memo/palette.h"
 #include "core/platform/code_page.h"
@@ -97,7 +98,7 @@ bool systemMovesWindows() {
 }  // namespace
 
 MemoWindow::MemoWindow(MemoDesk& desk, std::string windowText)
-    : QWidget(nullptr, desk.ownership().flags()), desk_(desk) {
+    : QWidget(nullptr, WindowOwnership::flags()), desk_(desk) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
     if (desk_.pictures().available()) {
@@ -139,16 +140,17 @@ void MemoWindow::startAt(const QRect& stored) {
     stored_ = stored;
     onScreen_ = false;
     desk_.recordMayChange(this);
-    setGeometry(stored);
+    placeWindow(stored);
 }
 
 void MemoWindow::startNew(const QRect& asked) {
     stored_ = asked;
     onScreen_ = true;
     desk_.recordMayChange(this);
-    setGeometry(asked);
+    placeWindow(asked);
     // The window manager places it: the position is only Qt's default's.
     setAttribute(Qt::WA_Moved, false);
+    placedByWindowManager_ = true;
 }
 
 void MemoWindow::followScreen() {
@@ -171,6 +173,9 @@ void MemoWindow::watchAppearance() {
     // On X11 a window manager places the memo as the X server first exposes it, in the moments
     // before or after: what it does then is its placement.
     auto settle = [this] {
+        if (std::exchange(placedByWindowManager_, false)) {
+            desk_.newMemoAppeared(*this);
+        }
         QTimer::singleShot(kPlacementSettleMs, this, [this] { appeared_ = true; });
     };
     if (desk_.positionKeeper().watch(this, settle, [this] { emit mapped(); })) {
@@ -190,6 +195,10 @@ bool MemoWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MemoWindow::moveEvent(QMoveEvent*) {
+    // At a fractional scale a move can change the window's size in pixels by one.
+    if (serverDrawn_ && devicePixelRatioF() != 1.0 && isVisible()) {
+        preparePicture();
+    }
     // A move after the memo appeared: the window manager's, or the program's own.
     if (appeared_ && !correcting_) {
         followScreen();
@@ -212,6 +221,33 @@ void MemoWindow::positionFound(QPoint onScreen) {
     }
 }
 
+void MemoWindow::placeWindow(const QRect& rect) {
+    // The size, then the place of the whole window: a memo has no frame, and a place given
+    // for the window without its frame is one some window managers do not honour (weston's
+    // XWayland puts such windows at one spot).
+    resize(rect.size());
+    move(rect.topLeft());
+}
+
+void MemoWindow::setVisible(bool visible) {
+    if (!visible && isVisible() && !testAttribute(Qt::WA_Moved)) {
+        // Shown again without a place of its own, it would be placed anew: it keeps the one the
+        // window manager gave it, as the window system says it is.
+        QPoint at = pos();
+        if (std::optional<QPoint> found = desk_.positionKeeper().screenPositions({this}).front()) {
+            at = *found;
+        }
+        correcting_ = true;
+        move(at);
+        // Through the window too: only then does the window manager hear of a place of its own.
+        if (QWindow* window = windowHandle()) {
+            window->setFramePosition(at);
+        }
+        correcting_ = false;
+    }
+    QWidget::setVisible(visible);
+}
+
 QSize MemoWindow::leastSize() const {
     return {kMinimumMemoWidth, desk_.minimumHeight()};
 }
@@ -226,7 +262,7 @@ void MemoWindow::applyMinimumSize() {
 void MemoWindow::setMemoGeometry(const QRect& rect) {
     followScreen();
     stored_.moveTo(rect.topLeft());
-    setGeometry(QRect(rect.topLeft(), rect.size().expandedTo(leastSize())));
+    placeWindow(QRect(rect.topLeft(), rect.size().expandedTo(leastSize())));
     applyMinimumSize();
 }
 
@@ -290,15 +326,17 @@ void MemoWindow::preparePicture() {
         return;
     }
     const qreal ratio = windowHandle() != nullptr ? windowHandle()->devicePixelRatio() : 1.0;
-    const QSize pixels(qRound(width() * ratio), qRound(height() * ratio));
-    if (pictured_ == pixels) {
+    // At a fractional scale the window's pixels come from its rounded edges, not from its size
+    // times the scale: the picture takes the size the window really has.
+    const QSize pixels = ratio == 1.0 ? size() : desk_.pictures().windowPixels(*this);
+    if (pictured_ == pixels || pixels.isEmpty()) {
         return;
     }
     QImage picture(pixels, QImage::Format_RGB32);
     picture.setDevicePixelRatio(ratio);
     {
         QPainter painter(&picture);
-        paintMemo(painter);
+        paintMemo(painter, pixels);
     }
     desk_.pictures().show(*this, picture);
     pictured_ = pixels;
@@ -311,10 +349,11 @@ void MemoWindow::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
-    paintMemo(painter);
+    const qreal ratio = devicePixelRatioF();
+    paintMemo(painter, QSize(qRound(width() * ratio), qRound(height() * ratio)));
 }
 
-void MemoWindow::paintMemo(QPainter& painter) const {
+void MemoWindow::paintMemo(QPainter& painter, QSize pixels) const {
     QColor fill = Qt::white;
     if (auto index = paletteIndex(windowText_)) {
         std::uint32_t c = MemoPalette[*index];
@@ -324,7 +363,6 @@ void MemoWindow::paintMemo(QPainter& painter) const {
     // pixel of the window painted, the border a whole number of them wide. A quarter pixel of
     // margin makes each rectangle cover exactly its pixels however the scale rounds.
     const qreal ratio = painter.device()->devicePixelRatioF();
-    const QSize pixels(qRound(width() * ratio), qRound(height() * ratio));
     const int border = std::max(1, qRound(ratio));
     const QTransform logical = painter.transform();
     const QTransform devicePixels = QTransform::fromScale(1 / ratio, 1 / ratio);

@@ -71,13 +71,16 @@ class MemoWindow : public QWidget {
 
     // The memo shows itself anew: its text, colour or font changed.
     void redraw();
-    // Draws the memo: the fill, the text and the border, in the device's own pixels.
-    void paintMemo(QPainter& painter) const;
+    // Draws the memo: the fill, the text and the border, in the device's own pixels, of
+    // which the window has `pixels`.
+    void paintMemo(QPainter& painter, QSize pixels) const;
     // Where the X server keeps the memo's picture, hands it the picture now if it has none or
     // an old one.
     void preparePicture();
 
     QPaintEngine* paintEngine() const override;
+    // A memo the window manager placed keeps that place when it is hidden and shown again.
+    void setVisible(bool visible) override;
 
   signals:
     void editRequested(tacklet::MemoWindow* memo, bool isNew);
@@ -101,6 +104,7 @@ class MemoWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void placeWindow(const QRect& rect);
     // From now on the record follows the screen.
     void followScreen();
 
@@ -113,6 +117,7 @@ class MemoWindow : public QWidget {
     bool appeared_ = false;
     bool unsure_ = true;
     bool correcting_ = false;
+    bool placedByWindowManager_ = false;  // a new memo, until it first appears
 
     // The X server draws the memo from a picture of it; painted again when this is unset.
     bool serverDrawn_ = false;

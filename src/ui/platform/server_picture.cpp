@@ -1,6 +1,7 @@
 #include "ui/platform/server_picture.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -16,6 +17,12 @@ ServerPictures::ServerPictures() {
         x11->connection() == nullptr) {
         return;
     }
+    // XWayland shows a window whose picture the server keeps late, and its compositor then no
+    // longer puts the window where it asked to be.
+    if (QScreen* screen = QGuiApplication::primaryScreen();
+        screen != nullptr && screen->name().startsWith(QLatin1String("XWAYLAND"))) {
+        return;
+    }
     connection_ = x11->connection();
     // The request carries its own header besides the pixels.
     maxRequestBytes_ = xcb_get_maximum_request_length(connection_) * 4 - 64;
@@ -25,6 +32,21 @@ ServerPictures::~ServerPictures() {
     if (connection_ != nullptr && gc_ != 0) {
         xcb_free_gc(connection_, gc_);
     }
+}
+
+QSize ServerPictures::windowPixels(QWidget& window) const {
+    if (connection_ == nullptr) {
+        return {};
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, id), nullptr);
+    QSize pixels;
+    if (geometry != nullptr) {
+        pixels = QSize(geometry->width, geometry->height);
+        std::free(geometry);
+    }
+    return pixels;
 }
 
 void ServerPictures::show(QWidget& window, const QImage& picture) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 
 #include <cstdint>
 
@@ -26,6 +27,9 @@ class ServerPictures {
     // Makes `picture` (in the window's own pixels) the window's background and shows it at once
     // where the window can be seen.
     void show(QWidget& window, const QImage& picture);
+
+    // The window's size in the server's pixels, as the server says.
+    QSize windowPixels(QWidget& window) const;
 
   private:
     xcb_connection_t* connection_ = nullptr;

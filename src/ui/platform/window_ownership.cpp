@@ -20,16 +20,13 @@ xcb_connection_t* xcbConnection() {
 
 }  // namespace
 
-Qt::WindowFlags WindowOwnership::flags() const {
-    return (owner_ != nullptr ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint;
+Qt::WindowFlags WindowOwnership::flags() {
+    return Qt::Window | Qt::FramelessWindowHint;
 }
 
 void WindowOwnership::mark(QWidget& window) {
     if (window.windowHandle() == nullptr) {
         return;
-    }
-    if (owner_ != nullptr && owner_->windowHandle() != nullptr) {
-        window.windowHandle()->setTransientParent(owner_->windowHandle());
     }
     xcb_connection_t* connection = xcbConnection();
     if (connection == nullptr) {

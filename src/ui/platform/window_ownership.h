@@ -1,8 +1,8 @@
-// Windows that belong to another window of the program, as the memos belong to the program's
-// icon: no entry of their own in a taskbar or a pager, and transient for their owner where
-// there is one to be transient for. A window manager refuses a window that is transient for a
-// window never shown, so without an owner (the icon lives in the system tray) they are
-// transient for none.
+// Windows that belong to the program without being windows of their own to the desktop, as the
+// memos: no entry in a taskbar or a pager. They are normal windows, transient for nothing: a
+// utility window is hidden by some window managers while another program is active, a
+// transient one is minimised with its owner, and a window transient for a window with a modal
+// dialog takes no input while the dialog is open.
 #pragma once
 
 #include <Qt>
@@ -15,17 +15,12 @@ namespace tacklet {
 
 class WindowOwnership {
   public:
-    // `owner` may be null.
-    void setOwner(QWidget* owner) { owner_ = owner; }
-    QWidget* owner() const { return owner_; }
-
-    // For a window with the owner, a tool window of it; without one, a window of its own.
-    Qt::WindowFlags flags() const;
-    // Call once the native window is made and before it is first shown.
+    // The flags such a window is made with.
+    static Qt::WindowFlags flags();
+    // Call once the native window is made and before each time it is shown.
     void mark(QWidget& window);
 
   private:
-    QWidget* owner_ = nullptr;
     // The X atoms, asked for once.
     bool atomsKnown_ = false;
     std::uint32_t state_ = 0;
