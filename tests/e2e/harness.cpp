@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <fcntl.h>
@@ -84,6 +85,32 @@ bool hasProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) 
     return reply && reply->type != XCB_ATOM_NONE;
 }
 
+// Maps a small window and waits (briefly) until the window manager marks it as managed: it has
+// then handled everything that came before.
+bool managesAProbe(xcb_connection_t* c, xcb_window_t root) {
+    const xcb_atom_t wmState = internAtom(c, "WM_STATE");
+    const xcb_window_t probe = xcb_generate_id(c);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    bool managed = false;
+    for (int look = 0; look < 100 && !managed; ++look) {
+        managed = hasProperty(c, probe, wmState);
+        if (!managed) {
+            auto attributes = owned(
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, probe), nullptr));
+            if (attributes && attributes->map_state == XCB_MAP_STATE_UNMAPPED) {
+                xcb_map_window(c, probe);
+                xcb_flush(c);
+            }
+            QThread::msleep(20);
+        }
+    }
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    return managed;
+}
+
 void writeText(const QString& path, const std::string& text) {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -93,7 +120,7 @@ void writeText(const QString& path, const std::string& text) {
 
 }  // namespace
 
-XSession::XSession(WindowManager windowManager) {
+XSession::XSession(WindowManager windowManager, bool panel) {
     if (!startServer()) {
         return;
     }
@@ -101,30 +128,7 @@ XSession::XSession(WindowManager windowManager) {
     // another go.
     bool ended = true;
     for (int attempt = 0; attempt < 3 && ended; ++attempt) {
-        windowManager_ = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display_);
-        // Its settings go to a home of its own, never the user's.
-        env.insert(QStringLiteral("HOME"), windowManagerHome_.path());
-        windowManager_->setProcessEnvironment(env);
-        windowManager_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        if (windowManager == WindowManager::Fluxbox) {
-            // No wallpaper (its setter would show a message box of its own), and quiet: it
-            // says at length which settings it does not find.
-            QDir(windowManagerHome_.path()).mkpath(QStringLiteral(".fluxbox"));
-            const QString config = windowManagerHome_.filePath(QStringLiteral(".fluxbox/"));
-            writeText(config + QStringLiteral("overlay"), "background: none\n");
-            writeText(
-                config + QStringLiteral("init"),
-                "session.styleOverlay: " + (config + QStringLiteral("overlay")).toStdString() +
-                    "\nsession.screen0.toolbar.visible: true\n");
-            windowManager_->setProcessChannelMode(QProcess::SeparateChannels);
-            windowManager_->setStandardErrorFile(QProcess::nullDevice());
-            windowManager_->setStandardOutputFile(QProcess::nullDevice());
-            windowManager_->start(QStringLiteral("fluxbox"), {});
-        } else {
-            windowManager_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        }
+        startWindowManager(windowManager, panel);
         if (!windowManager_->waitForStarted(static_cast<int>(kDeadline.count()))) {
             error_ = QStringLiteral("the window manager did not start");
             return;
@@ -133,6 +137,62 @@ XSession::XSession(WindowManager windowManager) {
     }
     // A desktop colour, so that screenshots show the memos' black borders.
     run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#3A6EA5")});
+}
+
+void XSession::startWindowManager(WindowManager windowManager, bool panel) {
+    windowManager_ = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    // Its settings go to a home of its own, never the user's; a Qt window manager talks to
+    // the X server whatever the tests' own platform.
+    env.insert(QStringLiteral("HOME"), windowManagerHome_.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"),
+               windowManagerHome_.filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    windowManager_->setProcessEnvironment(env);
+    // Most say at length which settings and services they do not find.
+    windowManager_->setStandardErrorFile(QProcess::nullDevice());
+    windowManager_->setStandardOutputFile(QProcess::nullDevice());
+    const QString home = windowManagerHome_.path() + QLatin1Char('/');
+    // A bus of their own for those that keep their settings through one.
+    const QString bus = QStringLiteral("dbus-run-session");
+    switch (windowManager) {
+        case WindowManager::Openbox:
+            windowManager_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            windowManager_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+            return;
+        case WindowManager::Fluxbox: {
+            // No wallpaper (its setter would show a message box of its own).
+            QDir(home).mkpath(QStringLiteral(".fluxbox"));
+            const QString config = home + QStringLiteral(".fluxbox/");
+            writeText(config + QStringLiteral("overlay"), "background: none\n");
+            writeText(
+                config + QStringLiteral("init"),
+                "session.styleOverlay: " + (config + QStringLiteral("overlay")).toStdString() +
+                    "\nsession.screen0.toolbar.visible: " + (panel ? "true" : "false") + "\n");
+            windowManager_->start(QStringLiteral("fluxbox"), {});
+            return;
+        }
+        case WindowManager::Icewm:
+            QDir(home).mkpath(QStringLiteral(".icewm"));
+            writeText(home + QStringLiteral(".icewm/preferences"),
+                      std::string("ShowTaskBar=") + (panel ? "1" : "0") + "\n");
+            windowManager_->start(QStringLiteral("icewm"), {});
+            return;
+        case WindowManager::Xfwm4:
+            windowManager_->start(bus, {QStringLiteral("--"), QStringLiteral("xfwm4"),
+                                        QStringLiteral("--compositor=off")});
+            return;
+        case WindowManager::Mutter:
+            windowManager_->start(bus, {QStringLiteral("--"), QStringLiteral("mutter"),
+                                        QStringLiteral("--x11"), QStringLiteral("--replace")});
+            return;
+        case WindowManager::Kwin:
+            windowManager_->start(bus, {QStringLiteral("--"), QStringLiteral("kwin_x11"),
+                                        QStringLiteral("--replace")});
+            return;
+    }
 }
 
 bool XSession::startServer() {
@@ -220,7 +280,6 @@ bool XSession::waitForWindowManager(bool& ended) {
     }
     const xcb_window_t root = screens.data->root;
     const xcb_atom_t check = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
-    const xcb_atom_t wmState = internAtom(c, "WM_STATE");
     // A wait ends early when openbox has: no window manager is coming.
     ended = false;
     auto endedNow = [&] { return ended = ended || windowManager_->waitForFinished(0); };
@@ -237,25 +296,9 @@ bool XSession::waitForWindowManager(bool& ended) {
                      : QStringLiteral("the window manager did not announce itself on ") + display_;
         return false;
     }
-    const xcb_window_t probe = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screens.data->root_visual, 0, nullptr);
     // A window manager marks every window it manages with WM_STATE. While openbox starts up it
     // drops requests to map a window: ask again until one is taken.
-    const bool managed = waitUntil([&] {
-        if (endedNow() || hasProperty(c, probe, wmState)) {
-            return true;
-        }
-        auto attributes =
-            owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, probe), nullptr));
-        if (attributes && attributes->map_state == XCB_MAP_STATE_UNMAPPED) {
-            xcb_map_window(c, probe);
-            xcb_flush(c);
-        }
-        return false;
-    });
-    xcb_destroy_window(c, probe);
-    xcb_flush(c);
+    const bool managed = waitUntil([&] { return endedNow() || managesAProbe(c, root); });
     if (ended || !managed) {
         error_ = ended
                      ? endedText
@@ -263,6 +306,17 @@ bool XSession::waitForWindowManager(bool& ended) {
         return false;
     }
     return true;
+}
+
+bool XSession::waitForWindowManagerToCatchUp() const {
+    const QByteArray name = display_.toLocal8Bit();
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(
+        xcb_connect(name.constData(), nullptr), xcb_disconnect);
+    if (xcb_connection_has_error(connection.get())) {
+        return false;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+    return waitUntil([&] { return managesAProbe(connection.get(), root); });
 }
 
 bool XSession::startTray() {
@@ -280,24 +334,76 @@ bool XSession::startTray() {
         return false;
     }
     // The tray is there once the selection that programs look for has an owner.
-    return waitUntil([&] {
-        xcb_connection_t* c = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
-        bool owned = false;
-        if (xcb_connection_has_error(c) == 0) {
-            const char name[] = "_NET_SYSTEM_TRAY_S0";
-            auto* atom =
-                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-            if (atom != nullptr) {
-                auto* owner = xcb_get_selection_owner_reply(
-                    c, xcb_get_selection_owner(c, atom->atom), nullptr);
-                owned = owner != nullptr && owner->owner != XCB_NONE;
-                free(owner);
-                free(atom);
-            }
+    return waitUntil([&] { return trayOwned() && tray_->state() == QProcess::Running; });
+}
+
+bool XSession::stopTray() {
+    if (tray_) {
+        tray_->terminate();
+        tray_->waitForFinished(static_cast<int>(kDeadline.count()));
+        tray_.reset();
+    }
+    return waitUntil([&] { return !trayOwned(); });
+}
+
+bool XSession::trayOwned() const {
+    xcb_connection_t* c = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
+    bool owned = false;
+    if (xcb_connection_has_error(c) == 0) {
+        const char name[] = "_NET_SYSTEM_TRAY_S0";
+        auto* atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+        if (atom != nullptr) {
+            auto* owner =
+                xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+            owned = owner != nullptr && owner->owner != XCB_NONE;
+            free(owner);
+            free(atom);
         }
-        xcb_disconnect(c);
-        return owned && tray_->state() == QProcess::Running;
-    });
+    }
+    xcb_disconnect(c);
+    return owned;
+}
+
+QString XSession::activeWindow() const {
+    // "_NET_ACTIVE_WINDOW(WINDOW): window id # 0x600006"
+    const QString out = run(QStringLiteral("xprop"),
+                            {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")})
+                            .out;
+    bool ok = false;
+    const qulonglong id = out.section(QLatin1Char('#'), 1)
+                              .section(QLatin1Char(','), 0, 0)
+                              .trimmed()
+                              .toULongLong(&ok, 16);
+    return ok ? QString::number(id) : QString();
+}
+
+bool XSession::viewable(const QString& window) const {
+    return run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window})
+        .out.contains(QStringLiteral("IsViewable"));
+}
+
+bool XSession::shown(const QString& window) const {
+    return viewable(window) && !run(QStringLiteral("xprop"), {QStringLiteral("-id"), window,
+                                                              QStringLiteral("_NET_WM_STATE")})
+                                    .out.contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
+}
+
+std::optional<QString> XSession::startOtherProgram(const QString& title) {
+    auto other = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    other->setProcessEnvironment(env);
+    other->setStandardOutputFile(QProcess::nullDevice());
+    other->setStandardErrorFile(QProcess::nullDevice());
+    other->start(QStringLiteral("xterm"),
+                 {QStringLiteral("-T"), title, QStringLiteral("-geometry"),
+                  QStringLiteral("40x6+560+560"), QStringLiteral("-e"), QStringLiteral("cat")});
+    if (!other->waitForStarted(static_cast<int>(kDeadline.count()))) {
+        return std::nullopt;
+    }
+    others_.push_back(std::move(other));
+    return waitForWindow(QStringLiteral("^%1$").arg(QRegularExpression::escape(title)));
 }
 
 void XSession::killServer() {
@@ -308,10 +414,16 @@ void XSession::killServer() {
 }
 
 XSession::~XSession() {
+    for (auto& other : others_) {
+        other->kill();
+        other->waitForFinished(-1);
+    }
+    // Asked to end, then made to: some window managers stay on for a long while after the
+    // programs they managed were killed, and nothing of them is wanted any more.
     for (auto* p : {tray_.get(), windowManager_.get(), server_.get()}) {
         if (p != nullptr && p->state() != QProcess::NotRunning) {
             p->terminate();
-            if (!p->waitForFinished(static_cast<int>(kDeadline.count()))) {
+            if (!p->waitForFinished(5000)) {
                 p->kill();
                 p->waitForFinished(-1);
             }

@@ -45,12 +45,13 @@ CommandResult runToTheEnd(const QString& program, const QStringList& args,
 
 // Xvfb with a window manager (openbox unless asked) on a free display; both end with the object.
 // The display is one of TACKLET_E2E_DISPLAYS ("300-399", or one number) when that is set, else any
-// free one.
-enum class WindowManager { Openbox, Fluxbox };
+// free one. fluxbox and icewm come with their panel, which holds a system tray, unless told not
+// to; the others have no panel.
+enum class WindowManager { Openbox, Fluxbox, Icewm, Xfwm4, Mutter, Kwin };
 
 class XSession {
   public:
-    explicit XSession(WindowManager windowManager = WindowManager::Openbox);
+    explicit XSession(WindowManager windowManager = WindowManager::Openbox, bool panel = true);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -99,6 +100,20 @@ class XSession {
 
     // Starts a system tray (trayer) and waits until it holds the tray selection.
     bool startTray();
+    // Ends it, and waits until the tray selection has no owner.
+    bool stopTray();
+    // Returns once the window manager has handled everything that happened before: it has
+    // taken over a window mapped now.
+    bool waitForWindowManagerToCatchUp() const;
+    // The window the window manager says is active.
+    QString activeWindow() const;
+    // Whether the window is mapped.
+    bool viewable(const QString& window) const;
+    // Whether it is on the screen: mapped, and not hidden by the window manager (which a
+    // compositing one does without unmapping it).
+    bool shown(const QString& window) const;
+    // Starts another program's window (a terminal titled `title`) and waits for it.
+    std::optional<QString> startOtherProgram(const QString& title);
     // The display goes away at once, as when the X server dies.
     void killServer();
 
@@ -110,14 +125,17 @@ class XSession {
   private:
     bool startServer();
     bool startServerOn(std::optional<int> display);
-    // `ended` tells whether openbox ended while it was waited for.
+    void startWindowManager(WindowManager windowManager, bool panel);
+    // `ended` tells whether the window manager ended while it was waited for.
     bool waitForWindowManager(bool& ended);
+    bool trayOwned() const;
 
     QString display_;
     std::unique_ptr<QProcess> server_;
     QTemporaryDir windowManagerHome_;
     std::unique_ptr<QProcess> windowManager_;
     std::unique_ptr<QProcess> tray_;
+    std::vector<std::unique_ptr<QProcess>> others_;
     bool ok_ = false;
     QString error_;
     int nextSpareKeycode_ = 223;
@@ -194,7 +212,8 @@ class TackletProcess {
 // A test of the program in a session of its own: the session, the install, the program.
 class ProgramTest : public ::testing::Test {
   protected:
-    explicit ProgramTest(WindowManager windowManager = WindowManager::Openbox) : x(windowManager) {}
+    explicit ProgramTest(WindowManager windowManager = WindowManager::Openbox, bool panel = true)
+        : x(windowManager, panel) {}
     void SetUp() override;
 
     // Starts the program and waits for its icon.

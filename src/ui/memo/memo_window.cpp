@@ -230,16 +230,20 @@ void MemoWindow::placeWindow(const QRect& rect) {
 }
 
 void MemoWindow::setVisible(bool visible) {
-    if (!visible && isVisible() && !testAttribute(Qt::WA_Moved)) {
-        // Shown again without a place of its own, it would be placed anew: it keeps the one the
-        // window manager gave it, as the window system says it is.
+    if (!visible && isVisible()) {
+        // A window shown again without a place of its own is placed anew by the window
+        // manager: it keeps the one it has, as the window system says where the program does
+        // not know for sure.
         QPoint at = pos();
-        if (std::optional<QPoint> found = desk_.positionKeeper().screenPositions({this}).front()) {
-            at = *found;
+        if (positionUnsure()) {
+            if (std::optional<QPoint> found =
+                    desk_.positionKeeper().screenPositions({this}).front()) {
+                at = *found;
+            }
         }
         correcting_ = true;
         move(at);
-        // Through the window too: only then does the window manager hear of a place of its own.
+        // Through the window: only then does the window manager hear it is the window's own.
         if (QWindow* window = windowHandle()) {
             window->setFramePosition(at);
         }
