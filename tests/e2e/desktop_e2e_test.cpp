@@ -1,8 +1,7 @@
-// The program as a desktop installs it: the installed tree, the Debian package, and the choice
-// of window system on a Wayland session.
+// The program as a desktop installs it: the installed tree, and the choice of window system on
+// a Wayland session. (The Debian package: scripts/package-check.)
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 
 #include <csignal>
@@ -82,6 +81,9 @@ TEST(DesktopE2e, TheInstalledTreeStartsAndShowsItsIcon) {
     ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly)) << metainfo.fileName().toStdString();
     EXPECT_TRUE(metainfo.readAll().contains(
         R"(<launchable type="desktop-id">tacklet.desktop</launchable>)"));
+    QFile manual(prefix.filePath(QStringLiteral("share/man/man1/tacklet.1")));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << manual.fileName().toStdString();
+    EXPECT_TRUE(manual.readAll().contains("\n.SH NAME\ntacklet \\- "));
 
     XSession x;
     ASSERT_TRUE(x.ok()) << x.error().toStdString();
@@ -116,41 +118,6 @@ TEST(DesktopE2e, TheInstalledTreeStartsAndShowsItsIcon) {
     x.screenshot(QStringLiteral(TACKLET_SHOTS "/installed-icon.png"));
     program.signal(SIGTERM);
     EXPECT_EQ(program.waitForExit(), 0);
-}
-
-TEST(DesktopE2e, CpackMakesADebianPackageWithItsDependencies) {
-    QTemporaryDir out;
-    CommandResult pack = runTool(
-        QStringLiteral(TACKLET_CPACK),
-        {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-         QStringLiteral(TACKLET_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"), out.path()});
-    ASSERT_EQ(pack.exitCode, 0) << pack.out.toStdString();
-    QStringList debs = QDir(out.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
-    ASSERT_EQ(debs.size(), 1);
-    const QString deb = out.filePath(debs.first());
-
-    CommandResult fields =
-        runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Package"),
-                                             QStringLiteral("Version"), QStringLiteral("Depends")});
-    ASSERT_EQ(fields.exitCode, 0) << fields.out.toStdString();
-    EXPECT_TRUE(fields.out.contains(QStringLiteral("Package: tacklet\n")));
-    EXPECT_TRUE(fields.out.contains(QStringLiteral("Version: 2.0.1\n")));
-    for (const char* dependency : {"libqt6widgets6", "libqt6gui6", "fonts-ipafont-gothic"}) {
-        EXPECT_TRUE(fields.out.contains(QLatin1String(dependency)))
-            << dependency << " in " << fields.out.toStdString();
-    }
-
-    CommandResult contents = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), deb});
-    ASSERT_EQ(contents.exitCode, 0);
-    for (const char* file :
-         {" ./usr/bin/tacklet\n", " ./usr/share/applications/tacklet.desktop\n",
-          " ./usr/share/icons/hicolor/32x32/apps/tacklet.png\n",
-          " ./usr/share/icons/hicolor/scalable/apps/tacklet.svg\n",
-          " ./usr/share/metainfo/org.example.tacklet.metainfo.xml\n",
-          " ./usr/share/man/man1/tacklet.1.gz\n", " ./usr/share/doc/tacklet/copyright\n",
-          " ./usr/share/doc/tacklet/changelog.gz\n"}) {
-        EXPECT_TRUE(contents.out.contains(QLatin1String(file))) << file;
-    }
 }
 
 // A Wayland session where no compositor answers at this name: only X can show the program.
