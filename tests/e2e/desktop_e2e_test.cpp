@@ -270,7 +270,8 @@ TEST(DesktopE2e, WithoutXWaylandOrAWaylandTheProgramCanUseItSaysSoInOneLine) {
     // before Qt would abort, and ends.
     EXPECT_EQ(program.waitForExit(), 1);
     QString said = program.errorOutput();
-    EXPECT_TRUE(said.startsWith(QStringLiteral("tacklet: no XWayland (DISPLAY is not set)")))
+    EXPECT_TRUE(
+        said.startsWith(QStringLiteral("tacklet: XWayland がなく (DISPLAY が設定されていません)")))
         << said.toStdString();
     EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
     EXPECT_FALSE(QFile::exists(install.path(QStringLiteral("runtime/tacklet.lock"))));

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 
 #include "core/res/error_text.h"
+#include "core/res/string_table.h"
 #include "core/store/data_file.h"
 #include "core/store/safe_file.h"
 #include "ui/app/main_window.h"
@@ -268,7 +269,7 @@ TEST_P(NotAFile, TheUserIsToldWhichFileAndWhyAndItStays) {
         ASSERT_EQ(::symlink(target.c_str(), used.c_str()), 0);
     }
     const QString usedText = QString::fromStdString(used);
-    const QString reason = QString::fromStdString(errorText(c.reason));
+    const QString reason = QString::fromStdString(errorText(c.reason, StringTable()));
 
     TackletState state;
     MainWindow window(state, optionsBelow(dir, top.path()));

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "core/app/command_line_text.h"
 #include "core/app/file_paths.h"
 #include "core/res/string_table.h"
 #include "ui/memo/memo_desk.h"
@@ -188,8 +189,11 @@ bool Session::reportFile(SaveTrigger trigger, const FileResult& result, int mess
                                QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel,
                                QMessageBox::Cancel, "SaveFailedBox") == QMessageBox::Ok;
         case FailureNotice::Log:
-            std::fprintf(stderr, "tacklet: could not save %s: %s\n", result.path.c_str(),
-                         reasonText(result).toLocal8Bit().constData());
+            std::fputs(terminalLine(interfaceString(IDS_SAVE_FAILED_LINE)
+                                        .arg(file, reasonText(result))
+                                        .toStdString())
+                           .c_str(),
+                       stderr);
             return false;
     }
     return false;
