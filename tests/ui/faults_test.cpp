@@ -255,11 +255,11 @@ TEST_P(NotAFile, TheUserIsToldWhichFileAndWhyAndItStays) {
     QTemporaryDir top;
     const QString dir = top.filePath(QStringLiteral("data"));
     QDir().mkpath(dir);
-    QDir().mkpath(top.filePath(QStringLiteral("config")));
+    QDir().mkpath(top.filePath(QStringLiteral("config/tacklet")));
     const bool memos = c.place == NoFile::DataFifo || c.place == NoFile::DataDanglingLink;
     const bool fifo = c.place == NoFile::DataFifo || c.place == NoFile::SettingsFifo;
     const std::string used =
-        (memos ? dir + QStringLiteral("/tacklet.dat") : top.filePath("config/tacklet.ini"))
+        (memos ? dir + QStringLiteral("/tacklet.dat") : top.filePath("config/tacklet/tacklet.ini"))
             .toStdString();
     // Where a drive not yet mounted would be.
     const std::string target = top.filePath(QStringLiteral("unmounted/memos")).toStdString();

@@ -601,7 +601,7 @@ TEST(Files, ASaveWritesTheSameBytesInEveryLanguage) {
         window.session().save(SaveTrigger::Command);
         window.session().waitForSaves();
         written[language] = {readFile(dir.filePath(QStringLiteral("tacklet.dat"))),
-                             readFile(dir.filePath(QStringLiteral("config/tacklet.ini")))};
+                             readFile(dir.filePath(QStringLiteral("config/tacklet/tacklet.ini")))};
     }
     EXPECT_NE(written["ja"].first.find("\x93\xfa\x96\x7b"), std::string::npos);
     EXPECT_NE(written["ja"].second.find("AlignPos=1014"), std::string::npos);

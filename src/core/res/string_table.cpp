@@ -336,6 +336,24 @@ std::string_view loadString(int id) {
             return QT_TRANSLATE_NOOP("StringTable",
                                      "%1 がその間に書き換えられました。その版は %2 として"
                                      "残してあります");
+        case IDS_SETTINGS_MOVED:
+            //: %1: where the settings file was, %2: where it is now.
+            return QT_TRANSLATE_NOOP("StringTable", "設定のファイル %1 を %2 に移しました");
+        case IDS_SETTINGS_IN_BOTH_PLACES:
+            //: %1: the old place of the settings file, %2: the new one.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "設定のファイルが %1 と %2 の両方にあります。%2 を使い、"
+                                     "%1 はそのままにします");
+        case IDS_SETTINGS_NOT_MOVED:
+            //: %1: the old place of the settings file, %2: the new one, %3: the reason.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "設定のファイル %1 を %2 に移せませんでした (%3)。"
+                                     "今回は %1 を使います");
+        case IDS_SETTINGS_OLD_NOT_A_FILE:
+            //: %1: the old place of the settings file, %2: the new one.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "%1 は通常のファイルではないので、そのままにします。"
+                                     "設定は %2 に保存します");
         default:
             return {};
     }

@@ -649,6 +649,26 @@ More in the manual: man tacklet
         <extracomment>%1: the data file, %2: where the other version was kept.</extracomment>
         <translation>%1 changed meanwhile; that version was kept as %2</translation>
     </message>
+    <message>
+        <source>設定のファイル %1 を %2 に移しました</source>
+        <extracomment>%1: where the settings file was, %2: where it is now.</extracomment>
+        <translation>moved the settings file %1 to %2</translation>
+    </message>
+    <message>
+        <source>設定のファイルが %1 と %2 の両方にあります。%2 を使い、%1 はそのままにします</source>
+        <extracomment>%1: the old place of the settings file, %2: the new one.</extracomment>
+        <translation>there is a settings file at %1 and at %2: using %2, leaving %1 as it is</translation>
+    </message>
+    <message>
+        <source>設定のファイル %1 を %2 に移せませんでした (%3)。今回は %1 を使います</source>
+        <extracomment>%1: the old place of the settings file, %2: the new one, %3: the reason.</extracomment>
+        <translation>could not move the settings file %1 to %2 (%3); using %1 this time</translation>
+    </message>
+    <message>
+        <source>%1 は通常のファイルではないので、そのままにします。設定は %2 に保存します</source>
+        <extracomment>%1: the old place of the settings file, %2: the new one.</extracomment>
+        <translation>%1 is not a regular file, so it stays as it is; the settings are kept in %2</translation>
+    </message>
 </context>
 <context>
     <name>aboutdialog</name>

@@ -9,6 +9,7 @@
 
 #include "core/app/command_line_text.h"
 #include "core/app/file_paths.h"
+#include "core/app/settings_move.h"
 #include "core/res/string_table.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/platform/font_conversion.h"
@@ -27,6 +28,35 @@ std::string orStandard(const QString& given, QStandardPaths::StandardLocation lo
     return (given.isEmpty() ? QStandardPaths::writableLocation(location) : given).toStdString();
 }
 
+// The settings file of this run, once one left at its old place is moved: said in one line.
+std::string settingsFileIn(const std::string& configHome) {
+    const SettingsMove move = moveOldSettings(configHome);
+    const QString from = QString::fromStdString(move.from);
+    const QString to = QString::fromStdString(move.to);
+    QString said;
+    switch (move.outcome) {
+        case SettingsMove::Outcome::NothingThere:
+            break;
+        case SettingsMove::Outcome::Moved:
+            said = interfaceString(IDS_SETTINGS_MOVED).arg(from, to);
+            break;
+        case SettingsMove::Outcome::BothThere:
+            said = interfaceString(IDS_SETTINGS_IN_BOTH_PLACES).arg(from, to);
+            break;
+        case SettingsMove::Outcome::NotMoved:
+            said = interfaceString(IDS_SETTINGS_NOT_MOVED)
+                       .arg(from, to, tacklet::reasonText(move.error));
+            break;
+        case SettingsMove::Outcome::NotAFile:
+            said = interfaceString(IDS_SETTINGS_OLD_NOT_A_FILE).arg(from, to);
+            break;
+    }
+    if (!said.isEmpty()) {
+        std::fputs(terminalLine(said.toStdString()).c_str(), stderr);
+    }
+    return move.use;
+}
+
 }  // namespace
 
 Session::Session(TackletState& state, MemoDesk& desk, SessionOptions options, QWidget* owner)
@@ -35,7 +65,7 @@ Session::Session(TackletState& state, MemoDesk& desk, SessionOptions options, QW
       options_(std::move(options)),
       owner_(owner),
       settings_(
-          settingsPathIn(orStandard(options_.configHome, QStandardPaths::GenericConfigLocation))) {
+          settingsFileIn(orStandard(options_.configHome, QStandardPaths::GenericConfigLocation))) {
     // The options and the memo font come first; the font is measured when the memos are
     // loaded.
     settingsRead_ = settings_.load(systemLogFont, state_, largestFontHeight(screenDpi()));
