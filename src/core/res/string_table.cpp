@@ -354,6 +354,20 @@ std::string_view loadString(int id) {
             return QT_TRANSLATE_NOOP("StringTable",
                                      "%1 は通常のファイルではないので、そのままにします。"
                                      "設定は %2 に保存します");
+        case IDS_TRAY_TIP:
+            //: The tray icon's tooltip.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "Tacklet\nクリック: 新しいメモ\n右クリック: メニュー");
+        case IDS_DESKTOP_ICON_TIP:
+            //: The desktop icon's tooltip.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "Tacklet\nダブルクリック: 新しいメモ\nクリック: メニュー\n"
+                                     "ドラッグ: 移動");
+        case IDS_FIRST_START_TRAY_HINT:
+            //: Shown by the tray icon at the very first start.
+            return QT_TRANSLATE_NOOP(
+                "StringTable",
+                "メモはこのアイコンから作ります。\nクリック: 新しいメモ\n右クリック: メニュー");
         default:
             return {};
     }

@@ -105,6 +105,11 @@ enum StringId : int {
     IDS_SETTINGS_NOT_MOVED = 10272,
     IDS_SETTINGS_OLD_NOT_A_FILE = 10273,
 
+    // The icon explains itself.
+    IDS_TRAY_TIP = 10280,
+    IDS_DESKTOP_ICON_TIP = 10281,
+    IDS_FIRST_START_TRAY_HINT = 10282,
+
     // Another program changed the data file.
     IDS_OTHER_VERSION_KEPT = 10150,
     IDS_DAMAGED_VERSION_KEPT = 10151,

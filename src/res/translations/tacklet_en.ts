@@ -669,6 +669,35 @@ More in the manual: man tacklet
         <extracomment>%1: the old place of the settings file, %2: the new one.</extracomment>
         <translation>%1 is not a regular file, so it stays as it is; the settings are kept in %2</translation>
     </message>
+    <message>
+        <source>Tacklet
+クリック: 新しいメモ
+右クリック: メニュー</source>
+        <extracomment>The tray icon&apos;s tooltip.</extracomment>
+        <translation>Tacklet
+Click: new memo
+Right-click: menu</translation>
+    </message>
+    <message>
+        <source>Tacklet
+ダブルクリック: 新しいメモ
+クリック: メニュー
+ドラッグ: 移動</source>
+        <extracomment>The desktop icon&apos;s tooltip.</extracomment>
+        <translation>Tacklet
+Double-click: new memo
+Click: menu
+Drag: move</translation>
+    </message>
+    <message>
+        <source>メモはこのアイコンから作ります。
+クリック: 新しいメモ
+右クリック: メニュー</source>
+        <extracomment>Shown by the tray icon at the very first start.</extracomment>
+        <translation>Memos start from this icon.
+Click: new memo
+Right-click: menu</translation>
+    </message>
 </context>
 <context>
     <name>aboutdialog</name>

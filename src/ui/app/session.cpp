@@ -5,6 +5,7 @@
 #include <QSessionManager>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <cstdio>
 
 #include "core/app/command_line_text.h"
@@ -68,6 +69,8 @@ Session::Session(TackletState& state, MemoDesk& desk, SessionOptions options, QW
           settingsFileIn(orStandard(options_.configHome, QStandardPaths::GenericConfigLocation))) {
     // The options and the memo font come first; the font is measured when the memos are
     // loaded.
+    struct stat st {};
+    settingsExisted_ = ::lstat(settings_.path().c_str(), &st) == 0;
     settingsRead_ = settings_.load(systemLogFont, state_, largestFontHeight(screenDpi()));
     autoSaveTimer_.setSingleShot(true);
     autoSaveTimer_.setInterval(options_.autoSaveDelayMs);
@@ -112,6 +115,7 @@ void Session::loadMemos() {
     }
     desk_.showHeld();
     loaded_ = true;
+    firstStart_ = !stored.exists && !settingsExisted_;
     emit memosLoaded();
     reportDamage(stored);
 }
