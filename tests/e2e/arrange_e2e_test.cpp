@@ -94,7 +94,7 @@ class ArrangeE2e : public ProgramTest, public ::testing::WithParamInterface<int>
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
-        install.writeFile(QStringLiteral("config/tacklet.ini"),
+        install.writeFile(QStringLiteral("config/tacklet/tacklet.ini"),
                           "[Tacklet]\r\nAlignPos=" + std::to_string(GetParam()) + "\r\n");
         ASSERT_NO_FATAL_FAILURE(startProgram());
         // One search for all: each search walks every window.

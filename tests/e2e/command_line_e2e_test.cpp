@@ -1,6 +1,6 @@
 // The real program's command line, started as from a shell: what each command line prints,
-// where, and how it exits, with no copy running or no display; and that none of
-// them leaves a lock, a socket or a window behind. (Only Wayland: desktop_e2e_test.cpp.)
+// where, in which language, and how it exits, with no copy running or no display; and that none
+// of them leaves a lock, a socket or a window behind. (Only Wayland: desktop_e2e_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -21,6 +21,7 @@ enum class Display { Installed, None, Unreachable };
 
 struct LineCase {
     const char* name;
+    const char* lang;  // the value of LANG
     QStringList args;
     Display display;
     int exitCode;
@@ -40,6 +41,7 @@ class CommandLineE2e : public ProgramTest, public ::testing::WithParamInterface<
 TEST_P(CommandLineE2e, PrintsAndExitsAsAShellExpects) {
     const LineCase& c = GetParam();
     QProcessEnvironment env = install.environment(x);
+    env.insert(QStringLiteral("LANG"), QLatin1String(c.lang));
     switch (c.display) {
         case Display::Installed:
             break;
@@ -68,75 +70,130 @@ TEST_P(CommandLineE2e, PrintsAndExitsAsAShellExpects) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, CommandLineE2e,
     ::testing::Values(
+        LineCase{"HelpInJapanese",
+                 "ja_JP.UTF-8",
+                 {QStringLiteral("--help")},
+                 Display::Installed,
+                 0,
+                 "^使い方: tacklet \\[オプション\\]\\n(.|\\n)*--toggle(.|\\n)*man tacklet",
+                 "^$"},
+        LineCase{"HelpInTheCLocale",
+                 "C",
+                 {QStringLiteral("-h")},
+                 Display::None,
+                 0,
+                 "^使い方: tacklet",
+                 "^$"},
+        LineCase{
+            "UnknownOptionInJapanese",
+            "ja_JP.UTF-8",
+            {QStringLiteral("--bogus")},
+            Display::Installed,
+            2,
+            "^$",
+            "^tacklet: '--bogus' というオプションはありません。使い方: tacklet \\[[^\\n]*\\]\\n$"},
+        LineCase{"NoDisplayInJapanese",
+                 "ja_JP.UTF-8",
+                 {},
+                 Display::None,
+                 1,
+                 "^$",
+                 "^tacklet: [^\\n]*DISPLAY が設定されていません[^\\n]*XWayland のある "
+                 "Wayland[^\\n]*\\n$"},
+        LineCase{"NotRunningInJapanese",
+                 "ja_JP.UTF-8",
+                 {QStringLiteral("--quit")},
+                 Display::Installed,
+                 3,
+                 "^$",
+                 "^tacklet: Tacklet は動いていません\\n$"},
         LineCase{"Help",
+                 "en_US.UTF-8",
                  {QStringLiteral("--help")},
                  Display::Installed,
                  0,
                  "^Usage: tacklet \\[OPTION\\]\\n(.|\\n)*--toggle(.|\\n)*shown at the next start",
                  "^$"},
         LineCase{"HelpWithoutADisplay",
+                 "en_US.UTF-8",
                  {QStringLiteral("-h")},
                  Display::None,
                  0,
                  "^Usage: tacklet",
                  "^$"},
         LineCase{"Version",
+                 "en_US.UTF-8",
                  {QStringLiteral("--version")},
                  Display::None,
                  0,
                  "^tacklet \\d+\\.\\d+\\.\\d+\\n$",
                  "^$"},
         LineCase{"UnknownOption",
+                 "en_US.UTF-8",
                  {QStringLiteral("--bogus")},
                  Display::Installed,
                  2,
                  "^$",
                  "^tacklet: unknown option '--bogus'; usage: tacklet \\[[^\\n]*\\]\\n$"},
         LineCase{"TwoCommands",
+                 "en_US.UTF-8",
                  {QStringLiteral("--save"), QStringLiteral("--quit")},
                  Display::Installed,
                  2,
                  "^$",
                  kOneLine},
         LineCase{"ATextAMemoCannotHold",
+                 "en_US.UTF-8",
                  {QStringLiteral("--new"), QStringLiteral("😀")},
                  Display::Installed,
                  2,
                  "^$",
                  "^tacklet: --new: [^\\n]*U\\+1F600[^\\n]*\\n$"},
         LineCase{
-            "NoDisplay", {}, Display::None, 1, "^$", "^tacklet: [^\\n]*DISPLAY is not set\\n$"},
+            "NoDisplay",
+            "en_US.UTF-8",
+            {},
+            Display::None,
+            1,
+            "^$",
+            "^tacklet: [^\\n]*DISPLAY is not set[^\\n]*an X session, or Wayland with XWayland\\n$"},
         LineCase{"NoDisplayForANewMemo",
+                 "en_US.UTF-8",
                  {QStringLiteral("--new"), QStringLiteral("x")},
                  Display::None,
                  1,
                  "^$",
                  kOneLine},
         LineCase{"AnXServerThatIsNotThere",
+                 "en_US.UTF-8",
                  {},
                  Display::Unreachable,
                  1,
                  "^$",
                  "^tacklet: cannot connect to the X display :987654\\n$"},
         LineCase{"ToggleWithNothingRunning",
+                 "en_US.UTF-8",
                  {QStringLiteral("--toggle")},
                  Display::Installed,
                  3,
                  "^$",
                  "^tacklet: Tacklet is not running\\n$"},
         LineCase{"HideWithNothingRunning",
+                 "en_US.UTF-8",
                  {QStringLiteral("--hide-all")},
                  Display::None,
                  3,
                  "^$",
                  "^tacklet: Tacklet is not running\\n$"},
         LineCase{"SaveWithNothingRunning",
+                 "en_US.UTF-8",
                  {QStringLiteral("--save")},
                  Display::Installed,
                  3,
                  "^$",
                  "^tacklet: Tacklet is not running\\n$"},
         LineCase{"QuitWithNothingRunning",
+                 "en_US.UTF-8",
                  {QStringLiteral("--quit")},
                  Display::Installed,
                  3,
@@ -152,8 +209,8 @@ TEST_F(AutostartE2e, OnWritesAValidEntryForThisCopyAndOffRemovesIt) {
     env.remove(QStringLiteral("DISPLAY"));
     CommandResult on = tacklet({QStringLiteral("--autostart"), QStringLiteral("on")}, env);
     EXPECT_EQ(on.exitCode, 0);
-    EXPECT_EQ(on.out, QStringLiteral("tacklet: Tacklet starts at login from now on: wrote ") +
-                          entry + QStringLiteral("\n"));
+    EXPECT_EQ(on.out, QStringLiteral("tacklet: これからはログイン時に Tacklet を起動します: ") +
+                          entry + QStringLiteral(" を作りました\n"));
     EXPECT_EQ(on.err, QString());
     ASSERT_TRUE(QFile::exists(entry));
     struct stat st {};
@@ -170,12 +227,13 @@ TEST_F(AutostartE2e, OnWritesAValidEntryForThisCopyAndOffRemovesIt) {
 
     CommandResult off = tacklet({QStringLiteral("--autostart=off")}, env);
     EXPECT_EQ(off.exitCode, 0);
-    EXPECT_EQ(off.out, QStringLiteral("tacklet: Tacklet no longer starts at login: removed ") +
-                           entry + QStringLiteral("\n"));
+    EXPECT_EQ(off.out,
+              QStringLiteral("tacklet: ログイン時に Tacklet を起動しないようにしました: ") + entry +
+                  QStringLiteral(" を削除しました\n"));
     EXPECT_FALSE(QFile::exists(entry));
     CommandResult again = tacklet({QStringLiteral("--autostart"), QStringLiteral("off")}, env);
     EXPECT_EQ(again.exitCode, 0);
-    EXPECT_TRUE(again.out.contains(QStringLiteral("does not start at login")));
+    EXPECT_TRUE(again.out.contains(QStringLiteral("ログイン時に Tacklet は起動しません")));
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ TEST_F(CommandsE2e, WhileADialogIsOpenCommandsAreRefusedAndNothingChanges) {
     for (const char* option : {"--hide-all", "--toggle", "--new", "--save", "--quit"}) {
         CommandResult r = tacklet({QString::fromLatin1(option)});
         EXPECT_EQ(r.exitCode, 1) << option;
-        EXPECT_TRUE(r.err.contains(QStringLiteral("dialog open"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("ダイアログが開いている")))
+            << r.err.toStdString();
     }
     EXPECT_EQ(shownMemos(), 2);
     EXPECT_TRUE(x.findWindows(kEditTitle).isEmpty());

@@ -1,12 +1,17 @@
-// The program as a desktop installs it: the installed tree, the Debian package, and the choice
-// of window system on a Wayland session.
+// The program as a desktop installs it: the installed tree, and the choice of window system on
+// a Wayland session. (The Debian package: scripts/package-check.)
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 
+#include <unistd.h>
+#include <xcb/xcb.h>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <string>
 
 #include "harness.h"
 
@@ -27,8 +32,9 @@ CommandResult runTool(const QString& program, const QStringList& args) {
     return result;
 }
 
-// The desktop entry's keys of the [Desktop Entry] group.
-std::map<QString, QString> desktopEntry(const QString& path) {
+// The keys of one group of a desktop entry.
+std::map<QString, QString> desktopEntry(const QString& path,
+                                        const QString& group = QStringLiteral("Desktop Entry")) {
     std::map<QString, QString> keys;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -37,7 +43,7 @@ std::map<QString, QString> desktopEntry(const QString& path) {
     bool inGroup = false;
     for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1Char('['))) {
-            inGroup = line == QLatin1String("[Desktop Entry]");
+            inGroup = line == QLatin1Char('[') + group + QLatin1Char(']');
         } else if (inGroup && line.contains(QLatin1Char('='))) {
             keys[line.section(QLatin1Char('='), 0, 0)] = line.section(QLatin1Char('='), 1);
         }
@@ -58,6 +64,17 @@ TEST(DesktopE2e, TheInstalledTreeStartsAndShowsItsIcon) {
     EXPECT_EQ(entry[QStringLiteral("Name")], QStringLiteral("Tacklet"));
     EXPECT_TRUE(entry[QStringLiteral("Categories")].contains(QStringLiteral("Utility")));
     EXPECT_FALSE(entry[QStringLiteral("Comment[ja]")].isEmpty());
+    // A launcher shows that the program is starting, until its first window shows.
+    EXPECT_EQ(entry[QStringLiteral("StartupNotify")], QStringLiteral("true"));
+    // The entry's actions: a new memo, and the manual.
+    EXPECT_EQ(entry[QStringLiteral("Actions")], QStringLiteral("new-memo;manual;"));
+    const QString entryFile = prefix.filePath(QStringLiteral("share/applications/tacklet.desktop"));
+    EXPECT_EQ(
+        desktopEntry(entryFile, QStringLiteral("Desktop Action new-memo"))[QStringLiteral("Exec")],
+        QStringLiteral("tacklet --new"));
+    EXPECT_TRUE(
+        desktopEntry(entryFile, QStringLiteral("Desktop Action manual"))[QStringLiteral("Exec")]
+            .endsWith(QStringLiteral(" man tacklet")));
     // The entry names what was installed.
     const QString binary = prefix.filePath(QStringLiteral("bin/") + entry[QStringLiteral("Exec")]);
     const QString iconFile =
@@ -82,6 +99,9 @@ TEST(DesktopE2e, TheInstalledTreeStartsAndShowsItsIcon) {
     ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly)) << metainfo.fileName().toStdString();
     EXPECT_TRUE(metainfo.readAll().contains(
         R"(<launchable type="desktop-id">tacklet.desktop</launchable>)"));
+    QFile manual(prefix.filePath(QStringLiteral("share/man/man1/tacklet.1")));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << manual.fileName().toStdString();
+    EXPECT_TRUE(manual.readAll().contains("\n.SH NAME\ntacklet \\- "));
 
     XSession x;
     ASSERT_TRUE(x.ok()) << x.error().toStdString();
@@ -118,40 +138,101 @@ TEST(DesktopE2e, TheInstalledTreeStartsAndShowsItsIcon) {
     EXPECT_EQ(program.waitForExit(), 0);
 }
 
-TEST(DesktopE2e, CpackMakesADebianPackageWithItsDependencies) {
-    QTemporaryDir out;
-    CommandResult pack = runTool(
-        QStringLiteral(TACKLET_CPACK),
-        {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-         QStringLiteral(TACKLET_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"), out.path()});
-    ASSERT_EQ(pack.exitCode, 0) << pack.out.toStdString();
-    QStringList debs = QDir(out.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
-    ASSERT_EQ(debs.size(), 1);
-    const QString deb = out.filePath(debs.first());
+// The startup notification messages sent to the root window, as a launcher receives them.
+class StartupMessages {
+  public:
+    explicit StartupMessages(const QString& display)
+        : c_(xcb_connect(display.toLocal8Bit().constData(), nullptr)) {
+        if (xcb_connection_has_error(c_) != 0) {
+            return;
+        }
+        begin_ = atom("_NET_STARTUP_INFO_BEGIN");
+        more_ = atom("_NET_STARTUP_INFO");
+        // They are sent with the mask of property changes.
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        ok_ = xcb_request_check(c_, xcb_change_window_attributes_checked(
+                                        c_, root, XCB_CW_EVENT_MASK, &mask)) == nullptr;
+    }
+    ~StartupMessages() { xcb_disconnect(c_); }
+    StartupMessages(const StartupMessages&) = delete;
+    StartupMessages& operator=(const StartupMessages&) = delete;
 
-    CommandResult fields =
-        runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Package"),
-                                             QStringLiteral("Version"), QStringLiteral("Depends")});
-    ASSERT_EQ(fields.exitCode, 0) << fields.out.toStdString();
-    EXPECT_TRUE(fields.out.contains(QStringLiteral("Package: tacklet\n")));
-    EXPECT_TRUE(fields.out.contains(QStringLiteral("Version: 2.0.1\n")));
-    for (const char* dependency : {"libqt6widgets6", "libqt6gui6", "fonts-ipafont-gothic"}) {
-        EXPECT_TRUE(fields.out.contains(QLatin1String(dependency)))
-            << dependency << " in " << fields.out.toStdString();
+    bool ok() const { return ok_; }
+
+    // Every whole message received so far. Each comes in pieces of 20 bytes, the first of
+    // another type, and ends with a zero byte.
+    QStringList received() {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                auto* m = reinterpret_cast<xcb_client_message_event_t*>(event);
+                if (m->format == 8 && (m->type == begin_ || m->type == more_)) {
+                    std::string& piece = partial_[m->window];
+                    if (m->type == begin_) {
+                        piece.clear();
+                    }
+                    const char* data = reinterpret_cast<const char*>(m->data.data8);
+                    const std::size_t n = ::strnlen(data, sizeof m->data.data8);
+                    piece.append(data, n);
+                    if (n < sizeof m->data.data8) {
+                        whole_ << QString::fromStdString(piece);
+                        partial_.erase(m->window);
+                    }
+                }
+            }
+            std::free(event);
+        }
+        return whole_;
     }
 
-    CommandResult contents = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), deb});
-    ASSERT_EQ(contents.exitCode, 0);
-    for (const char* file :
-         {" ./usr/bin/tacklet\n", " ./usr/share/applications/tacklet.desktop\n",
-          " ./usr/share/icons/hicolor/32x32/apps/tacklet.png\n",
-          " ./usr/share/icons/hicolor/scalable/apps/tacklet.svg\n",
-          " ./usr/share/metainfo/org.example.tacklet.metainfo.xml\n",
-          " ./usr/share/man/man1/tacklet.1.gz\n", " ./usr/share/doc/tacklet/copyright\n",
-          " ./usr/share/doc/tacklet/changelog.gz\n"}) {
-        EXPECT_TRUE(contents.out.contains(QLatin1String(file))) << file;
+  private:
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t atom =
+            reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        std::free(reply);
+        return atom;
     }
+
+    xcb_connection_t* c_;
+    bool ok_ = false;
+    xcb_atom_t begin_ = XCB_ATOM_NONE;
+    xcb_atom_t more_ = XCB_ATOM_NONE;
+    std::map<xcb_window_t, std::string> partial_;
+    QStringList whole_;
+};
+
+// The desktop entry asks for startup notification: a launcher then shows that the program is
+// starting until the program says it has started, which the program's first window does.
+class LaunchFeedbackE2e : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LaunchFeedbackE2e, AStartFromALauncherEndsItsFeedback) {
+    const bool tray = GetParam();
+    XSession x;
+    ASSERT_TRUE(x.ok()) << x.error().toStdString();
+    if (tray) {
+        ASSERT_TRUE(x.startTray());
+    }
+    StartupMessages messages(x.display());
+    ASSERT_TRUE(messages.ok());
+    TackletInstall install;
+    TackletProcess program(x, install);
+    QProcessEnvironment env = install.environment(x);
+    const QString id = QStringLiteral("launcher-%1-tacklet_TIME0").arg(::getpid());
+    env.insert(QStringLiteral("DESKTOP_STARTUP_ID"), id);
+    ASSERT_TRUE(program.start(env));
+    const QString ended = QStringLiteral("remove: ID=") + id;
+    EXPECT_TRUE(waitUntil([&] { return messages.received().contains(ended); }))
+        << messages.received().join(QLatin1Char('\n')).toStdString();
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Icons, LaunchFeedbackE2e, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "TrayIcon" : "DesktopIcon");
+});
 
 // A Wayland session where no compositor answers at this name: only X can show the program.
 constexpr auto kNoCompositor = "tacklet-test-no-compositor";
@@ -189,7 +270,8 @@ TEST(DesktopE2e, WithoutXWaylandOrAWaylandTheProgramCanUseItSaysSoInOneLine) {
     // before Qt would abort, and ends.
     EXPECT_EQ(program.waitForExit(), 1);
     QString said = program.errorOutput();
-    EXPECT_TRUE(said.startsWith(QStringLiteral("tacklet: no XWayland (DISPLAY is not set)")))
+    EXPECT_TRUE(
+        said.startsWith(QStringLiteral("tacklet: XWayland がなく (DISPLAY が設定されていません)")))
         << said.toStdString();
     EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
     EXPECT_FALSE(QFile::exists(install.path(QStringLiteral("runtime/tacklet.lock"))));

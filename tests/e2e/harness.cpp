@@ -684,6 +684,7 @@ QProcessEnvironment TackletInstall::environment(const XSession& x) const {
 }
 
 void TackletInstall::writeFile(const QString& name, const std::string& bytes) const {
+    QFileInfo(path(name)).dir().mkpath(QStringLiteral("."));
     QFile f(path(name));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         f.write(bytes.data(), static_cast<qint64>(bytes.size()));

@@ -170,13 +170,14 @@ class TackletInstall {
     QString dir() const { return dir_.path(); }
     QString dataFile() const { return path(QStringLiteral("tacklet.dat")); }
     QString backupFile() const { return path(QStringLiteral("tacklet.dbk")); }
-    QString iniFile() const { return dir_.filePath(QStringLiteral("config/tacklet.ini")); }
+    QString iniFile() const { return dir_.filePath(QStringLiteral("config/tacklet/tacklet.ini")); }
     QString path(const QString& name) const { return dir_.filePath(name); }
     // For the program on `x`, its user directories below this one, in the C locale (UTF-8).
     QProcessEnvironment environment(const XSession& x) const;
     // The program on Wayland itself, with no X display.
     QProcessEnvironment environment(const WaylandSession& wayland) const;
 
+    // Makes the folders on its way.
     void writeFile(const QString& name, const std::string& bytes) const;
     std::string readFile(const QString& name) const;
 

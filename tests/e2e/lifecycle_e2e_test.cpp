@@ -176,7 +176,8 @@ TEST_P(LockE2e, NoOtherUserCanKeepTheProgramFromStarting) {
     ASSERT_TRUE(x.waitForFocus(*box));
     x.key(QStringLiteral("Return"));
     EXPECT_EQ(program.waitForExit(), 1);
-    EXPECT_TRUE(program.errorOutput().contains(QStringLiteral("single-instance lock")));
+    EXPECT_TRUE(
+        program.errorOutput().contains(QStringLiteral("二重起動を防ぐためのロックファイル")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

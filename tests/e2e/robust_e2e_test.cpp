@@ -74,7 +74,7 @@ TEST_F(RobustE2e, ADataFileThatCannotBeReadIsLeftAlone) {
     program.signal(SIGTERM);
     EXPECT_EQ(program.waitForExit(), 0);
     EXPECT_EQ(install.readFile(QStringLiteral("tacklet.dat/inside")), "kept");
-    EXPECT_TRUE(program.errorOutput().contains(QStringLiteral("could not save")));
+    EXPECT_TRUE(program.errorOutput().contains(QStringLiteral("を保存できませんでした: ")));
 }
 
 // Saved by themselves, soon: how soon is reported, not held to a time a loaded machine can miss.

@@ -253,7 +253,7 @@ TEST_F(WaylandE2e, AStartOnWaylandItselfKeepsEveryStoredPosition) {
     program.signal(SIGTERM);
     EXPECT_EQ(program.waitForExit(), 0);
     EXPECT_EQ(savedMemos(), frontFirst);
-    EXPECT_TRUE(program.errorOutput().contains(QStringLiteral("running on Wayland")))
+    EXPECT_TRUE(program.errorOutput().contains(QStringLiteral("Wayland で動きます")))
         << program.errorOutput().toStdString();
 }
 

@@ -17,6 +17,7 @@
 #include <future>
 
 #include "core/app/command_client.h"
+#include "core/res/string_table.h"
 #include "core/store/data_file.h"
 #include "ui/app/command_server.h"
 #include "ui/app/main_window.h"
@@ -126,7 +127,7 @@ TEST_F(Server, AWholeCommandIsHeardAndAnswered) {
     EXPECT_EQ(st.st_mode & 077, 0u) << "the socket is the user's alone";
     auto sent = std::async(std::launch::async, [this] {
         return sendCommand(socketPath(), encodeCommand({CommandKind::New, "\x93\xfa\r\nz"}),
-                           ::getuid(), 60s);
+                           ::getuid(), 60s, StringTable());
     });
     ASSERT_TRUE(ready(sent));
     SendOutcome outcome = sent.get();
@@ -232,7 +233,7 @@ TEST_F(Server, ASenderChecksWhoListensBeforeItSendsAnything) {
     listen();
     auto sent = std::async(std::launch::async, [this] {
         return sendCommand(socketPath(), encodeCommand({CommandKind::New, "secret"}),
-                           ::getuid() + 1, 60s);
+                           ::getuid() + 1, 60s, StringTable());
     });
     ASSERT_TRUE(ready(sent));
     EXPECT_EQ(sent.get().status, SendOutcome::Status::NotOurs);
@@ -240,9 +241,10 @@ TEST_F(Server, ASenderChecksWhoListensBeforeItSendsAnything) {
     EXPECT_TRUE(heard.empty());
     // Nobody there at all.
     server.reset();
-    EXPECT_EQ(
-        sendCommand(socketPath(), encodeCommand({CommandKind::Save, ""}), ::getuid(), 1s).status,
-        SendOutcome::Status::NoProgram);
+    EXPECT_EQ(sendCommand(socketPath(), encodeCommand({CommandKind::Save, ""}), ::getuid(), 1s,
+                          StringTable())
+                  .status,
+              SendOutcome::Status::NoProgram);
 }
 
 TEST_F(Server, CommandsWaitUntilTheProgramIsReady) {

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 
 #include "core/res/error_text.h"
+#include "core/res/string_table.h"
 #include "core/store/data_file.h"
 #include "core/store/safe_file.h"
 #include "ui/app/main_window.h"
@@ -254,11 +255,11 @@ TEST_P(NotAFile, TheUserIsToldWhichFileAndWhyAndItStays) {
     QTemporaryDir top;
     const QString dir = top.filePath(QStringLiteral("data"));
     QDir().mkpath(dir);
-    QDir().mkpath(top.filePath(QStringLiteral("config")));
+    QDir().mkpath(top.filePath(QStringLiteral("config/tacklet")));
     const bool memos = c.place == NoFile::DataFifo || c.place == NoFile::DataDanglingLink;
     const bool fifo = c.place == NoFile::DataFifo || c.place == NoFile::SettingsFifo;
     const std::string used =
-        (memos ? dir + QStringLiteral("/tacklet.dat") : top.filePath("config/tacklet.ini"))
+        (memos ? dir + QStringLiteral("/tacklet.dat") : top.filePath("config/tacklet/tacklet.ini"))
             .toStdString();
     // Where a drive not yet mounted would be.
     const std::string target = top.filePath(QStringLiteral("unmounted/memos")).toStdString();
@@ -268,7 +269,7 @@ TEST_P(NotAFile, TheUserIsToldWhichFileAndWhyAndItStays) {
         ASSERT_EQ(::symlink(target.c_str(), used.c_str()), 0);
     }
     const QString usedText = QString::fromStdString(used);
-    const QString reason = QString::fromStdString(errorText(c.reason));
+    const QString reason = QString::fromStdString(errorText(c.reason, StringTable()));
 
     TackletState state;
     MainWindow window(state, optionsBelow(dir, top.path()));

@@ -20,7 +20,11 @@
 #include <map>
 #include <memory>
 
+#include "core/app/command_line.h"
+#include "core/app/command_line_text.h"
+#include "core/platform/code_page.h"
 #include "core/platform/dialog_template.h"
+#include "core/res/error_text.h"
 #include "core/res/resource_ids.h"
 #include "core/res/string_table.h"
 #include "core/store/data_file.h"
@@ -327,7 +331,7 @@ TEST(English, TheMenuSaysWhatANativeProgramSays) {
 TEST(English, EveryStringOfTheTableAndEveryReasonIsTranslated) {
     InLanguage english("en");
     int texts = 0;
-    for (int id = 10000; id < 10200; ++id) {
+    for (int id = 10000; id < 10300; ++id) {
         if (loadString(id).empty()) {
             continue;
         }
@@ -335,11 +339,11 @@ TEST(English, EveryStringOfTheTableAndEveryReasonIsTranslated) {
         const QString shown = interfaceString(id);
         EXPECT_FALSE(shown.isEmpty()) << id;
         EXPECT_FALSE(hasJapanese(shown)) << id << ": " << shown.toStdString();
-        // The placeholders stay, each once.
-        const std::string source(loadString(id));
+        // The placeholders stay, as often as in the source.
+        const QString source =
+            QString::fromUtf8(loadString(id).data(), static_cast<qsizetype>(loadString(id).size()));
         for (const char* mark : {"%1", "%2", "%3"}) {
-            EXPECT_EQ(shown.count(QLatin1String(mark)),
-                      source.find(mark) != std::string::npos ? 1 : 0)
+            EXPECT_EQ(shown.count(QLatin1String(mark)), source.count(QLatin1String(mark)))
                 << id << " " << mark;
         }
     }
@@ -349,13 +353,137 @@ TEST(English, EveryStringOfTheTableAndEveryReasonIsTranslated) {
     EXPECT_FALSE(hasJapanese(reasonText(kLinkTargetMissing)));
 }
 
-TEST(Reasons, TheSystemsWordsStayAsTheCLibrarySaysThem) {
-    for (const char* language : {"ja", "en"}) {
-        InLanguage in(language);
-        EXPECT_EQ(reasonText(ENOSPC).toStdString(), std::strerror(ENOSPC)) << language;
+TEST(Reasons, AreTheProgramsOwnWordsInEveryLanguage) {
+    struct Case {
+        int error;
+        const char* english;
+    } cases[] = {
+        {EACCES, "No permission"},
+        {EPERM, "No permission"},
+        {ENOSPC, "The disk is full"},
+        {EDQUOT, "The disk quota is used up"},
+        {EROFS, "The disk is read-only"},
+        {ENOENT, "The file or its folder is not there"},
+        {EISDIR, "There is a folder where the file should be"},
+        {ENOTDIR, "There is a file where a folder should be"},
+        {EIO, "The disk could not be read or written"},
+        {EPROTO, "An unexpected error (EPROTO)"},
+        {kNotARegularFile, "Not a regular file (a FIFO, a device or a socket)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.english);
+        {
+            InLanguage english("en");
+            EXPECT_EQ(reasonText(c.error).toStdString(), c.english);
+        }
+        const QString japanese = reasonText(c.error);
+        EXPECT_TRUE(hasJapanese(japanese)) << japanese.toStdString();
+        EXPECT_NE(japanese.toStdString(), std::strerror(c.error));
     }
-    EXPECT_EQ(reasonText(kNotARegularFile).toStdString(),
-              "通常のファイルではありません (FIFO、デバイスまたはソケットです)");
+    EXPECT_TRUE(reasonText(EPROTO).contains(QStringLiteral("(EPROTO)")));
+}
+
+// Everything the program can say on the terminal before it has a window, in one language.
+std::vector<std::string> terminalTexts(const StringTable& strings) {
+    Cp932 cp932;
+    std::vector<std::string> said;
+    const std::vector<std::vector<std::string>> lines = {
+        {"--help"},
+        {"--bogus"},
+        {"memo"},
+        {"--save=now"},
+        {"--save", "--quit"},
+        {"--autostart"},
+        {"--autostart", "yes"},
+        {"-display"},
+        {"--new", "\xF0\x9F\x98\x80"},
+        {"--new", "\xFF"},
+        {"--new", "a\x01"},
+        {"--new", std::string(257, 'a')},
+    };
+    for (const std::vector<std::string>& args : lines) {
+        CommandLine line = parseCommandLine(args, cp932, strings);
+        said.push_back(line.out + line.err);
+    }
+    said.push_back(notRunningText(strings));
+    for (CommandReply reply : {CommandReply::Busy, CommandReply::Failed, CommandReply::Refused}) {
+        said.push_back(replyText(strings, CommandKind::Save, reply));
+    }
+    said.push_back(replyText(strings, CommandKind::Quit, CommandReply::Failed));
+    said.push_back(noAnswerText(strings, strings.text(IDS_ANSWER_CONNECTION_CLOSED)));
+    said.push_back(noDisplayText(strings));
+    said.push_back(cannotConnectText(strings, ":5"));
+    said.push_back(noWaylandPluginText(strings));
+    said.push_back(cannotConnectWaylandText(strings, "wayland-0"));
+    said.push_back(autostartWrittenText(strings, "/home/u/.config/autostart/tacklet.desktop"));
+    said.push_back(autostartRemovedText(strings, "/home/u/.config/autostart/tacklet.desktop"));
+    said.push_back(autostartAlreadyOffText(strings, "/home/u/.config/autostart/tacklet.desktop"));
+    said.push_back(autostartFailedText(strings, "/home/u/.config/autostart/tacklet.desktop",
+                                       errorText(EROFS, strings)));
+    return said;
+}
+
+TEST(CommandLine, SaysEverythingInTheLanguageOfTheInterface) {
+    const std::vector<std::string> english = terminalTexts(LanguageStrings("en"));
+    const std::vector<std::string> japanese = terminalTexts(LanguageStrings("ja"));
+    ASSERT_EQ(english.size(), japanese.size());
+    for (std::size_t i = 0; i < english.size(); ++i) {
+        EXPECT_FALSE(hasJapanese(QString::fromStdString(english[i]))) << english[i];
+        EXPECT_TRUE(hasJapanese(QString::fromStdString(japanese[i]))) << japanese[i];
+    }
+    // As a shell user reads them.
+    EXPECT_EQ(english[1],
+              "tacklet: unknown option '--bogus'; usage: tacklet [--new [TEXT] | --show-all | "
+              "--hide-all | --toggle | --save | --quit | --autostart on|off | --help | "
+              "--version]\n");
+    EXPECT_EQ(
+        japanese[1],
+        "tacklet: '--bogus' というオプションはありません。使い方: tacklet [--new [テキスト] | "
+        "--show-all | --hide-all | --toggle | --save | --quit | --autostart on|off | --help "
+        "| --version]\n");
+    EXPECT_EQ(english[11],
+              "tacklet: --new: the text takes 257 bytes in code page 932; a memo holds at most "
+              "256\n");
+    EXPECT_EQ(english.back(),
+              "tacklet: cannot change /home/u/.config/autostart/tacklet.desktop: The disk is "
+              "read-only\n");
+    EXPECT_EQ(english[0].rfind("Usage: tacklet [OPTION]\n", 0), 0u) << english[0];
+    EXPECT_EQ(japanese[0].rfind("使い方: tacklet [オプション]\n", 0), 0u) << japanese[0];
+}
+
+TEST(CommandLine, FollowsTheLocaleBeforeTheInterfaceIsMade) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> locale;
+        const char* said;
+    } cases[] = {
+        {{{"LANG", "en_US.UTF-8"}}, "tacklet: Tacklet is not running\n"},
+        {{{"LANG", "ja_JP.UTF-8"}}, "tacklet: Tacklet は動いていません\n"},
+        {{{"LANG", "C.UTF-8"}}, "tacklet: Tacklet は動いていません\n"},
+        {{{"LANGUAGE", "de:en"}, {"LANG", "ja_JP.UTF-8"}}, "tacklet: Tacklet is not running\n"},
+        {{{"LC_MESSAGES", "ja_JP.UTF-8"}, {"LANG", "en_GB.UTF-8"}},
+         "tacklet: Tacklet は動いていません\n"},
+    };
+    const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<QByteArray> saved;
+    for (const char* name : names) {
+        saved.push_back(qgetenv(name));
+    }
+    for (const Case& c : cases) {
+        for (const char* name : names) {
+            qunsetenv(name);
+        }
+        for (const auto& [name, value] : c.locale) {
+            qputenv(name, value);
+        }
+        EXPECT_EQ(notRunningText(LanguageStrings()), c.said);
+    }
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i].isNull()) {
+            qunsetenv(names[i]);
+        } else {
+            qputenv(names[i], saved[i]);
+        }
+    }
 }
 
 TEST_F(Dialogs, MessagesAndButtonsSpeakEnglish) {
@@ -473,7 +601,7 @@ TEST(Files, ASaveWritesTheSameBytesInEveryLanguage) {
         window.session().save(SaveTrigger::Command);
         window.session().waitForSaves();
         written[language] = {readFile(dir.filePath(QStringLiteral("tacklet.dat"))),
-                             readFile(dir.filePath(QStringLiteral("config/tacklet.ini")))};
+                             readFile(dir.filePath(QStringLiteral("config/tacklet/tacklet.ini")))};
     }
     EXPECT_NE(written["ja"].first.find("\x93\xfa\x96\x7b"), std::string::npos);
     EXPECT_NE(written["ja"].second.find("AlignPos=1014"), std::string::npos);

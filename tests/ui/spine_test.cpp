@@ -337,8 +337,8 @@ TEST_F(Spine, SaveCommandWritesTheDataFile) {
 
 TEST_F(Spine, SettingsAreReadAtStartAndWrittenWithEverySave) {
     writeFile(path("tacklet.dat"), kThreeMemos);
-    QDir(dir.path()).mkdir(QStringLiteral("config"));
-    writeFile(path("config/tacklet.ini"),
+    QDir(dir.path()).mkpath(QStringLiteral("config/tacklet"));
+    writeFile(path("config/tacklet/tacklet.ini"),
               "; mine\n[Tacklet]\nAlignPos=1015\nDestroyCheck=0\n[Elsewhere]\nkeep=1\n");
     start();
     EXPECT_EQ(state.AlignPos, 1015);
@@ -348,7 +348,7 @@ TEST_F(Spine, SettingsAreReadAtStartAndWrittenWithEverySave) {
     state.AdjustAfterFont = 0;
     window->session().save(SaveTrigger::Command);
     window->session().waitForSaves();
-    std::string ini = readFile(path("config/tacklet.ini"));
+    std::string ini = readFile(path("config/tacklet/tacklet.ini"));
     for (const char* line : {"; mine", "AlignPos=1015", "DestroyCheck=0", "AdjustAfterFont=0",
                              "[Elsewhere]", "keep=1", "FaceName="}) {
         EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;

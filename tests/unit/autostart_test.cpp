@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/app/autostart.h"
+#include "core/res/string_table.h"
 #include "core/store/safe_file.h"
 
 namespace tacklet {
@@ -67,10 +68,12 @@ std::string contents(const std::string& path) {
 
 TEST(Autostart, OnWritesTheEntryForTheUserAloneAndOffRemovesIt) {
     TempHome home;
+    const StringTable strings;
     ::umask(022);
-    AutostartOutcome on = setAutostart(true, home.config(), "/opt/tacklet/tacklet");
+    AutostartOutcome on = setAutostart(true, home.config(), "/opt/tacklet/tacklet", strings);
     EXPECT_EQ(on.exitCode, 0);
-    EXPECT_EQ(on.out, "tacklet: Tacklet starts at login from now on: wrote " + home.entry() + "\n");
+    EXPECT_EQ(on.out, "tacklet: これからはログイン時に Tacklet を起動します: " + home.entry() +
+                          " を作りました\n");
     EXPECT_EQ(on.err, "");
     EXPECT_EQ(contents(home.entry()), *autostartEntry("/opt/tacklet/tacklet"));
     struct stat st {};
@@ -80,34 +83,36 @@ TEST(Autostart, OnWritesTheEntryForTheUserAloneAndOffRemovesIt) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     // On again: the entry is replaced whole, with the path of this copy.
-    EXPECT_EQ(setAutostart(true, home.config(), "/usr/bin/tacklet").exitCode, 0);
+    EXPECT_EQ(setAutostart(true, home.config(), "/usr/bin/tacklet", strings).exitCode, 0);
     EXPECT_EQ(contents(home.entry()), *autostartEntry("/usr/bin/tacklet"));
 
-    AutostartOutcome off = setAutostart(false, home.config(), "/usr/bin/tacklet");
+    AutostartOutcome off = setAutostart(false, home.config(), "/usr/bin/tacklet", strings);
     EXPECT_EQ(off.exitCode, 0);
-    EXPECT_NE(off.out.find("no longer starts at login: removed " + home.entry()),
+    EXPECT_NE(off.out.find("起動しないようにしました: " + home.entry() + " を削除しました"),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(home.entry()));
-    AutostartOutcome again = setAutostart(false, home.config(), "/usr/bin/tacklet");
+    AutostartOutcome again = setAutostart(false, home.config(), "/usr/bin/tacklet", strings);
     EXPECT_EQ(again.exitCode, 0);
-    EXPECT_NE(again.out.find("does not start at login"), std::string::npos);
+    EXPECT_NE(again.out.find("ログイン時に Tacklet は起動しません"), std::string::npos);
 }
 
 TEST(Autostart, WhatCannotBeDoneIsSaidAndFails) {
     TempHome home;
+    const StringTable strings;
     // A directory where the entry would be cannot be replaced or removed.
     std::filesystem::create_directories(home.entry());
     for (bool on : {true, false}) {
-        AutostartOutcome outcome = setAutostart(on, home.config(), "/usr/bin/tacklet");
+        AutostartOutcome outcome = setAutostart(on, home.config(), "/usr/bin/tacklet", strings);
         EXPECT_EQ(outcome.exitCode, 1) << on;
         EXPECT_EQ(outcome.out, "") << on;
-        EXPECT_NE(outcome.err.find("cannot change " + home.entry()), std::string::npos)
+        EXPECT_NE(outcome.err.find(home.entry() + " を変更できません: "), std::string::npos)
             << outcome.err;
     }
     EXPECT_TRUE(std::filesystem::is_directory(home.entry()));
-    AutostartOutcome unwritable = setAutostart(true, home.config(), "/opt/line\nbreak/tacklet");
+    AutostartOutcome unwritable =
+        setAutostart(true, home.config(), "/opt/line\nbreak/tacklet", strings);
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_NE(unwritable.err.find("cannot be written in a desktop entry"), std::string::npos);
+    EXPECT_NE(unwritable.err.find("デスクトップエントリーに書けません"), std::string::npos);
 }
 
 }  // namespace

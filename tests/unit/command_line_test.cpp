@@ -10,6 +10,7 @@
 #include "core/app/command_message.h"
 #include "core/memo/memo_text.h"
 #include "core/platform/code_page.h"
+#include "core/res/string_table.h"
 
 namespace tacklet {
 namespace {
@@ -28,7 +29,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
         const char* err;  // a part of standard error, or "" for none
     } cases[] = {
         {"nothing: start", {}, Action::Run, CommandKind::None, "", 0, "", ""},
-        {"help", {"--help"}, Action::Print, CommandKind::None, "", 0, "Usage: tacklet", ""},
+        {"help", {"--help"}, Action::Print, CommandKind::None, "", 0, "使い方: tacklet", ""},
         {"short help", {"-h"}, Action::Print, CommandKind::None, "", 0, "--autostart on|off", ""},
         {"help says hidden memos come back",
          {"--help"},
@@ -36,7 +37,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          CommandKind::None,
          "",
          0,
-         "come back\nshown at the next start",
+         "次に起動したときには表示されます",
          ""},
         {"version", {"--version"}, Action::Print, CommandKind::None, "", 0, "tacklet 2.", ""},
         {"short version", {"-V"}, Action::Print, CommandKind::None, "", 0, "tacklet 2.", ""},
@@ -55,7 +56,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "unknown option '--bogus'; usage: tacklet ["},
+         "'--bogus' というオプションはありません。使い方: tacklet ["},
         {"unknown short option",
          {"-x"},
          Action::Print,
@@ -63,7 +64,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "unknown option '-x'"},
+         "'-x' というオプションはありません"},
         {"an operand without --new",
          {"memo"},
          Action::Print,
@@ -71,7 +72,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "unexpected argument 'memo'"},
+         "余分な引数 'memo' があります"},
         {"help with a value",
          {"--help=yes"},
          Action::Print,
@@ -79,7 +80,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "takes no value"},
+         "には値を付けられません"},
         {"new", {"--new"}, Action::Run, CommandKind::New, "", 0, "", ""},
         {"new with text",
          {"--new", "buy milk"},
@@ -121,7 +122,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "unexpected argument 'b'"},
+         "余分な引数 'b' があります"},
         {"new with an option after it",
          {"--new", "-x"},
          Action::Print,
@@ -129,7 +130,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "unknown option '-x'"},
+         "'-x' というオプションはありません"},
         {"show all", {"--show-all"}, Action::Run, CommandKind::ShowAll, "", 0, "", ""},
         {"hide all", {"--hide-all"}, Action::Run, CommandKind::HideAll, "", 0, "", ""},
         {"toggle", {"--toggle"}, Action::Run, CommandKind::Toggle, "", 0, "", ""},
@@ -142,7 +143,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "option '--save' takes no value"},
+         "オプション '--save' には値を付けられません"},
         {"two commands",
          {"--hide-all", "--show-all"},
          Action::Print,
@@ -150,7 +151,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "one command at a time"},
+         "コマンドは一度に一つだけです"},
         {"the same command twice",
          {"--toggle", "--toggle"},
          Action::Print,
@@ -158,7 +159,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "one command at a time"},
+         "コマンドは一度に一つだけです"},
         {"autostart on",
          {"--autostart", "on"},
          Action::Autostart,
@@ -182,7 +183,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "needs on or off"},
+         "on か off を付けてください"},
         {"autostart with another value",
          {"--autostart", "yes"},
          Action::Print,
@@ -190,7 +191,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "takes on or off, not 'yes'"},
+         "('yes' は使えません)"},
         {"autostart and a command",
          {"--autostart", "on", "--quit"},
          Action::Print,
@@ -198,7 +199,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "one command at a time"},
+         "コマンドは一度に一つだけです"},
         {"Qt's options are Qt's",
          {"-platform", "offscreen", "--session", "id1", "--toggle"},
          Action::Run,
@@ -214,7 +215,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "needs a value"},
+         "には値が必要です"},
         {"a character the code page lacks",
          {"--new", "smile \xF0\x9F\x98\x80"},
          Action::Print,
@@ -222,7 +223,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "U+1F600, which a memo cannot hold"},
+         "U+1F600 はコードページ 932 にない文字"},
         {"text that is not UTF-8",
          {"--new", "\xFF\xFE"},
          Action::Print,
@@ -230,7 +231,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "not UTF-8"},
+         "UTF-8 ではありません"},
         {"a control character",
          {"--new", "a\x01z"},
          Action::Print,
@@ -238,7 +239,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "control character U+0001"},
+         "制御文字 U+0001"},
         {"257 bytes",
          {"--new", std::string(257, 'a')},
          Action::Print,
@@ -246,7 +247,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "takes 257 bytes"},
+         "932 で 257 バイトあります"},
         {"256 bytes with a line break",
          {"--new", std::string(254, 'a') + "\n"},
          Action::Run,
@@ -269,12 +270,13 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "takes 258 bytes"},
+         "932 で 258 バイトあります"},
     };
     Cp932 cp932;
+    const StringTable strings;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CommandLine line = parseCommandLine(c.args, cp932);
+        CommandLine line = parseCommandLine(c.args, cp932, strings);
         EXPECT_EQ(line.action, c.action);
         EXPECT_EQ(line.command.kind, c.kind);
         EXPECT_EQ(line.command.text, c.text);
@@ -295,9 +297,10 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
 
 TEST(CommandLine, AutostartSaysWhichWay) {
     Cp932 cp932;
-    EXPECT_TRUE(parseCommandLine({"--autostart", "on"}, cp932).autostartOn);
-    EXPECT_FALSE(parseCommandLine({"--autostart", "off"}, cp932).autostartOn);
-    CommandLine qt = parseCommandLine({"-display", ":5", "--platform", "xcb"}, cp932);
+    const StringTable strings;
+    EXPECT_TRUE(parseCommandLine({"--autostart", "on"}, cp932, strings).autostartOn);
+    EXPECT_FALSE(parseCommandLine({"--autostart", "off"}, cp932, strings).autostartOn);
+    CommandLine qt = parseCommandLine({"-display", ":5", "--platform", "xcb"}, cp932, strings);
     EXPECT_EQ(qt.qtDisplay, ":5");
     EXPECT_EQ(qt.qtPlatform, "xcb");
 }
@@ -398,13 +401,14 @@ TEST(CommandMessage, OnlyAWholeValidMessageIsACommand) {
 }
 
 TEST(CommandLineText, EveryReplyButDoneIsSaid) {
-    EXPECT_EQ(replyText(CommandKind::Toggle, CommandReply::Done), "");
+    const StringTable strings;
+    EXPECT_EQ(replyText(strings, CommandKind::Toggle, CommandReply::Done), "");
     for (CommandReply reply : {CommandReply::Busy, CommandReply::Failed, CommandReply::Refused}) {
-        std::string said = replyText(CommandKind::Save, reply);
+        std::string said = replyText(strings, CommandKind::Save, reply);
         EXPECT_EQ(said.rfind("tacklet: ", 0), 0u);
         EXPECT_EQ(said.find('\n'), said.size() - 1);
     }
-    EXPECT_NE(replyText(CommandKind::Quit, CommandReply::Failed).find("keeps running"),
+    EXPECT_NE(replyText(strings, CommandKind::Quit, CommandReply::Failed).find("終了せずに"),
               std::string::npos);
 }
 

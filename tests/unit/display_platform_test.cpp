@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/display_platform.h"
+#include "core/res/string_table.h"
 
 namespace tacklet {
 namespace {
@@ -26,11 +27,7 @@ TEST(DisplayPlatform, WaylandSessionsGoThroughXWaylandWhenThereIsOne) {
         DisplayPlatformChoice choice =
             chooseDisplayPlatform(c.waylandDisplay, c.qpaPlatform, c.display);
         EXPECT_EQ(choice.platform, c.platform);
-        EXPECT_EQ(!choice.warning.empty(), c.warns);
-        if (c.warns) {
-            EXPECT_NE(choice.warning.find("Wayland"), std::string::npos) << choice.warning;
-            EXPECT_EQ(choice.warning.back(), '\n');
-        }
+        EXPECT_EQ(choice.compositorPlaces, c.warns);
     }
 }
 
@@ -49,14 +46,14 @@ TEST(DisplayPlatform, NoDisplayIsSaidInOneLineBeforeQtWouldAbort) {
          false,
          false,
          false,
-         "cannot connect to the X display :9"},
-        {"no display at all", {"", "", ""}, true, true, true, "DISPLAY is not set"},
+         "X のディスプレイ :9 に接続できません"},
+        {"no display at all", {"", "", ""}, true, true, true, "DISPLAY が設定されていません"},
         {"xcb asked for without a display",
          {"", "xcb", ""},
          true,
          true,
          true,
-         "DISPLAY is not set"},
+         "DISPLAY が設定されていません"},
         {"another platform asked for is Qt's", {"", "offscreen", ""}, false, false, false, ""},
         {"Wayland through XWayland", {"wayland-0", "xcb", ":1"}, true, false, false, ""},
         {"Wayland through an XWayland that does not answer",
@@ -64,19 +61,19 @@ TEST(DisplayPlatform, NoDisplayIsSaidInOneLineBeforeQtWouldAbort) {
          false,
          false,
          false,
-         "cannot connect to the X display :1"},
+         "X のディスプレイ :1 に接続できません"},
         {"Wayland without XWayland, no plugin",
          {"wayland-0", "", ""},
          false,
          false,
          true,
-         "no Wayland platform plugin"},
+         "Wayland のプラットフォームプラグインがありません"},
         {"Wayland without XWayland, no compositor",
          {"wayland-0", "", ""},
          false,
          true,
          false,
-         "cannot connect to the Wayland display wayland-0"},
+         "Wayland のディスプレイ wayland-0 にも接続できません"},
         {"Wayland without XWayland, both there", {"wayland-0", "", ""}, false, true, true, ""},
     };
     for (const Case& c : cases) {
@@ -84,7 +81,7 @@ TEST(DisplayPlatform, NoDisplayIsSaidInOneLineBeforeQtWouldAbort) {
         DisplayProbes probes{[&](std::string_view) { return c.xAnswers; },
                              [&] { return c.waylandPlugin; },
                              [&](std::string_view) { return c.waylandAnswers; }};
-        std::string said = displayProblem(c.environment, probes);
+        std::string said = displayProblem(c.environment, probes, StringTable());
         EXPECT_EQ(said.empty(), *c.said == '\0') << said;
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         if (!said.empty()) {

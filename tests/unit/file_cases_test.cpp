@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "core/res/error_text.h"
+#include "core/res/string_table.h"
 #include "core/store/data_store.h"
 #include "core/store/safe_file.h"
 #include "core/store/settings.h"
@@ -272,10 +273,10 @@ TEST_P(FileCases, StartAndSaveLeaveTheUsersFilesWithTheirModes) {
         EXPECT_EQ(state.AlignPos, read ? 1015 : kAlignLeftTop);
     }
     EXPECT_EQ(loaded.ok, c.loadError == 0);
-    EXPECT_EQ(loaded.error, c.loadError) << errorText(loaded.error);
+    EXPECT_EQ(loaded.error, c.loadError) << errorText(loaded.error, StringTable());
     if (!loaded.ok) {
         EXPECT_EQ(loaded.path, used);
-        EXPECT_FALSE(errorText(loaded.error).empty());
+        EXPECT_FALSE(errorText(loaded.error, StringTable()).empty());
     }
 
     // Two saves: the backup turns over at the first only.
@@ -289,7 +290,7 @@ TEST_P(FileCases, StartAndSaveLeaveTheUsersFilesWithTheirModes) {
         state.AlignPos = 1014;
         saved = settings.save(state);
     }
-    EXPECT_EQ(saved.ok, saves) << errorText(saved.error);
+    EXPECT_EQ(saved.ok, saves) << errorText(saved.error, StringTable());
     if (!saves) {
         EXPECT_EQ(saved.error, c.loadError);
         // The file layer itself refuses it too.
@@ -482,7 +483,7 @@ TEST(FileModes, AFilesGroupIsKeptOrGetsNothing) {
         if (formerFsuid >= 0) {
             ::setfsuid(static_cast<uid_t>(formerFsuid));
         }
-        ASSERT_TRUE(saved.ok) << errorText(saved.error);
+        ASSERT_TRUE(saved.ok) << errorText(saved.error, StringTable());
         struct stat st {};
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
         EXPECT_EQ(bytesOf(path), "new");

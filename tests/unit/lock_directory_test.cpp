@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/app/lock_directory.h"
+#include "core/res/string_table.h"
 
 namespace tacklet {
 namespace {
@@ -88,8 +89,9 @@ TEST(LockDirectory, OnlyADirectoryOfTheUsersOwnIsTaken) {
     for (const auto& c : cases) {
         TempTree t;
         c.setUp(t);
-        LockDirectory chosen = chooseLockDirectory(c.runtimeSet ? t.path("run") : "",
-                                                   t.path("cache"), t.path("data"), ::getuid());
+        LockDirectory chosen =
+            chooseLockDirectory(c.runtimeSet ? t.path("run") : "", t.path("cache"), t.path("data"),
+                                ::getuid(), StringTable());
         switch (c.expect) {
             case Runtime:
                 EXPECT_EQ(chosen.path, t.path("run")) << c.name;
@@ -104,7 +106,7 @@ TEST(LockDirectory, OnlyADirectoryOfTheUsersOwnIsTaken) {
                 break;
             case None:
                 EXPECT_EQ(chosen.path, "") << c.name;
-                EXPECT_NE(chosen.problem.find("another user"), std::string::npos)
+                EXPECT_NE(chosen.problem.find("ほかのユーザー"), std::string::npos)
                     << c.name << ": " << chosen.problem;
                 break;
         }
@@ -114,13 +116,13 @@ TEST(LockDirectory, OnlyADirectoryOfTheUsersOwnIsTaken) {
 TEST(LockDirectory, AnOwnDirectoryOpenToOthersIsClosedFirst) {
     TempTree t;
     std::string dir = t.dir("cache/tacklet", 0755);
-    LockDirectory chosen = chooseLockDirectory("", t.path("cache"), "", ::getuid());
+    LockDirectory chosen = chooseLockDirectory("", t.path("cache"), "", ::getuid(), StringTable());
     EXPECT_EQ(chosen.path, dir);
     EXPECT_EQ(modeOf(dir), 0700u);
 }
 
 TEST(LockDirectory, NothingSetIsSaid) {
-    LockDirectory chosen = chooseLockDirectory("", "", "", ::getuid());
+    LockDirectory chosen = chooseLockDirectory("", "", "", ::getuid(), StringTable());
     EXPECT_EQ(chosen.path, "");
     EXPECT_FALSE(chosen.problem.empty());
 }

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "core/res/error_text.h"
+#include "core/res/string_table.h"
 #include "core/store/data_store.h"
 #include "core/store/safe_file.h"
 
@@ -79,7 +80,7 @@ TEST(SafeFile, ATargetThatIsADirectoryFailsAndLeavesEverythingAsItWas) {
     EXPECT_NE(result.error, 0);
     EXPECT_EQ(dir.read("tacklet.dbk"), "backup");
     EXPECT_EQ(dir.names(), (std::set<std::string>{"tacklet.dat", "tacklet.dbk"}));
-    EXPECT_FALSE(errorText(result.error).empty());
+    EXPECT_FALSE(errorText(result.error, StringTable()).empty());
 }
 
 TEST(SafeFile, AMissingDirectoryFails) {

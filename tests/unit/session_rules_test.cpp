@@ -62,7 +62,7 @@ TEST(FilePaths, TheMemosLiveBesideTheProgramWhenItMayWriteThere) {
     std::filesystem::create_directory(program);
 
     FilePaths own = chooseFilePaths(program, top + "/share", top + "/config/");
-    EXPECT_EQ(own, (FilePaths{program + "/", program + "/", top + "/config/tacklet.ini"}));
+    EXPECT_EQ(own, (FilePaths{program + "/", program + "/", top + "/config/tacklet/tacklet.ini"}));
 
     // An installed program's directory: read-only (root writes anywhere else).
     bool mounted =

@@ -89,6 +89,26 @@ TEST(StringTable, HoldsTheMenuAndMessageTexts) {
     EXPECT_TRUE(loadString(10006).empty());
 }
 
+TEST(StringTable, PlaceholdersAreFilledInOnePass) {
+    struct Case {
+        const char* pattern;
+        const char* first;
+        const char* second;
+        const char* filled;
+    } cases[] = {
+        {"%1 を %2 に", "a", "b", "a を b に"},
+        {"%2 then %1, %1 again", "x", "y", "y then x, x again"},
+        // What an argument brings along is not read again.
+        {"%1: %2", "50%2", "why", "50%2: why"},
+        // A placeholder without an argument, a lone or a last percent sign stay.
+        {"%1 %3 100% %", "a", "b", "a %3 100% %"},
+        {"%0 %%1", "a", "b", "%0 %a"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fillIn(c.pattern, {c.first, c.second}), c.filled) << c.pattern;
+    }
+}
+
 }  // namespace
 }  // namespace tacklet
 

@@ -8,6 +8,7 @@
 #include "core/app/command_line_text.h"
 #include "core/platform/code_page.h"
 #include "core/res/error_text.h"
+#include "core/res/string_table.h"
 #include "core/store/safe_file.h"
 
 namespace tacklet {
@@ -96,31 +97,34 @@ std::optional<std::string> autostartEntry(std::string_view program) {
            "StartupNotify=false\n";
 }
 
-AutostartOutcome setAutostart(bool on, const std::string& configHome, const std::string& program) {
+AutostartOutcome setAutostart(bool on, const std::string& configHome, const std::string& program,
+                              const StringTable& strings) {
     const std::string path = autostartEntryPath(configHome);
     if (!on) {
         if (::unlink(path.c_str()) == 0) {
-            return {kExitOk, autostartRemovedText(path), {}};
+            return {kExitOk, autostartRemovedText(strings, path), {}};
         }
         if (errno == ENOENT) {
-            return {kExitOk, autostartAlreadyOffText(path), {}};
+            return {kExitOk, autostartAlreadyOffText(strings, path), {}};
         }
-        return {kExitFailure, {}, autostartFailedText(path, errorText(errno))};
+        return {kExitFailure, {}, autostartFailedText(strings, path, errorText(errno, strings))};
     }
     std::optional<std::string> entry = autostartEntry(program);
     if (!entry) {
         return {kExitFailure,
                 {},
-                autostartFailedText(path, "the program's path (" + program +
-                                              ") cannot be written in a desktop entry")};
+                autostartFailedText(strings, path,
+                                    strings.format(IDS_AUTOSTART_PATH_UNFIT, {program}))};
     }
     const std::string directory = withSlash(configHome) + "autostart/";
     makeDirectories(directory);
     FileResult written = writeFileSafely({directory, std::string(kEntryName), {}}, *entry);
     if (!written.ok) {
-        return {kExitFailure, {}, autostartFailedText(path, errorText(written.error))};
+        return {kExitFailure,
+                {},
+                autostartFailedText(strings, path, errorText(written.error, strings))};
     }
-    return {kExitOk, autostartWrittenText(path), {}};
+    return {kExitOk, autostartWrittenText(strings, path), {}};
 }
 
 std::string runningProgramPath() {

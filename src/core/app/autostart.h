@@ -8,6 +8,8 @@
 
 namespace tacklet {
 
+class StringTable;
+
 // The path of the entry below the configuration directory.
 std::string autostartEntryPath(const std::string& configHome);
 
@@ -24,8 +26,10 @@ struct AutostartOutcome {
     std::string err;  // why it could not be, for standard error
 };
 
-// Writes the entry (for the user alone, replaced whole) or removes it.
-AutostartOutcome setAutostart(bool on, const std::string& configHome, const std::string& program);
+// Writes the entry (for the user alone, replaced whole) or removes it; says so in the language
+// of `strings`.
+AutostartOutcome setAutostart(bool on, const std::string& configHome, const std::string& program,
+                              const StringTable& strings);
 
 // The running program's own file, links resolved: the copy whose memos live beside it.
 std::string runningProgramPath();

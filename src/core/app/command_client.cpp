@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/res/error_text.h"
+#include "core/res/string_table.h"
 
 namespace tacklet {
 
@@ -44,23 +45,23 @@ std::string commandSocketPath(const std::string& directory) {
 }
 
 SendOutcome sendCommand(const std::string& socketPath, const std::string& message, uid_t uid,
-                        std::chrono::milliseconds answerWithin) {
+                        std::chrono::milliseconds answerWithin, const StringTable& strings) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (socketPath.size() >= sizeof address.sun_path) {
-        return noAnswer(socketPath + ": the path is too long for a socket");
+        return noAnswer(strings.format(IDS_SOCKET_PATH_TOO_LONG, {socketPath}));
     }
     std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
     Socket connection;
     if (connection.get() < 0) {
-        return noAnswer(errorText(errno));
+        return noAnswer(errorText(errno, strings));
     }
     if (::connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
         0) {
         if (errno == ENOENT || errno == ECONNREFUSED) {
             return {};
         }
-        return noAnswer(socketPath + ": " + errorText(errno));
+        return noAnswer(socketPath + ": " + errorText(errno, strings));
     }
     // Whoever listens there must be the user: a command, and its text, go to nobody else.
     ucred peer{};
@@ -68,7 +69,7 @@ SendOutcome sendCommand(const std::string& socketPath, const std::string& messag
     if (::getsockopt(connection.get(), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
         peer.uid != uid) {
         return {SendOutcome::Status::NotOurs, CommandReply::Refused,
-                socketPath + ": the socket is another user's"};
+                strings.format(IDS_SOCKET_OF_ANOTHER_USER, {socketPath})};
     }
     for (std::size_t sent = 0; sent < message.size();) {
         ssize_t n =
@@ -77,7 +78,7 @@ SendOutcome sendCommand(const std::string& socketPath, const std::string& messag
             if (errno == EINTR) {
                 continue;
             }
-            return noAnswer(errorText(errno));
+            return noAnswer(errorText(errno, strings));
         }
         sent += static_cast<std::size_t>(n);
     }
@@ -86,8 +87,8 @@ SendOutcome sendCommand(const std::string& socketPath, const std::string& messag
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
-            return noAnswer("no answer in " + std::to_string(answerWithin.count() / 1000) +
-                            " seconds");
+            return noAnswer(strings.format(IDS_ANSWER_TIMED_OUT,
+                                           {std::to_string(answerWithin.count() / 1000)}));
         }
         pollfd wait{connection.get(), POLLIN, 0};
         int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
@@ -95,7 +96,7 @@ SendOutcome sendCommand(const std::string& socketPath, const std::string& messag
             if (errno == EINTR) {
                 continue;
             }
-            return noAnswer(errorText(errno));
+            return noAnswer(errorText(errno, strings));
         }
         if (ready == 0) {
             continue;
@@ -106,10 +107,11 @@ SendOutcome sendCommand(const std::string& socketPath, const std::string& messag
             continue;
         }
         if (n != 1) {
-            return noAnswer(n == 0 ? std::string("it closed the connection") : errorText(errno));
+            return noAnswer(n == 0 ? strings.text(IDS_ANSWER_CONNECTION_CLOSED)
+                                   : errorText(errno, strings));
         }
         if (answer > static_cast<unsigned char>(CommandReply::Refused)) {
-            return noAnswer("it answered what no Tacklet says");
+            return noAnswer(strings.text(IDS_ANSWER_UNKNOWN));
         }
         return {SendOutcome::Status::Answered, static_cast<CommandReply>(answer), {}};
     }

@@ -12,6 +12,8 @@
 
 namespace tacklet {
 
+class StringTable;
+
 // The socket beside the single-instance lock, in a directory only the user can enter.
 std::string commandSocketPath(const std::string& directory);
 
@@ -24,12 +26,12 @@ struct SendOutcome {
     };
     Status status = Status::NoProgram;
     CommandReply reply = CommandReply::Refused;
-    std::string problem;
+    std::string problem;  // in the language of `strings`
 };
 
 // Connects, checks that the other end runs as `uid`, sends `message`, and waits at most
 // `answerWithin` for the one-byte answer.
 SendOutcome sendCommand(const std::string& socketPath, const std::string& message, uid_t uid,
-                        std::chrono::milliseconds answerWithin);
+                        std::chrono::milliseconds answerWithin, const StringTable& strings);
 
 }  // namespace tacklet

@@ -5,6 +5,7 @@
 
 #include "core/app/command_line_text.h"
 #include "core/platform/code_page.h"
+#include "core/res/string_table.h"
 
 namespace tacklet {
 
@@ -33,10 +34,6 @@ CommandLine printing(int exitCode, std::string out, std::string err) {
     return line;
 }
 
-CommandLine mistake(std::string_view problem) {
-    return printing(kExitUsage, {}, usageError(problem));
-}
-
 std::string quoted(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
@@ -46,7 +43,11 @@ std::string quoted(std::string_view text) {
 
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932) {
+CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932,
+                             const StringTable& strings) {
+    auto mistake = [&](int problem, std::string_view what = {}) {
+        return printing(kExitUsage, {}, usageError(strings, strings.format(problem, {what})));
+    };
     CommandLine line;
     bool haveCommand = false;
     bool haveAutostart = false;
@@ -62,7 +63,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932)
                 text = arg;
                 continue;
             }
-            return mistake("unexpected argument " + quoted(arg));
+            return mistake(IDS_UNEXPECTED_ARGUMENT, quoted(arg));
         }
         if (arg == "--") {
             optionsEnd = true;
@@ -76,7 +77,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932)
         }
         auto noValue = [&]() -> std::optional<CommandLine> {
             if (value) {
-                return mistake("option " + quoted(name) + " takes no value");
+                return mistake(IDS_TAKES_NO_VALUE, quoted(name));
             }
             return std::nullopt;
         };
@@ -85,7 +86,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932)
             if (auto wrong = noValue()) {
                 return *wrong;
             }
-            return printing(kExitOk, helpText(), {});
+            return printing(kExitOk, helpText(strings), {});
         }
         if (name == "--version" || arg == "-V") {
             if (auto wrong = noValue()) {
@@ -100,7 +101,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932)
             }
             known = true;
             if (oneCommandOnly()) {
-                return mistake("one command at a time: " + quoted(name) + " follows another");
+                return mistake(IDS_ONE_COMMAND_AT_A_TIME, quoted(name));
             }
             if (option.kind != CommandKind::New) {
                 if (auto wrong = noValue()) {
@@ -117,16 +118,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932)
         }
         if (name == "--autostart") {
             if (oneCommandOnly()) {
-                return mistake("one command at a time: '--autostart' follows another");
+                return mistake(IDS_ONE_COMMAND_AT_A_TIME, quoted(name));
             }
             if (!value) {
                 if (i + 1 >= args.size()) {
-                    return mistake("option '--autostart' needs on or off");
+                    return mistake(IDS_AUTOSTART_NEEDS_A_VALUE);
                 }
                 value = args[++i];
             }
             if (*value != "on" && *value != "off") {
-                return mistake("option '--autostart' takes on or off, not " + quoted(*value));
+                return mistake(IDS_AUTOSTART_WRONG_VALUE, quoted(*value));
             }
             haveAutostart = true;
             line.autostartOn = *value == "on";
@@ -140,7 +141,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932)
             }
             qt = true;
             if (i + 1 >= args.size()) {
-                return mistake("option " + quoted(arg) + " needs a value");
+                return mistake(IDS_NEEDS_A_VALUE, quoted(arg));
             }
             const std::string& given = args[++i];
             if (option == "platform") {
@@ -150,7 +151,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932)
             }
         }
         if (!qt) {
-            return mistake("unknown option " + quoted(arg));
+            return mistake(IDS_UNKNOWN_OPTION, quoted(arg));
         }
     }
 
@@ -161,7 +162,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932)
     if (text && !text->empty()) {
         MemoTextConversion converted = memoTextFromUtf8(*text, cp932);
         if (converted.problem != MemoTextProblem::None) {
-            return printing(kExitUsage, {}, memoTextError(converted));
+            return printing(kExitUsage, {}, memoTextError(strings, converted));
         }
         line.command.text = std::move(converted.text);
     }

@@ -10,6 +10,7 @@
 namespace tacklet {
 
 class Cp932;
+class StringTable;
 
 struct CommandLine {
     enum class Action {
@@ -29,7 +30,8 @@ struct CommandLine {
 };
 
 // `args` without the program's name. Options are read in order; the first that ends the run
-// (--help, --version, a mistake) decides.
-CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932);
+// (--help, --version, a mistake) decides. What is printed is in the language of `strings`.
+CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932,
+                             const StringTable& strings);
 
 }  // namespace tacklet

@@ -1,5 +1,5 @@
-// Everything the command line says, in one place. In English, as command-line programs speak:
-// the interface's own texts are the string table's.
+// Everything the program says on the terminal, in one place: its command line, a second start,
+// no display, --autostart. The words are the string table's, in the language `strings` gives.
 #pragma once
 
 #include <string>
@@ -10,34 +10,40 @@
 
 namespace tacklet {
 
+class StringTable;
+
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitNotRunning = 3;
 
-std::string helpText();
+// One line for the terminal: "tacklet: ", `text`, a line break.
+std::string terminalLine(std::string_view text);
+
+std::string helpText(const StringTable& strings);
 std::string versionText();
 
 // One line for standard error: what was wrong, then how a command line goes.
-std::string usageError(std::string_view problem);
+std::string usageError(const StringTable& strings, std::string_view problem);
 // One line: why TEXT cannot be a memo's.
-std::string memoTextError(const MemoTextConversion& conversion);
+std::string memoTextError(const StringTable& strings, const MemoTextConversion& conversion);
 
 // Second starts.
-std::string notRunningText();
-std::string replyText(CommandKind kind, CommandReply reply);
-std::string noAnswerText(std::string_view problem);
+std::string notRunningText(const StringTable& strings);
+std::string replyText(const StringTable& strings, CommandKind kind, CommandReply reply);
+std::string noAnswerText(const StringTable& strings, std::string_view problem);
 
 // No window system to show anything on.
-std::string noDisplayText();
-std::string cannotConnectText(std::string_view display);
-std::string noWaylandPluginText();
-std::string cannotConnectWaylandText(std::string_view display);
+std::string noDisplayText(const StringTable& strings);
+std::string cannotConnectText(const StringTable& strings, std::string_view display);
+std::string noWaylandPluginText(const StringTable& strings);
+std::string cannotConnectWaylandText(const StringTable& strings, std::string_view display);
 
 // --autostart.
-std::string autostartWrittenText(std::string_view path);
-std::string autostartRemovedText(std::string_view path);
-std::string autostartAlreadyOffText(std::string_view path);
-std::string autostartFailedText(std::string_view path, std::string_view reason);
+std::string autostartWrittenText(const StringTable& strings, std::string_view path);
+std::string autostartRemovedText(const StringTable& strings, std::string_view path);
+std::string autostartAlreadyOffText(const StringTable& strings, std::string_view path);
+std::string autostartFailedText(const StringTable& strings, std::string_view path,
+                                std::string_view reason);
 
 }  // namespace tacklet

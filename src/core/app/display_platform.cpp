@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/app/command_line_text.h"
+#include "core/res/string_table.h"
 
 namespace tacklet {
 
@@ -26,31 +27,30 @@ DisplayPlatformChoice chooseDisplayPlatform(std::string_view waylandDisplay,
     if (!display.empty()) {
         return {"xcb", {}};
     }
-    return {{},
-            "tacklet: no XWayland (DISPLAY is not set), running on Wayland: the compositor "
-            "places the memos; their stored positions are kept\n"};
+    return {{}, true};
 }
 
-void applyDisplayPlatform() {
+void applyDisplayPlatform(const StringTable& strings) {
     DisplayPlatformChoice choice = chooseDisplayPlatform(
         environment("WAYLAND_DISPLAY"), environment("QT_QPA_PLATFORM"), environment("DISPLAY"));
     if (!choice.platform.empty()) {
         ::setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
     }
-    if (!choice.warning.empty()) {
-        std::fputs(choice.warning.c_str(), stderr);
+    if (choice.compositorPlaces) {
+        std::fputs(terminalLine(strings.text(IDS_WAYLAND_PLACES_MEMOS)).c_str(), stderr);
     }
 }
 
-std::string displayProblem(const DisplayEnvironment& environment, const DisplayProbes& probes) {
+std::string displayProblem(const DisplayEnvironment& environment, const DisplayProbes& probes,
+                           const StringTable& strings) {
     const std::string& platform = environment.qpaPlatform;
     // On Wayland without XWayland: Qt's Wayland plugin, and a compositor to speak to.
     if (platform.empty() && !environment.waylandDisplay.empty() && environment.display.empty()) {
         if (!probes.hasWaylandPlugin()) {
-            return noWaylandPluginText();
+            return noWaylandPluginText(strings);
         }
         if (!probes.connectsToWayland(environment.waylandDisplay)) {
-            return cannotConnectWaylandText(environment.waylandDisplay);
+            return cannotConnectWaylandText(strings, environment.waylandDisplay);
         }
         return {};
     }
@@ -58,10 +58,10 @@ std::string displayProblem(const DisplayEnvironment& environment, const DisplayP
         return {};
     }
     if (environment.display.empty()) {
-        return noDisplayText();
+        return noDisplayText(strings);
     }
     if (!probes.connectsToX(environment.display)) {
-        return cannotConnectText(environment.display);
+        return cannotConnectText(strings, environment.display);
     }
     return {};
 }

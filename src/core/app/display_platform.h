@@ -9,9 +9,12 @@
 
 namespace tacklet {
 
+class StringTable;
+
 struct DisplayPlatformChoice {
     std::string platform;  // the Qt platform to ask for; empty: as Qt would choose
-    std::string warning;   // a line for standard error; empty: nothing to say
+    // Wayland itself, where the compositor places the windows: to be said on standard error.
+    bool compositorPlaces = false;
     friend bool operator==(const DisplayPlatformChoice&, const DisplayPlatformChoice&) = default;
 };
 
@@ -19,9 +22,9 @@ struct DisplayPlatformChoice {
 DisplayPlatformChoice chooseDisplayPlatform(std::string_view waylandDisplay,
                                             std::string_view qpaPlatform, std::string_view display);
 
-// Reads the environment and applies the choice: sets QT_QPA_PLATFORM, says the warning. Call it
-// before the application object is made.
-void applyDisplayPlatform();
+// Reads the environment and applies the choice: sets QT_QPA_PLATFORM, says what the user should
+// know, in the language of `strings`. Call it before the application object is made.
+void applyDisplayPlatform(const StringTable& strings);
 
 // What the window system looks like before Qt is asked to open it. Qt ends the program with
 // an abort when it cannot: this says so first, in one line.
@@ -39,6 +42,7 @@ struct DisplayProbes {
 
 // The line to say and exit with when there is no display to run on; empty when there is one,
 // or when a platform asked for by name other than xcb is Qt's to open.
-std::string displayProblem(const DisplayEnvironment& environment, const DisplayProbes& probes);
+std::string displayProblem(const DisplayEnvironment& environment, const DisplayProbes& probes,
+                           const StringTable& strings);
 
 }  // namespace tacklet

@@ -25,7 +25,7 @@ std::string baseDirectory(const std::string& value, const std::string& home,
 }
 
 std::string settingsPathIn(const std::string& configHome) {
-    return withSlash(configHome) + kSettingsFileName;
+    return withSlash(configHome) + "tacklet/" + kSettingsFileName;
 }
 
 FilePaths chooseFilePaths(const std::string& programDir, const std::string& dataHome,

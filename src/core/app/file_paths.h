@@ -11,7 +11,7 @@ namespace tacklet {
 std::string baseDirectory(const std::string& value, const std::string& home,
                           const std::string& belowHome);
 
-// tacklet.ini in the configuration directory.
+// tacklet.ini in the program's folder of the configuration directory.
 std::string settingsPathIn(const std::string& configHome);
 
 struct FilePaths {

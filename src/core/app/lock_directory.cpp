@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 #include <cerrno>
-#include <cstring>
+
+#include "core/res/error_text.h"
+#include "core/res/string_table.h"
 
 namespace tacklet {
 
@@ -11,15 +13,15 @@ namespace {
 constexpr mode_t kOthersBits = S_IRWXG | S_IRWXO;
 
 // Why `st` is no directory of the user's alone, or nothing.
-std::string refusal(const struct stat& st, uid_t uid) {
+std::string refusal(const struct stat& st, uid_t uid, const StringTable& strings) {
     if (!S_ISDIR(st.st_mode)) {
-        return "not a directory";
+        return strings.text(IDS_LOCK_NOT_A_DIRECTORY);
     }
     if (st.st_uid != uid) {
-        return "owned by another user";
+        return strings.text(IDS_LOCK_ANOTHER_USERS);
     }
     if ((st.st_mode & kOthersBits) != 0) {
-        return "open to other users";
+        return strings.text(IDS_LOCK_OPEN_TO_OTHERS);
     }
     return {};
 }
@@ -33,17 +35,18 @@ void makeParents(const std::string& path) {
 }
 
 // "tacklet" below `home`, made when missing; a link or another user's directory is refused.
-std::string ownSubdirectory(const std::string& home, uid_t uid, std::string& problem) {
+std::string ownSubdirectory(const std::string& home, uid_t uid, const StringTable& strings,
+                            std::string& problem) {
     std::string dir = home;
     dir.append(home.back() == '/' ? "" : "/").append("tacklet");
     makeParents(dir);
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        problem = dir + ": " + std::strerror(errno);
+        problem = dir + ": " + errorText(errno, strings);
         return {};
     }
     struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0) {
-        problem = dir + ": " + std::strerror(errno);
+        problem = dir + ": " + errorText(errno, strings);
         return {};
     }
     // A directory of the user's own that others may enter is closed to them; anything else
@@ -53,7 +56,7 @@ std::string ownSubdirectory(const std::string& home, uid_t uid, std::string& pro
             st.st_mode &= ~kOthersBits;
         }
     }
-    if (std::string why = refusal(st, uid); !why.empty()) {
+    if (std::string why = refusal(st, uid, strings); !why.empty()) {
         problem = dir + ": " + why;
         return {};
     }
@@ -63,7 +66,8 @@ std::string ownSubdirectory(const std::string& home, uid_t uid, std::string& pro
 }  // namespace
 
 LockDirectory chooseLockDirectory(const std::string& runtimeDir, const std::string& cacheHome,
-                                  const std::string& dataHome, uid_t uid) {
+                                  const std::string& dataHome, uid_t uid,
+                                  const StringTable& strings) {
     std::string problems;
     auto note = [&](const std::string& problem) {
         problems.append(problems.empty() ? "" : "; ").append(problem);
@@ -71,8 +75,8 @@ LockDirectory chooseLockDirectory(const std::string& runtimeDir, const std::stri
     if (!runtimeDir.empty()) {
         struct stat st {};
         if (::stat(runtimeDir.c_str(), &st) != 0) {
-            note(runtimeDir + ": " + std::strerror(errno));
-        } else if (std::string why = refusal(st, uid); !why.empty()) {
+            note(runtimeDir + ": " + errorText(errno, strings));
+        } else if (std::string why = refusal(st, uid, strings); !why.empty()) {
             note(runtimeDir + ": " + why);
         } else {
             return {runtimeDir, {}};
@@ -83,12 +87,12 @@ LockDirectory chooseLockDirectory(const std::string& runtimeDir, const std::stri
             continue;
         }
         std::string problem;
-        if (std::string dir = ownSubdirectory(home, uid, problem); !dir.empty()) {
+        if (std::string dir = ownSubdirectory(home, uid, strings, problem); !dir.empty()) {
             return {dir, {}};
         }
         note(problem);
     }
-    return {{}, problems.empty() ? std::string("no runtime, cache or data directory") : problems};
+    return {{}, problems.empty() ? strings.text(IDS_LOCK_NOWHERE) : problems};
 }
 
 }  // namespace tacklet

@@ -8,9 +8,11 @@
 
 namespace tacklet {
 
+class StringTable;
+
 struct LockDirectory {
     std::string path;     // empty when no directory would do
-    std::string problem;  // then: why, for the user
+    std::string problem;  // then: why, for the user, in the language of `strings`
 };
 
 // The runtime directory when it is the user's own (owned by `uid`, no access for anyone else);
@@ -18,6 +20,7 @@ struct LockDirectory {
 // taken only when it is a real directory of the user's, no access for others. Each of the three
 // may be empty (unset).
 LockDirectory chooseLockDirectory(const std::string& runtimeDir, const std::string& cacheHome,
-                                  const std::string& dataHome, uid_t uid);
+                                  const std::string& dataHome, uid_t uid,
+                                  const StringTable& strings);
 
 }  // namespace tacklet

@@ -1,5 +1,6 @@
 #include "core/res/error_text.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "core/res/string_table.h"
@@ -7,18 +8,59 @@
 
 namespace tacklet {
 
-std::string errorText(int error) {
+namespace {
+
+int reasonId(int error) {
     switch (error) {
         case kNotARegularFile:
-            return std::string(loadString(IDS_NOT_A_REGULAR_FILE));
+            return IDS_NOT_A_REGULAR_FILE;
         case kLinkTargetMissing:
-            return std::string(loadString(IDS_LINK_TARGET_MISSING));
+            return IDS_LINK_TARGET_MISSING;
+        case EACCES:
+        case EPERM:
+            return IDS_REASON_NO_PERMISSION;
+        case ENOSPC:
+            return IDS_REASON_DISK_FULL;
+        case EDQUOT:
+            return IDS_REASON_QUOTA;
+        case EROFS:
+            return IDS_REASON_READ_ONLY;
+        case ENOENT:
+            return IDS_REASON_NOT_FOUND;
+        case EISDIR:
+            return IDS_REASON_FOLDER_IN_THE_WAY;
+        case ENOTDIR:
+            return IDS_REASON_FILE_IN_THE_WAY;
+        case EIO:
+            return IDS_REASON_DISK_ERROR;
+        case ENAMETOOLONG:
+            return IDS_REASON_NAME_TOO_LONG;
+        case ELOOP:
+            return IDS_REASON_LINK_LOOP;
+        case EMFILE:
+        case ENFILE:
+            return IDS_REASON_TOO_MANY_FILES;
+        case ENOMEM:
+            return IDS_REASON_NO_MEMORY;
+        case EBUSY:
+        case ETXTBSY:
+            return IDS_REASON_BUSY;
+        case EEXIST:
+            return IDS_REASON_EXISTS;
         default:
-            break;
+            return 0;
     }
-    char buffer[256];
-    // The GNU strerror_r returns the text, which need not be in the buffer.
-    return ::strerror_r(error, buffer, sizeof buffer);
+}
+
+}  // namespace
+
+std::string errorText(int error, const StringTable& strings) {
+    if (int id = reasonId(error); id != 0) {
+        return strings.text(id);
+    }
+    const char* name = ::strerrorname_np(error);
+    return strings.format(IDS_REASON_OTHER,
+                          {name != nullptr ? std::string(name) : std::to_string(error)});
 }
 
 }  // namespace tacklet

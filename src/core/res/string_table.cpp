@@ -107,9 +107,290 @@ std::string_view loadString(int id) {
                 "StringTable",
                 "シンボリックリンクの指す先にファイルがありません "
                 "(リンク先のドライブやフォルダーがまだ使えないのかもしれません)");
+        case IDS_REASON_NO_PERMISSION:
+            //: A reason in a message: the system's EACCES or EPERM.
+            return QT_TRANSLATE_NOOP("StringTable", "アクセスする権限がありません");
+        case IDS_REASON_DISK_FULL:
+            return QT_TRANSLATE_NOOP("StringTable", "ディスクに空きがありません");
+        case IDS_REASON_QUOTA:
+            return QT_TRANSLATE_NOOP("StringTable", "ディスクの使用量が上限に達しています");
+        case IDS_REASON_READ_ONLY:
+            return QT_TRANSLATE_NOOP("StringTable", "読み取り専用のディスクです");
+        case IDS_REASON_NOT_FOUND:
+            //: A reason in a message: the system's ENOENT.
+            return QT_TRANSLATE_NOOP("StringTable", "ファイルかフォルダーが見つかりません");
+        case IDS_REASON_FOLDER_IN_THE_WAY:
+            //: A reason in a message: a folder where the file should be (EISDIR).
+            return QT_TRANSLATE_NOOP("StringTable", "ファイルの場所にフォルダーがあります");
+        case IDS_REASON_FILE_IN_THE_WAY:
+            //: A reason in a message: a file where a folder on the path should be (ENOTDIR).
+            return QT_TRANSLATE_NOOP("StringTable", "フォルダーの場所にファイルがあります");
+        case IDS_REASON_DISK_ERROR:
+            //: A reason in a message: the system's EIO.
+            return QT_TRANSLATE_NOOP("StringTable", "ディスクの読み書きでエラーが起きました");
+        case IDS_REASON_NAME_TOO_LONG:
+            return QT_TRANSLATE_NOOP("StringTable", "名前が長すぎます");
+        case IDS_REASON_LINK_LOOP:
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "シンボリックリンクが多すぎるか、輪になっています");
+        case IDS_REASON_TOO_MANY_FILES:
+            return QT_TRANSLATE_NOOP("StringTable", "開いているファイルが多すぎます");
+        case IDS_REASON_NO_MEMORY:
+            return QT_TRANSLATE_NOOP("StringTable", "メモリーが足りません");
+        case IDS_REASON_BUSY:
+            return QT_TRANSLATE_NOOP("StringTable", "ほかのプログラムが使っています");
+        case IDS_REASON_EXISTS:
+            return QT_TRANSLATE_NOOP("StringTable", "同じ名前のものがすでにあります");
+        case IDS_REASON_OTHER:
+            //: A reason in a message, for any other error of the system. %1: its name (EPROTO).
+            return QT_TRANSLATE_NOOP("StringTable", "予期しないエラーです (%1)");
+
+        case IDS_HELP:
+            //: The output of tacklet --help. Keep the lines within 79 columns (a Japanese
+            //: character takes two) and the options' descriptions in one column.
+            return QT_TRANSLATE_NOOP(
+                "StringTable",
+                "使い方: tacklet [オプション]\n"
+                "デスクトップに貼る付箋メモです。Tacklet はユーザーごとに一つだけ動きます。\n"
+                "動いている間にもう一度起動すると、オプションをその Tacklet に渡して終わります。\n"
+                "\n"
+                "オプション:\n"
+                "      --new [テキスト]    新しいメモを作って編集を始めます\n"
+                "                          (テキストを付けると、それがメモに入ります)\n"
+                "      --show-all          すべてのメモを表示して、いちばん手前に出します\n"
+                "      --hide-all          すべてのメモを隠します\n"
+                "      --toggle            表示中のメモがあれば全部隠し、なければ全部表示します\n"
+                "                          (デスクトップのホットキーに割り当てるコマンドです)\n"
+                "      --save              メモと設定を今すぐ保存します\n"
+                "      --quit              保存してから Tacklet を終了します\n"
+                "      --autostart on|off  ログイン時に Tacklet を起動するかどうかを決めます\n"
+                "  -h, --help              このヘルプを表示して終わります\n"
+                "  -V, --version           バージョンを表示して終わります\n"
+                "\n"
+                "--new と --show-all は、Tacklet が動いていなければ起動します。ほかのコマンドは\n"
+                "そのことを表示して、終了ステータス 3 で終わります。Tacklet のダイアログが\n"
+                "開いている間はコマンドを受け付けず、何も変わりません。隠したメモもいつもどおり\n"
+                "保存され、次に起動したときには表示されます。\n"
+                "テキストには改行を入れられます。長さはコードページ 932 で 256 バイトまでです\n"
+                "(日本語は 1 文字 2 バイト)。このコードページにない文字は受け付けません。\n"
+                "'-' で始まるテキストは --new=テキスト の形で渡してください。\n"
+                "\n"
+                "終了ステータス: 0 完了、1 失敗、2 コマンドラインの誤り、\n"
+                "                3 Tacklet が動いていない\n"
+                "詳しくは man tacklet を見てください。\n");
+        case IDS_USAGE:
+            //: A mistake on the command line, on one line. %1: what was wrong.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "%1。使い方: tacklet [--new [テキスト] | --show-all | "
+                                     "--hide-all | --toggle | --save | --quit | "
+                                     "--autostart on|off | --help | --version]");
+        case IDS_UNEXPECTED_ARGUMENT:
+            //: %1: the argument, in quotes.
+            return QT_TRANSLATE_NOOP("StringTable", "余分な引数 %1 があります");
+        case IDS_TAKES_NO_VALUE:
+            //: %1: the option, in quotes.
+            return QT_TRANSLATE_NOOP("StringTable", "オプション %1 には値を付けられません");
+        case IDS_ONE_COMMAND_AT_A_TIME:
+            //: %1: the second command, in quotes.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "コマンドは一度に一つだけです (%1 が二つ目です)");
+        case IDS_AUTOSTART_NEEDS_A_VALUE:
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "オプション '--autostart' には on か off を付けてください");
+        case IDS_AUTOSTART_WRONG_VALUE:
+            //: %1: what was given instead, in quotes.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "オプション '--autostart' に付けるのは on か off です "
+                                     "(%1 は使えません)");
+        case IDS_NEEDS_A_VALUE:
+            //: %1: the option, in quotes.
+            return QT_TRANSLATE_NOOP("StringTable", "オプション %1 には値が必要です");
+        case IDS_UNKNOWN_OPTION:
+            //: %1: the option, in quotes.
+            return QT_TRANSLATE_NOOP("StringTable", "%1 というオプションはありません");
+        case IDS_NEW_NOT_UTF8:
+            return QT_TRANSLATE_NOOP("StringTable", "--new: テキストが UTF-8 ではありません");
+        case IDS_NEW_NOT_IN_CODE_PAGE:
+            //: %1: the character, as U+XXXX.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "--new: テキストの %1 はコードページ 932 にない文字なので、"
+                                     "メモに入れられません");
+        case IDS_NEW_CONTROL_CHARACTER:
+            //: %1: the character, as U+XXXX.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "--new: テキストに制御文字 %1 があります。"
+                                     "メモに入れられるのは改行とタブだけです");
+        case IDS_NEW_TOO_LONG:
+            //: %1: the text's length in bytes, %2: the most a memo holds.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "--new: テキストはコードページ 932 で %1 バイトあります。"
+                                     "メモに入るのは %2 バイトまでです");
+        case IDS_NOT_RUNNING:
+            return QT_TRANSLATE_NOOP("StringTable", "Tacklet は動いていません");
+        case IDS_REPLY_BUSY:
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "Tacklet のダイアログが開いているので、何もしませんでした。"
+                                     "ダイアログを閉じてから、もう一度実行してください");
+        case IDS_REPLY_SAVE_FAILED:
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "メモを保存できませんでした。理由は Tacklet が表示します");
+        case IDS_REPLY_QUIT_SAVE_FAILED:
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "メモを保存できなかったので、Tacklet は終了せずに動いて"
+                                     "います。理由は Tacklet が表示します");
+        case IDS_REPLY_REFUSED:
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "動いている Tacklet がコマンドを受け付けませんでした");
+        case IDS_NO_ANSWER:
+            //: %1: why.
+            return QT_TRANSLATE_NOOP("StringTable", "動いている Tacklet から返事がありません: %1");
+        case IDS_NO_COMMANDS_AT:
+            //: Why no answer came. %1: the command socket.
+            return QT_TRANSLATE_NOOP("StringTable", "%1 でコマンドを受け付けていません");
+        case IDS_SOCKET_PATH_TOO_LONG:
+            //: Why no answer came. %1: the command socket.
+            return QT_TRANSLATE_NOOP("StringTable", "%1: ソケットのパスが長すぎます");
+        case IDS_SOCKET_OF_ANOTHER_USER:
+            //: Why no answer came. %1: the command socket.
+            return QT_TRANSLATE_NOOP("StringTable", "%1: ほかのユーザーのソケットです");
+        case IDS_ANSWER_TIMED_OUT:
+            //: Why no answer came. %1: how many seconds were waited.
+            return QT_TRANSLATE_NOOP("StringTable", "%1 秒待っても返事がありませんでした");
+        case IDS_ANSWER_CONNECTION_CLOSED:
+            //: Why no answer came.
+            return QT_TRANSLATE_NOOP("StringTable", "返事をせずに接続を閉じました");
+        case IDS_ANSWER_UNKNOWN:
+            //: Why no answer came.
+            return QT_TRANSLATE_NOOP("StringTable", "Tacklet の返事ではないものが返ってきました");
+        case IDS_NO_DISPLAY:
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "メモを表示する画面がありません (DISPLAY が設定されていません)"
+                                     "。X のセッションか、XWayland のある Wayland のセッションで"
+                                     "起動してください");
+        case IDS_CANNOT_CONNECT_X:
+            //: %1: the X display.
+            return QT_TRANSLATE_NOOP("StringTable", "X のディスプレイ %1 に接続できません");
+        case IDS_NO_WAYLAND_PLUGIN:
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "XWayland がなく (DISPLAY が設定されていません)、この Qt は"
+                                     " Wayland では動けません (Wayland のプラットフォーム"
+                                     "プラグインがありません)。メモを表示する画面がありません");
+        case IDS_CANNOT_CONNECT_WAYLAND:
+            //: %1: the Wayland display.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "XWayland がなく (DISPLAY が設定されていません)、Wayland の"
+                                     "ディスプレイ %1 にも接続できません");
+        case IDS_WAYLAND_PLACES_MEMOS:
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "XWayland がない (DISPLAY が設定されていない) ので、Wayland で"
+                                     "動きます。メモの位置はコンポジターが決めます。保存してある"
+                                     "位置は変えません");
+        case IDS_AUTOSTART_ON:
+            //: %1: the autostart entry.
+            return QT_TRANSLATE_NOOP(
+                "StringTable", "これからはログイン時に Tacklet を起動します: %1 を作りました");
+        case IDS_AUTOSTART_OFF:
+            //: %1: the autostart entry.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "ログイン時に Tacklet を起動しないようにしました: %1 を"
+                                     "削除しました");
+        case IDS_AUTOSTART_ALREADY_OFF:
+            //: %1: the autostart entry.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "ログイン時に Tacklet は起動しません: %1 はありません");
+        case IDS_AUTOSTART_FAILED:
+            //: %1: the autostart entry, %2: the reason.
+            return QT_TRANSLATE_NOOP("StringTable", "%1 を変更できません: %2");
+        case IDS_AUTOSTART_PATH_UNFIT:
+            //: A reason. %1: the program's path.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "プログラムのパス (%1) はデスクトップエントリーに書けません");
+        case IDS_LOCK_FAILED_LINE:
+            //: %1: the lock file and what went wrong.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "二重起動を防ぐためのロックファイルを作れません: %1");
+        case IDS_LOCK_CANNOT_BE_MADE:
+            //: What went wrong with the lock file.
+            return QT_TRANSLATE_NOOP("StringTable", "作れません");
+        case IDS_LOCK_NOT_A_DIRECTORY:
+            //: What is wrong with a directory for the lock.
+            return QT_TRANSLATE_NOOP("StringTable", "フォルダーではありません");
+        case IDS_LOCK_ANOTHER_USERS:
+            //: What is wrong with a directory for the lock.
+            return QT_TRANSLATE_NOOP("StringTable", "ほかのユーザーのフォルダーです");
+        case IDS_LOCK_OPEN_TO_OTHERS:
+            //: What is wrong with a directory for the lock.
+            return QT_TRANSLATE_NOOP("StringTable", "ほかのユーザーも書き込めます");
+        case IDS_LOCK_NOWHERE:
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "ランタイム、キャッシュ、データのどのフォルダーもありません");
+        case IDS_NO_COMMAND_SOCKET:
+            //: %1: the socket and what went wrong.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "後から起動した tacklet のコマンドを受け付けられません: %1");
+        case IDS_SAVE_FAILED_LINE:
+            //: %1: the file, %2: the reason.
+            return QT_TRANSLATE_NOOP("StringTable", "%1 を保存できませんでした: %2");
+        case IDS_OTHER_VERSION_KEPT_LINE:
+            //: %1: the data file, %2: where the other version was kept.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "%1 がその間に書き換えられました。その版は %2 として"
+                                     "残してあります");
+        case IDS_SETTINGS_MOVED:
+            //: %1: where the settings file was, %2: where it is now.
+            return QT_TRANSLATE_NOOP("StringTable", "設定のファイル %1 を %2 に移しました");
+        case IDS_SETTINGS_IN_BOTH_PLACES:
+            //: %1: the old place of the settings file, %2: the new one.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "設定のファイルが %1 と %2 の両方にあります。%2 を使い、"
+                                     "%1 はそのままにします");
+        case IDS_SETTINGS_NOT_MOVED:
+            //: %1: the old place of the settings file, %2: the new one, %3: the reason.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "設定のファイル %1 を %2 に移せませんでした (%3)。"
+                                     "今回は %1 を使います");
+        case IDS_SETTINGS_OLD_NOT_A_FILE:
+            //: %1: the old place of the settings file, %2: the new one.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "%1 は通常のファイルではないので、そのままにします。"
+                                     "設定は %2 に保存します");
+        case IDS_TRAY_TIP:
+            //: The tray icon's tooltip.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "Tacklet\nクリック: 新しいメモ\n右クリック: メニュー");
+        case IDS_DESKTOP_ICON_TIP:
+            //: The desktop icon's tooltip.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "Tacklet\nダブルクリック: 新しいメモ\nクリック: メニュー\n"
+                                     "ドラッグ: 移動");
+        case IDS_FIRST_START_TRAY_HINT:
+            //: Shown by the tray icon at the very first start.
+            return QT_TRANSLATE_NOOP(
+                "StringTable",
+                "メモはこのアイコンから作ります。\nクリック: 新しいメモ\n右クリック: メニュー");
         default:
             return {};
     }
+}
+
+std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> args) {
+    std::string out;
+    out.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        const std::size_t n = static_cast<std::size_t>(next - '1');
+        if (pattern[i] == '%' && next >= '1' && next <= '9' && n < args.size()) {
+            out.append(args.begin()[n]);
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+std::string StringTable::text(int id) const {
+    return std::string(loadString(id));
 }
 
 }  // namespace tacklet

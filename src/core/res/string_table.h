@@ -1,6 +1,8 @@
 // The program's interface texts, looked up by id (UTF-8).
 #pragma once
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace tacklet {
@@ -34,7 +36,79 @@ enum StringId : int {
     IDS_NOT_A_REGULAR_FILE = 10130,
     IDS_LINK_TARGET_MISSING = 10131,
 
+    // The program's own words for what the system's errors mean (error_text.h).
+    IDS_REASON_NO_PERMISSION = 10160,
+    IDS_REASON_DISK_FULL = 10161,
+    IDS_REASON_QUOTA = 10162,
+    IDS_REASON_READ_ONLY = 10163,
+    IDS_REASON_NOT_FOUND = 10164,
+    IDS_REASON_FOLDER_IN_THE_WAY = 10165,
+    IDS_REASON_FILE_IN_THE_WAY = 10166,
+    IDS_REASON_DISK_ERROR = 10167,
+    IDS_REASON_NAME_TOO_LONG = 10168,
+    IDS_REASON_LINK_LOOP = 10169,
+    IDS_REASON_TOO_MANY_FILES = 10170,
+    IDS_REASON_NO_MEMORY = 10171,
+    IDS_REASON_BUSY = 10172,
+    IDS_REASON_EXISTS = 10173,
+    IDS_REASON_OTHER = 10174,
+
     IDS_LOCK_FAILED = 10140,
+
+    // What the program says on the terminal: its command line, a second start, no display.
+    IDS_HELP = 10200,
+    IDS_USAGE = 10201,
+    IDS_UNEXPECTED_ARGUMENT = 10202,
+    IDS_TAKES_NO_VALUE = 10203,
+    IDS_ONE_COMMAND_AT_A_TIME = 10204,
+    IDS_AUTOSTART_NEEDS_A_VALUE = 10205,
+    IDS_AUTOSTART_WRONG_VALUE = 10206,
+    IDS_NEEDS_A_VALUE = 10207,
+    IDS_UNKNOWN_OPTION = 10208,
+    IDS_NEW_NOT_UTF8 = 10210,
+    IDS_NEW_NOT_IN_CODE_PAGE = 10211,
+    IDS_NEW_CONTROL_CHARACTER = 10212,
+    IDS_NEW_TOO_LONG = 10213,
+    IDS_NOT_RUNNING = 10220,
+    IDS_REPLY_BUSY = 10221,
+    IDS_REPLY_SAVE_FAILED = 10222,
+    IDS_REPLY_QUIT_SAVE_FAILED = 10223,
+    IDS_REPLY_REFUSED = 10224,
+    IDS_NO_ANSWER = 10225,
+    IDS_NO_COMMANDS_AT = 10226,
+    IDS_SOCKET_PATH_TOO_LONG = 10227,
+    IDS_SOCKET_OF_ANOTHER_USER = 10228,
+    IDS_ANSWER_TIMED_OUT = 10229,
+    IDS_ANSWER_CONNECTION_CLOSED = 10230,
+    IDS_ANSWER_UNKNOWN = 10231,
+    IDS_NO_DISPLAY = 10235,
+    IDS_CANNOT_CONNECT_X = 10236,
+    IDS_NO_WAYLAND_PLUGIN = 10237,
+    IDS_CANNOT_CONNECT_WAYLAND = 10238,
+    IDS_WAYLAND_PLACES_MEMOS = 10239,
+    IDS_AUTOSTART_ON = 10240,
+    IDS_AUTOSTART_OFF = 10241,
+    IDS_AUTOSTART_ALREADY_OFF = 10242,
+    IDS_AUTOSTART_FAILED = 10243,
+    IDS_AUTOSTART_PATH_UNFIT = 10244,
+    IDS_LOCK_FAILED_LINE = 10250,
+    IDS_LOCK_CANNOT_BE_MADE = 10251,
+    IDS_LOCK_NOT_A_DIRECTORY = 10252,
+    IDS_LOCK_ANOTHER_USERS = 10253,
+    IDS_LOCK_OPEN_TO_OTHERS = 10254,
+    IDS_LOCK_NOWHERE = 10255,
+    IDS_NO_COMMAND_SOCKET = 10256,
+    IDS_SAVE_FAILED_LINE = 10260,
+    IDS_OTHER_VERSION_KEPT_LINE = 10261,
+    IDS_SETTINGS_MOVED = 10270,
+    IDS_SETTINGS_IN_BOTH_PLACES = 10271,
+    IDS_SETTINGS_NOT_MOVED = 10272,
+    IDS_SETTINGS_OLD_NOT_A_FILE = 10273,
+
+    // The icon explains itself.
+    IDS_TRAY_TIP = 10280,
+    IDS_DESKTOP_ICON_TIP = 10281,
+    IDS_FIRST_START_TRAY_HINT = 10282,
 
     // Another program changed the data file.
     IDS_OTHER_VERSION_KEPT = 10150,
@@ -43,5 +117,21 @@ enum StringId : int {
 
 // An empty text for an id that the table does not hold.
 std::string_view loadString(int id);
+
+// `pattern` with %1 to %9 replaced by `args`, in one pass: a placeholder that an argument brings
+// along stays as it is.
+std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> args);
+
+// The string table in one language. This one gives the source texts (loadString); the Qt layer
+// gives one in the interface language (ui/platform/translation.h).
+class StringTable {
+  public:
+    virtual ~StringTable() = default;
+    virtual std::string text(int id) const;
+    // The text of `id` with its placeholders filled in.
+    std::string format(int id, std::initializer_list<std::string_view> args) const {
+        return fillIn(text(id), args);
+    }
+};
 
 }  // namespace tacklet

@@ -320,6 +320,384 @@ The memos on the screen were saved as they are. The other program&apos;s version
 The memos on the screen were kept and saved again. The file as the other program left it was kept under this name:
 %1</translation>
     </message>
+    <message>
+        <source>アクセスする権限がありません</source>
+        <extracomment>A reason in a message: the system&apos;s EACCES or EPERM.</extracomment>
+        <translation>No permission</translation>
+    </message>
+    <message>
+        <source>ディスクに空きがありません</source>
+        <translation>The disk is full</translation>
+    </message>
+    <message>
+        <source>ディスクの使用量が上限に達しています</source>
+        <translation>The disk quota is used up</translation>
+    </message>
+    <message>
+        <source>読み取り専用のディスクです</source>
+        <translation>The disk is read-only</translation>
+    </message>
+    <message>
+        <source>ファイルかフォルダーが見つかりません</source>
+        <extracomment>A reason in a message: the system&apos;s ENOENT.</extracomment>
+        <translation>The file or its folder is not there</translation>
+    </message>
+    <message>
+        <source>ファイルの場所にフォルダーがあります</source>
+        <extracomment>A reason in a message: a folder where the file should be (EISDIR).</extracomment>
+        <translation>There is a folder where the file should be</translation>
+    </message>
+    <message>
+        <source>フォルダーの場所にファイルがあります</source>
+        <extracomment>A reason in a message: a file where a folder on the path should be (ENOTDIR).</extracomment>
+        <translation>There is a file where a folder should be</translation>
+    </message>
+    <message>
+        <source>ディスクの読み書きでエラーが起きました</source>
+        <extracomment>A reason in a message: the system&apos;s EIO.</extracomment>
+        <translation>The disk could not be read or written</translation>
+    </message>
+    <message>
+        <source>名前が長すぎます</source>
+        <translation>The name is too long</translation>
+    </message>
+    <message>
+        <source>シンボリックリンクが多すぎるか、輪になっています</source>
+        <translation>Too many symbolic links, or a loop of them</translation>
+    </message>
+    <message>
+        <source>開いているファイルが多すぎます</source>
+        <translation>Too many files are open</translation>
+    </message>
+    <message>
+        <source>メモリーが足りません</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>ほかのプログラムが使っています</source>
+        <translation>Another program is using it</translation>
+    </message>
+    <message>
+        <source>同じ名前のものがすでにあります</source>
+        <translation>Something of that name is already there</translation>
+    </message>
+    <message>
+        <source>予期しないエラーです (%1)</source>
+        <extracomment>A reason in a message, for any other error of the system. %1: its name (EPROTO).</extracomment>
+        <translation>An unexpected error (%1)</translation>
+    </message>
+    <message>
+        <source>使い方: tacklet [オプション]
+デスクトップに貼る付箋メモです。Tacklet はユーザーごとに一つだけ動きます。
+動いている間にもう一度起動すると、オプションをその Tacklet に渡して終わります。
+
+オプション:
+      --new [テキスト]    新しいメモを作って編集を始めます
+                          (テキストを付けると、それがメモに入ります)
+      --show-all          すべてのメモを表示して、いちばん手前に出します
+      --hide-all          すべてのメモを隠します
+      --toggle            表示中のメモがあれば全部隠し、なければ全部表示します
+                          (デスクトップのホットキーに割り当てるコマンドです)
+      --save              メモと設定を今すぐ保存します
+      --quit              保存してから Tacklet を終了します
+      --autostart on|off  ログイン時に Tacklet を起動するかどうかを決めます
+  -h, --help              このヘルプを表示して終わります
+  -V, --version           バージョンを表示して終わります
+
+--new と --show-all は、Tacklet が動いていなければ起動します。ほかのコマンドは
+そのことを表示して、終了ステータス 3 で終わります。Tacklet のダイアログが
+開いている間はコマンドを受け付けず、何も変わりません。隠したメモもいつもどおり
+保存され、次に起動したときには表示されます。
+テキストには改行を入れられます。長さはコードページ 932 で 256 バイトまでです
+(日本語は 1 文字 2 バイト)。このコードページにない文字は受け付けません。
+&apos;-&apos; で始まるテキストは --new=テキスト の形で渡してください。
+
+終了ステータス: 0 完了、1 失敗、2 コマンドラインの誤り、
+                3 Tacklet が動いていない
+詳しくは man tacklet を見てください。
+</source>
+        <extracomment>The output of tacklet --help. Keep the lines within 79 columns (a Japanese character takes two) and the options&apos; descriptions in one column.</extracomment>
+        <translation>Usage: tacklet [OPTION]
+Sticky memos for the desktop. Tacklet runs once per user: started while it runs,
+it hands its option to the running program and ends.
+
+Options:
+      --new [TEXT]        make a new memo and open it for editing, with TEXT in it
+      --show-all          show every memo and bring them all to the front
+      --hide-all          hide every memo
+      --toggle            hide every memo when any is shown, else show them all
+                          (the command for a desktop hotkey)
+      --save              save the memos and the settings now
+      --quit              save, then end Tacklet
+      --autostart on|off  start Tacklet at login, or no longer
+  -h, --help              show this help, then exit
+  -V, --version           show the version, then exit
+
+--new and --show-all start Tacklet when it is not running; the other commands
+then say so and exit with status 3. While a dialog of Tacklet is open, commands
+are refused and nothing changes. Hidden memos are saved as usual and come back
+shown at the next start.
+TEXT may hold line breaks and takes at most 256 bytes in code page 932 (a
+Japanese character takes 2); a character that the code page lacks is refused.
+Give a TEXT that begins with &apos;-&apos; as --new=TEXT.
+
+Exit status: 0 done, 1 failed, 2 wrong command line, 3 Tacklet is not running.
+More in the manual: man tacklet
+</translation>
+    </message>
+    <message>
+        <source>%1。使い方: tacklet [--new [テキスト] | --show-all | --hide-all | --toggle | --save | --quit | --autostart on|off | --help | --version]</source>
+        <extracomment>A mistake on the command line, on one line. %1: what was wrong.</extracomment>
+        <translation>%1; usage: tacklet [--new [TEXT] | --show-all | --hide-all | --toggle | --save | --quit | --autostart on|off | --help | --version]</translation>
+    </message>
+    <message>
+        <source>余分な引数 %1 があります</source>
+        <extracomment>%1: the argument, in quotes.</extracomment>
+        <translation>unexpected argument %1</translation>
+    </message>
+    <message>
+        <source>オプション %1 には値を付けられません</source>
+        <extracomment>%1: the option, in quotes.</extracomment>
+        <translation>option %1 takes no value</translation>
+    </message>
+    <message>
+        <source>コマンドは一度に一つだけです (%1 が二つ目です)</source>
+        <extracomment>%1: the second command, in quotes.</extracomment>
+        <translation>one command at a time: %1 follows another</translation>
+    </message>
+    <message>
+        <source>オプション &apos;--autostart&apos; には on か off を付けてください</source>
+        <translation>option &apos;--autostart&apos; needs on or off</translation>
+    </message>
+    <message>
+        <source>オプション &apos;--autostart&apos; に付けるのは on か off です (%1 は使えません)</source>
+        <extracomment>%1: what was given instead, in quotes.</extracomment>
+        <translation>option &apos;--autostart&apos; takes on or off, not %1</translation>
+    </message>
+    <message>
+        <source>オプション %1 には値が必要です</source>
+        <extracomment>%1: the option, in quotes.</extracomment>
+        <translation>option %1 needs a value</translation>
+    </message>
+    <message>
+        <source>%1 というオプションはありません</source>
+        <extracomment>%1: the option, in quotes.</extracomment>
+        <translation>unknown option %1</translation>
+    </message>
+    <message>
+        <source>--new: テキストが UTF-8 ではありません</source>
+        <translation>--new: the text is not UTF-8</translation>
+    </message>
+    <message>
+        <source>--new: テキストの %1 はコードページ 932 にない文字なので、メモに入れられません</source>
+        <extracomment>%1: the character, as U+XXXX.</extracomment>
+        <translation>--new: the text holds %1, which a memo cannot hold (code page 932 lacks it)</translation>
+    </message>
+    <message>
+        <source>--new: テキストに制御文字 %1 があります。メモに入れられるのは改行とタブだけです</source>
+        <extracomment>%1: the character, as U+XXXX.</extracomment>
+        <translation>--new: the text holds the control character %1; a memo takes line breaks and tabs only</translation>
+    </message>
+    <message>
+        <source>--new: テキストはコードページ 932 で %1 バイトあります。メモに入るのは %2 バイトまでです</source>
+        <extracomment>%1: the text&apos;s length in bytes, %2: the most a memo holds.</extracomment>
+        <translation>--new: the text takes %1 bytes in code page 932; a memo holds at most %2</translation>
+    </message>
+    <message>
+        <source>Tacklet は動いていません</source>
+        <translation>Tacklet is not running</translation>
+    </message>
+    <message>
+        <source>Tacklet のダイアログが開いているので、何もしませんでした。ダイアログを閉じてから、もう一度実行してください</source>
+        <translation>Tacklet has a dialog open, so nothing was done: close it and try again</translation>
+    </message>
+    <message>
+        <source>メモを保存できませんでした。理由は Tacklet が表示します</source>
+        <translation>the memos could not be saved; Tacklet says why</translation>
+    </message>
+    <message>
+        <source>メモを保存できなかったので、Tacklet は終了せずに動いています。理由は Tacklet が表示します</source>
+        <translation>the memos could not be saved, so Tacklet keeps running; it says why</translation>
+    </message>
+    <message>
+        <source>動いている Tacklet がコマンドを受け付けませんでした</source>
+        <translation>the running Tacklet refused the command</translation>
+    </message>
+    <message>
+        <source>動いている Tacklet から返事がありません: %1</source>
+        <extracomment>%1: why.</extracomment>
+        <translation>the running Tacklet does not answer: %1</translation>
+    </message>
+    <message>
+        <source>%1 でコマンドを受け付けていません</source>
+        <extracomment>Why no answer came. %1: the command socket.</extracomment>
+        <translation>it takes no commands at %1</translation>
+    </message>
+    <message>
+        <source>%1: ソケットのパスが長すぎます</source>
+        <extracomment>Why no answer came. %1: the command socket.</extracomment>
+        <translation>%1: the path is too long for a socket</translation>
+    </message>
+    <message>
+        <source>%1: ほかのユーザーのソケットです</source>
+        <extracomment>Why no answer came. %1: the command socket.</extracomment>
+        <translation>%1: the socket is another user&apos;s</translation>
+    </message>
+    <message>
+        <source>%1 秒待っても返事がありませんでした</source>
+        <extracomment>Why no answer came. %1: how many seconds were waited.</extracomment>
+        <translation>no answer in %1 seconds</translation>
+    </message>
+    <message>
+        <source>返事をせずに接続を閉じました</source>
+        <extracomment>Why no answer came.</extracomment>
+        <translation>it closed the connection</translation>
+    </message>
+    <message>
+        <source>Tacklet の返事ではないものが返ってきました</source>
+        <extracomment>Why no answer came.</extracomment>
+        <translation>it answered what no Tacklet says</translation>
+    </message>
+    <message>
+        <source>メモを表示する画面がありません (DISPLAY が設定されていません)。X のセッションか、XWayland のある Wayland のセッションで起動してください</source>
+        <translation>no display to show memos on (DISPLAY is not set): Tacklet needs an X session, or Wayland with XWayland</translation>
+    </message>
+    <message>
+        <source>X のディスプレイ %1 に接続できません</source>
+        <extracomment>%1: the X display.</extracomment>
+        <translation>cannot connect to the X display %1</translation>
+    </message>
+    <message>
+        <source>XWayland がなく (DISPLAY が設定されていません)、この Qt は Wayland では動けません (Wayland のプラットフォームプラグインがありません)。メモを表示する画面がありません</source>
+        <translation>no XWayland (DISPLAY is not set), and this Qt cannot run on Wayland itself (no Wayland platform plugin): no display to show memos on</translation>
+    </message>
+    <message>
+        <source>XWayland がなく (DISPLAY が設定されていません)、Wayland のディスプレイ %1 にも接続できません</source>
+        <extracomment>%1: the Wayland display.</extracomment>
+        <translation>no XWayland (DISPLAY is not set), and cannot connect to the Wayland display %1</translation>
+    </message>
+    <message>
+        <source>XWayland がない (DISPLAY が設定されていない) ので、Wayland で動きます。メモの位置はコンポジターが決めます。保存してある位置は変えません</source>
+        <translation>no XWayland (DISPLAY is not set), running on Wayland: the compositor places the memos; their stored positions are kept</translation>
+    </message>
+    <message>
+        <source>これからはログイン時に Tacklet を起動します: %1 を作りました</source>
+        <extracomment>%1: the autostart entry.</extracomment>
+        <translation>Tacklet starts at login from now on: wrote %1</translation>
+    </message>
+    <message>
+        <source>ログイン時に Tacklet を起動しないようにしました: %1 を削除しました</source>
+        <extracomment>%1: the autostart entry.</extracomment>
+        <translation>Tacklet no longer starts at login: removed %1</translation>
+    </message>
+    <message>
+        <source>ログイン時に Tacklet は起動しません: %1 はありません</source>
+        <extracomment>%1: the autostart entry.</extracomment>
+        <translation>Tacklet does not start at login: there is no %1</translation>
+    </message>
+    <message>
+        <source>%1 を変更できません: %2</source>
+        <extracomment>%1: the autostart entry, %2: the reason.</extracomment>
+        <translation>cannot change %1: %2</translation>
+    </message>
+    <message>
+        <source>プログラムのパス (%1) はデスクトップエントリーに書けません</source>
+        <extracomment>A reason. %1: the program&apos;s path.</extracomment>
+        <translation>the program&apos;s path (%1) cannot be written in a desktop entry</translation>
+    </message>
+    <message>
+        <source>二重起動を防ぐためのロックファイルを作れません: %1</source>
+        <extracomment>%1: the lock file and what went wrong.</extracomment>
+        <translation>cannot make the single-instance lock: %1</translation>
+    </message>
+    <message>
+        <source>作れません</source>
+        <extracomment>What went wrong with the lock file.</extracomment>
+        <translation>cannot be made</translation>
+    </message>
+    <message>
+        <source>フォルダーではありません</source>
+        <extracomment>What is wrong with a directory for the lock.</extracomment>
+        <translation>not a directory</translation>
+    </message>
+    <message>
+        <source>ほかのユーザーのフォルダーです</source>
+        <extracomment>What is wrong with a directory for the lock.</extracomment>
+        <translation>owned by another user</translation>
+    </message>
+    <message>
+        <source>ほかのユーザーも書き込めます</source>
+        <extracomment>What is wrong with a directory for the lock.</extracomment>
+        <translation>open to other users</translation>
+    </message>
+    <message>
+        <source>ランタイム、キャッシュ、データのどのフォルダーもありません</source>
+        <translation>no runtime, cache or data directory</translation>
+    </message>
+    <message>
+        <source>後から起動した tacklet のコマンドを受け付けられません: %1</source>
+        <extracomment>%1: the socket and what went wrong.</extracomment>
+        <translation>commands from later starts cannot reach this one: %1</translation>
+    </message>
+    <message>
+        <source>%1 を保存できませんでした: %2</source>
+        <extracomment>%1: the file, %2: the reason.</extracomment>
+        <translation>could not save %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 がその間に書き換えられました。その版は %2 として残してあります</source>
+        <extracomment>%1: the data file, %2: where the other version was kept.</extracomment>
+        <translation>%1 changed meanwhile; that version was kept as %2</translation>
+    </message>
+    <message>
+        <source>設定のファイル %1 を %2 に移しました</source>
+        <extracomment>%1: where the settings file was, %2: where it is now.</extracomment>
+        <translation>moved the settings file %1 to %2</translation>
+    </message>
+    <message>
+        <source>設定のファイルが %1 と %2 の両方にあります。%2 を使い、%1 はそのままにします</source>
+        <extracomment>%1: the old place of the settings file, %2: the new one.</extracomment>
+        <translation>there is a settings file at %1 and at %2: using %2, leaving %1 as it is</translation>
+    </message>
+    <message>
+        <source>設定のファイル %1 を %2 に移せませんでした (%3)。今回は %1 を使います</source>
+        <extracomment>%1: the old place of the settings file, %2: the new one, %3: the reason.</extracomment>
+        <translation>could not move the settings file %1 to %2 (%3); using %1 this time</translation>
+    </message>
+    <message>
+        <source>%1 は通常のファイルではないので、そのままにします。設定は %2 に保存します</source>
+        <extracomment>%1: the old place of the settings file, %2: the new one.</extracomment>
+        <translation>%1 is not a regular file, so it stays as it is; the settings are kept in %2</translation>
+    </message>
+    <message>
+        <source>Tacklet
+クリック: 新しいメモ
+右クリック: メニュー</source>
+        <extracomment>The tray icon&apos;s tooltip.</extracomment>
+        <translation>Tacklet
+Click: new memo
+Right-click: menu</translation>
+    </message>
+    <message>
+        <source>Tacklet
+ダブルクリック: 新しいメモ
+クリック: メニュー
+ドラッグ: 移動</source>
+        <extracomment>The desktop icon&apos;s tooltip.</extracomment>
+        <translation>Tacklet
+Double-click: new memo
+Click: menu
+Drag: move</translation>
+    </message>
+    <message>
+        <source>メモはこのアイコンから作ります。
+クリック: 新しいメモ
+右クリック: メニュー</source>
+        <extracomment>Shown by the tray icon at the very first start.</extracomment>
+        <translation>Memos start from this icon.
+Click: new memo
+Right-click: menu</translation>
+    </message>
 </context>
 <context>
     <name>aboutdialog</name>

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+
+#include "ui/platform/translation.h"
 
 namespace tacklet {
 
@@ -39,10 +42,29 @@ CommandServer::~CommandServer() {
     server_->close();
 }
 
+namespace {
+
+// In the program's own words where the system's error is known.
+QString reasonFor(QAbstractSocket::SocketError error, const QString& qtText) {
+    switch (error) {
+        case QAbstractSocket::SocketAccessError:
+            return reasonText(EACCES);
+        case QAbstractSocket::AddressInUseError:
+            return reasonText(EEXIST);
+        case QAbstractSocket::HostNotFoundError:
+            return reasonText(ENOENT);
+        default:
+            return qtText;
+    }
+}
+
+}  // namespace
+
 bool CommandServer::listen(const QString& path) {
     QLocalServer::removeServer(path);
     if (!server_->listen(path)) {
-        problem_ = path + QStringLiteral(": ") + server_->errorString();
+        problem_ =
+            path + QStringLiteral(": ") + reasonFor(server_->serverError(), server_->errorString());
         return false;
     }
     return true;

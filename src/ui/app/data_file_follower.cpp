@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/app/command_line_text.h"
 #include "core/memo/reload_plan.h"
 #include "core/res/string_table.h"
 #include "core/store/data_file.h"
@@ -239,8 +240,11 @@ void DataFileFollower::tellKept(SaveTrigger trigger) {
         const QString path = QString::fromLocal8Bit(kept.path.c_str());
         if (trigger == SaveTrigger::Signal || trigger == SaveTrigger::Session) {
             // Nobody is there to read a message box.
-            std::fprintf(stderr, "tacklet: %s changed meanwhile; that version was kept as %s\n",
-                         store->dataPath().c_str(), kept.path.c_str());
+            std::fputs(terminalLine(interfaceString(IDS_OTHER_VERSION_KEPT_LINE)
+                                        .arg(QString::fromStdString(store->dataPath()), path)
+                                        .toStdString())
+                           .c_str(),
+                       stderr);
             continue;
         }
         telling_ = true;

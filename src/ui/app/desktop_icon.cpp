@@ -5,10 +5,12 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStyleHints>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -30,7 +32,11 @@ DesktopIcon::DesktopIcon(const QIcon& icon)
     clickTimer_.setSingleShot(true);
     clickTimer_.setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     connect(&clickTimer_, &QTimer::timeout, this, &DesktopIcon::menuRequested);
+    hintTimer_.setSingleShot(true);
+    connect(&hintTimer_, &QTimer::timeout, this, &DesktopIcon::hideHint);
 }
+
+DesktopIcon::~DesktopIcon() = default;
 
 void DesktopIcon::place() {
     QFontMetrics fm(font());
@@ -59,6 +65,7 @@ void DesktopIcon::paintEvent(QPaintEvent*) {
 }
 
 void DesktopIcon::mousePressEvent(QMouseEvent* event) {
+    hideHint();
     if (keyboardMove_) {
         endKeyboardMove(true);
         return;
@@ -172,6 +179,51 @@ void DesktopIcon::closeEvent(QCloseEvent* event) {
     // Closing the icon window is the Close command; the window itself stays until quitting.
     event->ignore();
     emit closeRequested();
+}
+
+void DesktopIcon::showHint(int ms) {
+    // A tooltip of Qt's own goes as soon as any window is activated, which a window manager
+    // does for the icon as it appears: this one stays until its time is up or it is clicked.
+    hint_ = std::make_unique<QLabel>(toolTip(), nullptr, Qt::ToolTip);
+    hint_->setObjectName(QStringLiteral("FirstStartHint"));
+    hint_->setPalette(QToolTip::palette());
+    hint_->setBackgroundRole(QPalette::ToolTipBase);
+    hint_->setForegroundRole(QPalette::ToolTipText);
+    hint_->setAutoFillBackground(true);
+    hint_->setFont(QToolTip::font());
+    hint_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    hint_->setMargin(6);
+    hint_->installEventFilter(this);
+    hint_->adjustSize();
+    // Above the icon, where its menu opens too, or below where there is no room.
+    const QRect area = screen()->availableGeometry();
+    QPoint at = mapToGlobal(QPoint(0, -hint_->height() - 4));
+    if (at.y() < area.top()) {
+        at.setY(mapToGlobal(QPoint(0, height() + 4)).y());
+    }
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - hint_->width())));
+    hint_->move(at);
+    hint_->show();
+    hintTimer_.start(ms);
+}
+
+QWidget* DesktopIcon::hint() const {
+    return hint_ && hint_->isVisible() ? hint_.get() : nullptr;
+}
+
+void DesktopIcon::hideHint() {
+    hintTimer_.stop();
+    if (hint_) {
+        hint_->hide();
+    }
+}
+
+bool DesktopIcon::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == hint_.get() && event->type() == QEvent::MouseButtonPress) {
+        hideHint();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DesktopIcon::beginKeyboardMove() {

@@ -9,6 +9,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
+class QLabel;
+
 namespace tacklet {
 
 class DesktopIcon : public QWidget {
@@ -16,6 +20,7 @@ class DesktopIcon : public QWidget {
 
   public:
     explicit DesktopIcon(const QIcon& icon);
+    ~DesktopIcon() override;
 
     // Sizes the window to its picture and title and puts it at the bottom left of the screen.
     void place();
@@ -26,6 +31,11 @@ class DesktopIcon : public QWidget {
     void beginKeyboardMove();
     // A click that waits to see whether a double-click follows is forgotten.
     void forgetClick() { clickTimer_.stop(); }
+    // Shows the tooltip above the icon, without the pointer on it, for `ms` milliseconds or
+    // until the icon or the hint is clicked.
+    void showHint(int ms);
+    // The hint, while it shows.
+    QWidget* hint() const;
 
   signals:
     void menuRequested();
@@ -41,12 +51,16 @@ class DesktopIcon : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void endKeyboardMove(bool keep);
+    void hideHint();
 
     QIcon icon_;
     QTimer clickTimer_;
+    std::unique_ptr<QLabel> hint_;
+    QTimer hintTimer_;
     bool pressed_ = false;
     bool dragging_ = false;
     bool keyboardMove_ = false;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <utility>
 
@@ -21,6 +22,13 @@
 
 namespace tacklet {
 
+namespace {
+
+constexpr int kTrayPlaceCheckMs = 100;
+constexpr int kTrayPlaceChecks = 50;
+
+}  // namespace
+
 MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
                        std::unique_ptr<MemoDesk> desk)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
@@ -37,6 +45,11 @@ MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
     connect(desk_.get(), &MemoDesk::placementChanged, session_.get(), &Session::noteChange);
     connect(desk_.get(), &MemoDesk::memoRemoved, session_.get(), &Session::noteChange);
     connect(session_.get(), &Session::ending, this, &MainWindow::hideIcon);
+    connect(session_.get(), &Session::memosLoaded, this, [this] {
+        if (session_->firstStart()) {
+            showFirstStartHint();
+        }
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -76,7 +89,7 @@ void MainWindow::presentIcon() {
     buildMenu();
     if (allowTray_ && QSystemTrayIcon::isSystemTrayAvailable()) {
         tray_ = new QSystemTrayIcon(windowIcon(), this);
-        tray_->setToolTip(QStringLiteral("Tacklet"));
+        tray_->setToolTip(interfaceString(IDS_TRAY_TIP));
         tray_->setContextMenu(menu_);
         moveAction_->setVisible(false);
         connect(tray_, &QSystemTrayIcon::activated, this, [this](auto reason) {
@@ -89,6 +102,7 @@ void MainWindow::presentIcon() {
         return;
     }
     icon_ = std::make_unique<DesktopIcon>(windowIcon());
+    icon_->setToolTip(interfaceString(IDS_DESKTOP_ICON_TIP));
     connect(icon_.get(), &DesktopIcon::menuRequested, this, &MainWindow::popupMenu);
     connect(icon_.get(), &DesktopIcon::openRequested, this, [this] {
         if (commandsEnabled_) {
@@ -100,6 +114,30 @@ void MainWindow::presentIcon() {
     icon_->place();
     desk_->positionKeeper().watch(icon_.get());
     icon_->show();
+}
+
+void MainWindow::showFirstStartHint() {
+    // Once, for a user who has not used the program yet: where memos come from.
+    if (icon_) {
+        icon_->showHint(kFirstStartHintMs);
+        return;
+    }
+    if (tray_ == nullptr) {
+        return;
+    }
+    // The message points at the icon: it waits until the tray has given the icon its place,
+    // which comes a moment after the icon is shown (a few seconds at most).
+    auto* wait = new QTimer(this);
+    wait->setInterval(kTrayPlaceCheckMs);
+    connect(wait, &QTimer::timeout, this, [this, wait, checks = 0]() mutable {
+        if (tray_->geometry().isEmpty() && ++checks < kTrayPlaceChecks) {
+            return;
+        }
+        wait->deleteLater();
+        tray_->showMessage(QStringLiteral("Tacklet"), interfaceString(IDS_FIRST_START_TRAY_HINT),
+                           QSystemTrayIcon::Information, kFirstStartHintMs);
+    });
+    wait->start();
 }
 
 void MainWindow::hideIcon() {

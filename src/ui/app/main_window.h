@@ -22,6 +22,9 @@ namespace tacklet {
 class DesktopIcon;
 class MemoDesk;
 
+// How long the hint of the very first start stays.
+inline constexpr int kFirstStartHintMs = 20000;
+
 struct MainWindowOptions : SessionOptions {
     bool allowTray = true;
 };
@@ -75,6 +78,7 @@ class MainWindow : public QWidget, public DialogHost {
 
     void buildMenu();
     void presentIcon();
+    void showFirstStartHint();
     void popupMenu();
     void newMemo();
     void editMemo(MemoWindow* memo, bool isNew);

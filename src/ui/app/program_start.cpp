@@ -17,10 +17,12 @@
 #include "core/app/display_platform.h"
 #include "core/app/file_paths.h"
 #include "core/platform/code_page.h"
+#include "core/res/string_table.h"
 #include "ui/app/display_probes.h"
 #include "ui/app/run_tacklet.h"
 #include "ui/app/single_instance.h"
 #include "ui/app/termination_signals.h"
+#include "ui/platform/translation.h"
 
 namespace tacklet {
 
@@ -46,25 +48,26 @@ int print(int exitCode, const std::string& out, const std::string& err) {
 
 // Hands the command to the copy that holds the lock. Nothing when that copy ended meanwhile.
 std::optional<int> handOver(SingleInstance& instance, const ProgramCommand& command,
-                            LockOutcome& lock) {
+                            LockOutcome& lock, const StringTable& strings) {
     const std::string socket = commandSocketPath(instance.directory().toStdString());
     const auto deadline = std::chrono::steady_clock::now() + kListensWithin;
     while (lock == LockOutcome::HeldElsewhere) {
-        SendOutcome sent =
-            sendCommand(socket, encodeCommand(command), ::getuid(),
-                        std::chrono::duration_cast<std::chrono::milliseconds>(kAnswerWithin));
+        SendOutcome sent = sendCommand(
+            socket, encodeCommand(command), ::getuid(),
+            std::chrono::duration_cast<std::chrono::milliseconds>(kAnswerWithin), strings);
         switch (sent.status) {
             case SendOutcome::Status::Answered:
                 return print(sent.reply == CommandReply::Done ? kExitOk : kExitFailure, {},
-                             replyText(command.kind, sent.reply));
+                             replyText(strings, command.kind, sent.reply));
             case SendOutcome::Status::NotOurs:
             case SendOutcome::Status::NoAnswer:
-                return print(kExitFailure, {}, noAnswerText(sent.problem));
+                return print(kExitFailure, {}, noAnswerText(strings, sent.problem));
             case SendOutcome::Status::NoProgram:
                 break;
         }
         if (std::chrono::steady_clock::now() > deadline) {
-            return print(kExitFailure, {}, noAnswerText("it takes no commands at " + socket));
+            return print(kExitFailure, {},
+                         noAnswerText(strings, strings.format(IDS_NO_COMMANDS_AT, {socket})));
         }
         std::this_thread::sleep_for(50ms);
         lock = instance.acquire();
@@ -76,8 +79,11 @@ std::optional<int> handOver(SingleInstance& instance, const ProgramCommand& comm
 
 int startTacklet(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // Everything said before the application object exists is said in the language of the
+    // interface too.
+    const LanguageStrings strings;
     Cp932 cp932;
-    const CommandLine line = parseCommandLine(args, cp932);
+    const CommandLine line = parseCommandLine(args, cp932, strings);
     switch (line.action) {
         case CommandLine::Action::Print:
             return print(line.exitCode, line.out, line.err);
@@ -85,7 +91,7 @@ int startTacklet(int argc, char** argv) {
             const std::string configHome =
                 baseDirectory(environment("XDG_CONFIG_HOME"), environment("HOME"), ".config");
             AutostartOutcome outcome =
-                setAutostart(line.autostartOn, configHome, runningProgramPath());
+                setAutostart(line.autostartOn, configHome, runningProgramPath(), strings);
             return print(outcome.exitCode, outcome.out, outcome.err);
         }
         case CommandLine::Action::Run:
@@ -95,13 +101,13 @@ int startTacklet(int argc, char** argv) {
 
     // The lock file names the program, so that a lock left by a crash is known for one.
     QCoreApplication::setApplicationName(QStringLiteral("tacklet"));
-    SingleInstance instance;
+    SingleInstance instance(strings);
     LockOutcome lock = instance.acquire();
     if (lock == LockOutcome::HeldElsewhere) {
         if (command.kind == CommandKind::None) {
             return kExitOk;  // Tacklet runs already: a second start shows nothing
         }
-        if (std::optional<int> status = handOver(instance, command, lock)) {
+        if (std::optional<int> status = handOver(instance, command, lock, strings)) {
             return *status;
         }
     }
@@ -109,10 +115,10 @@ int startTacklet(int argc, char** argv) {
         instance.release();
         if (lock == LockOutcome::Failed) {
             return print(kExitFailure, {},
-                         "tacklet: cannot make the single-instance lock: " +
-                             instance.problem().toStdString() + "\n");
+                         terminalLine(strings.format(IDS_LOCK_FAILED_LINE,
+                                                     {instance.problem().toStdString()})));
         }
-        return print(kExitNotRunning, {}, notRunningText());
+        return print(kExitNotRunning, {}, notRunningText(strings));
     }
 
     // Qt aborts when it cannot open the display: say so in one line instead.
@@ -124,11 +130,12 @@ int startTacklet(int argc, char** argv) {
                                : !qpa.empty()           ? qpa
                                                         : choice.platform,
                                !line.qtDisplay.empty() ? line.qtDisplay : environment("DISPLAY")};
-    if (std::string problem = displayProblem(display, systemDisplayProbes()); !problem.empty()) {
+    if (std::string problem = displayProblem(display, systemDisplayProbes(), strings);
+        !problem.empty()) {
         instance.release();
         return print(kExitFailure, {}, problem);
     }
-    applyDisplayPlatform();
+    applyDisplayPlatform(strings);
     TerminationSignals::blockInAllThreads();
     QApplication app(argc, argv);
     return runTacklet(app, instance, lock, command);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/app/command_client.h"
+#include "core/app/command_line_text.h"
 #include "core/app/exit_guard.h"
 #include "core/res/string_table.h"
 #include "core/store/tacklet_state.h"
@@ -30,8 +31,10 @@ int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
     useLocaleLanguage();
 
     if (lock == LockOutcome::Failed) {
-        std::fprintf(stderr, "tacklet: cannot make the single-instance lock: %s\n",
-                     instance.problem().toLocal8Bit().constData());
+        std::fputs(terminalLine(
+                       interfaceString(IDS_LOCK_FAILED_LINE).arg(instance.problem()).toStdString())
+                       .c_str(),
+                   stderr);
         showMessage(nullptr, QStringLiteral("Tacklet"),
                     interfaceString(IDS_LOCK_FAILED).arg(instance.problem()), QMessageBox::Critical,
                     QMessageBox::Ok, QMessageBox::Ok, "LockFailedBox");
@@ -59,8 +62,10 @@ int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
     const QString socketPath =
         QString::fromLocal8Bit(commandSocketPath(instance.directory().toStdString()).c_str());
     if (!server.listen(socketPath)) {
-        std::fprintf(stderr, "tacklet: commands from later starts cannot reach this one: %s\n",
-                     server.problem().toLocal8Bit().constData());
+        std::fputs(
+            terminalLine(interfaceString(IDS_NO_COMMAND_SOCKET).arg(server.problem()).toStdString())
+                .c_str(),
+            stderr);
     }
     DataFileFollower follower(mainWindow);
     QObject::connect(&session, &Session::memosLoaded, &server, [&] {

@@ -5,9 +5,12 @@
 #include <QSessionManager>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <cstdio>
 
+#include "core/app/command_line_text.h"
 #include "core/app/file_paths.h"
+#include "core/app/settings_move.h"
 #include "core/res/string_table.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/platform/font_conversion.h"
@@ -26,6 +29,35 @@ std::string orStandard(const QString& given, QStandardPaths::StandardLocation lo
     return (given.isEmpty() ? QStandardPaths::writableLocation(location) : given).toStdString();
 }
 
+// The settings file of this run, once one left at its old place is moved: said in one line.
+std::string settingsFileIn(const std::string& configHome) {
+    const SettingsMove move = moveOldSettings(configHome);
+    const QString from = QString::fromStdString(move.from);
+    const QString to = QString::fromStdString(move.to);
+    QString said;
+    switch (move.outcome) {
+        case SettingsMove::Outcome::NothingThere:
+            break;
+        case SettingsMove::Outcome::Moved:
+            said = interfaceString(IDS_SETTINGS_MOVED).arg(from, to);
+            break;
+        case SettingsMove::Outcome::BothThere:
+            said = interfaceString(IDS_SETTINGS_IN_BOTH_PLACES).arg(from, to);
+            break;
+        case SettingsMove::Outcome::NotMoved:
+            said = interfaceString(IDS_SETTINGS_NOT_MOVED)
+                       .arg(from, to, tacklet::reasonText(move.error));
+            break;
+        case SettingsMove::Outcome::NotAFile:
+            said = interfaceString(IDS_SETTINGS_OLD_NOT_A_FILE).arg(from, to);
+            break;
+    }
+    if (!said.isEmpty()) {
+        std::fputs(terminalLine(said.toStdString()).c_str(), stderr);
+    }
+    return move.use;
+}
+
 }  // namespace
 
 Session::Session(TackletState& state, MemoDesk& desk, SessionOptions options, QWidget* owner)
@@ -34,9 +66,11 @@ Session::Session(TackletState& state, MemoDesk& desk, SessionOptions options, QW
       options_(std::move(options)),
       owner_(owner),
       settings_(
-          settingsPathIn(orStandard(options_.configHome, QStandardPaths::GenericConfigLocation))) {
+          settingsFileIn(orStandard(options_.configHome, QStandardPaths::GenericConfigLocation))) {
     // The options and the memo font come first; the font is measured when the memos are
     // loaded.
+    struct stat st {};
+    settingsExisted_ = ::lstat(settings_.path().c_str(), &st) == 0;
     settingsRead_ = settings_.load(systemLogFont, state_, largestFontHeight(screenDpi()));
     autoSaveTimer_.setSingleShot(true);
     autoSaveTimer_.setInterval(options_.autoSaveDelayMs);
@@ -81,6 +115,7 @@ void Session::loadMemos() {
     }
     desk_.showHeld();
     loaded_ = true;
+    firstStart_ = !stored.exists && !settingsExisted_;
     emit memosLoaded();
     reportDamage(stored);
 }
@@ -188,8 +223,11 @@ bool Session::reportFile(SaveTrigger trigger, const FileResult& result, int mess
                                QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel,
                                QMessageBox::Cancel, "SaveFailedBox") == QMessageBox::Ok;
         case FailureNotice::Log:
-            std::fprintf(stderr, "tacklet: could not save %s: %s\n", result.path.c_str(),
-                         reasonText(result).toLocal8Bit().constData());
+            std::fputs(terminalLine(interfaceString(IDS_SAVE_FAILED_LINE)
+                                        .arg(file, reasonText(result))
+                                        .toStdString())
+                           .c_str(),
+                       stderr);
             return false;
     }
     return false;

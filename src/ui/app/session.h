@@ -45,6 +45,9 @@ class Session : public QObject {
     // Puts the stored memos on the desk and says what could not be read.
     void loadMemos();
     bool loaded() const { return loaded_; }
+    // Neither a data file nor a settings file was there: the user has not used Tacklet yet.
+    // Known once the memos are loaded.
+    bool firstStart() const { return firstStart_; }
     bool quitting() const { return quitting_; }
     const DataStore* dataStore() const { return store_ ? &*store_ : nullptr; }
     DataStore* dataStore() { return store_ ? &*store_ : nullptr; }
@@ -107,6 +110,8 @@ class Session : public QObject {
     // After the store and settings it writes to, so that it finishes writing before they go.
     std::unique_ptr<BackgroundSaver> saver_;
     bool loaded_ = false;
+    bool settingsExisted_ = false;
+    bool firstStart_ = false;
     bool quitting_ = false;
     QTimer autoSaveTimer_;
     bool memosFailureTold_ = false;

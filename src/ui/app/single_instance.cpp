@@ -3,10 +3,13 @@
 #include <QDir>
 
 #include <unistd.h>
+#include <cerrno>
 #include <cstdlib>
 
 #include "core/app/file_paths.h"
 #include "core/app/lock_directory.h"
+#include "core/res/error_text.h"
+#include "core/res/string_table.h"
 
 namespace tacklet {
 
@@ -19,16 +22,17 @@ std::string environment(const char* name) {
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& directory) {
+SingleInstance::SingleInstance(const StringTable& strings, const QString& directory)
+    : strings_(strings) {
     QString dir = directory;
     if (dir.isEmpty()) {
         LockDirectory chosen = chooseLockDirectory(
             environment("XDG_RUNTIME_DIR"),
             baseDirectory(environment("XDG_CACHE_HOME"), environment("HOME"), ".cache"),
             baseDirectory(environment("XDG_DATA_HOME"), environment("HOME"), ".local/share"),
-            ::getuid());
+            ::getuid(), strings_);
         if (chosen.path.empty()) {
-            problem_ = QString::fromLocal8Bit(chosen.problem.c_str());
+            problem_ = QString::fromStdString(chosen.problem);
             return;
         }
         dir = QString::fromLocal8Bit(chosen.path.c_str());
@@ -51,8 +55,9 @@ LockOutcome SingleInstance::acquire() {
         return LockOutcome::HeldElsewhere;
     }
     problem_ = path_ + QStringLiteral(": ") +
-               (lock_->error() == QLockFile::PermissionError ? QStringLiteral("permission denied")
-                                                             : QStringLiteral("cannot be made"));
+               QString::fromStdString(lock_->error() == QLockFile::PermissionError
+                                          ? errorText(EACCES, strings_)
+                                          : strings_.text(IDS_LOCK_CANNOT_BE_MADE));
     return LockOutcome::Failed;
 }
 

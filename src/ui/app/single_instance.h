@@ -9,6 +9,8 @@
 
 namespace tacklet {
 
+class StringTable;
+
 enum class LockOutcome {
     Acquired,
     HeldElsewhere,  // another running copy holds it
@@ -18,8 +20,9 @@ enum class LockOutcome {
 class SingleInstance {
   public:
     // The lock lives in `directory`; when empty, in the directory chosen from the environment
-    // (XDG_RUNTIME_DIR, XDG_CACHE_HOME, XDG_DATA_HOME, HOME).
-    explicit SingleInstance(const QString& directory = {});
+    // (XDG_RUNTIME_DIR, XDG_CACHE_HOME, XDG_DATA_HOME, HOME). A problem is said in the language
+    // of `strings`, which must outlive the object.
+    explicit SingleInstance(const StringTable& strings, const QString& directory = {});
 
     // A lock left by a crashed copy is taken over; a live owner's never is.
     LockOutcome acquire();
@@ -32,6 +35,7 @@ class SingleInstance {
     QString problem() const { return problem_; }
 
   private:
+    const StringTable& strings_;
     QString directory_;
     QString path_;
     QString problem_;

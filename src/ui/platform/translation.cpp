@@ -32,25 +32,38 @@ std::vector<std::string> availableTranslations() {
     return languages;
 }
 
+namespace {
+
+// The translations that show `language`, the one asked first last: a text that the language has
+// not translated yet shows in the fallback language. None for the source language.
+std::vector<std::string> translationsFor(const std::string& language) {
+    if (language == kSourceLanguage) {
+        return {};
+    }
+    std::vector<std::string> languages{std::string(kFallbackLanguage)};
+    if (language != kFallbackLanguage) {
+        languages.push_back(language);
+    }
+    return languages;
+}
+
+bool load(QTranslator& translator, const std::string& language) {
+    return translator.load(kPrefix + QString::fromStdString(language), QString(kTranslations));
+}
+
+}  // namespace
+
 void useLanguage(const std::string& language) {
     QCoreApplication* app = QCoreApplication::instance();
     for (auto* old : app->findChildren<QTranslator*>(kTranslatorName, Qt::FindDirectChildrenOnly)) {
         QCoreApplication::removeTranslator(old);
         delete old;
     }
-    if (language == kSourceLanguage) {
-        return;
-    }
-    // A text that a language has not translated yet shows in the fallback language: the
-    // translation installed last is asked first.
-    std::vector<std::string> languages{std::string(kFallbackLanguage)};
-    if (language != kFallbackLanguage) {
-        languages.push_back(language);
-    }
-    for (const std::string& l : languages) {
+    // The translation installed last is asked first.
+    for (const std::string& l : translationsFor(language)) {
         auto* translator = new QTranslator(app);
         translator->setObjectName(kTranslatorName);
-        if (translator->load(kPrefix + QString::fromStdString(l), QString(kTranslations))) {
+        if (load(*translator, l)) {
             QCoreApplication::installTranslator(translator);
         } else {
             delete translator;
@@ -58,8 +71,12 @@ void useLanguage(const std::string& language) {
     }
 }
 
+std::string localeLanguage() {
+    return interfaceLanguage(localeFromEnvironment(), availableTranslations());
+}
+
 std::string useLocaleLanguage() {
-    std::string language = interfaceLanguage(localeFromEnvironment(), availableTranslations());
+    std::string language = localeLanguage();
     useLanguage(language);
     return language;
 }
@@ -74,9 +91,33 @@ QString interfaceString(int id) {
 }
 
 QString reasonText(int error) {
-    // The program's own reasons are string table texts; the system's have no translation here
-    // and stay as the C library words them.
-    return translated("StringTable", errorText(error));
+    return QString::fromStdString(errorText(error, InterfaceStrings()));
+}
+
+std::string InterfaceStrings::text(int id) const {
+    return interfaceString(id).toStdString();
+}
+
+LanguageStrings::LanguageStrings(const std::string& language) {
+    for (const std::string& l : translationsFor(language)) {
+        auto translator = std::make_unique<QTranslator>();
+        if (load(*translator, l)) {
+            translators_.insert(translators_.begin(), std::move(translator));
+        }
+    }
+}
+
+LanguageStrings::~LanguageStrings() = default;
+
+std::string LanguageStrings::text(int id) const {
+    const std::string source(loadString(id));
+    for (const auto& translator : translators_) {
+        QString shown = translator->translate("StringTable", source.c_str());
+        if (!shown.isEmpty()) {
+            return shown.toStdString();
+        }
+    }
+    return source;
 }
 
 }  // namespace tacklet

@@ -4,9 +4,14 @@
 
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/res/string_table.h"
+
+class QTranslator;
 
 namespace tacklet {
 
@@ -17,6 +22,9 @@ std::vector<std::string> availableTranslations();
 // application, and below it the fallback language's for what it has not translated; none for
 // the source language.
 void useLanguage(const std::string& language);
+
+// The language that the locale asks for.
+std::string localeLanguage();
 
 // The language that the locale asks for, made the interface language; its name. Call it before
 // any window is made.
@@ -30,5 +38,24 @@ QString interfaceString(int id);
 
 // Why a file could not be read or written (errorText), in the interface language.
 QString reasonText(int error);
+
+// The string table in the interface language, for the core's texts.
+class InterfaceStrings : public StringTable {
+  public:
+    std::string text(int id) const override;
+};
+
+// The string table in one language, with translations of its own: for what is said before the
+// application object exists (the command line, a second start), which has no translations yet.
+class LanguageStrings : public StringTable {
+  public:
+    explicit LanguageStrings(const std::string& language = localeLanguage());
+    ~LanguageStrings() override;
+    std::string text(int id) const override;
+
+  private:
+    // Asked in turn: the language's, then the fallback language's.
+    std::vector<std::unique_ptr<QTranslator>> translators_;
+};
 
 }  // namespace tacklet

@@ -1,0 +1,125 @@
+// A first start explains itself: the icon says what its clicks do, and the very first start (no
+// data file and no settings file yet) shows that once. A settings file at its old place is
+// moved to the program's folder without a word on the screen.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "core/res/string_table.h"
+#include "core/store/data_file.h"
+#include "ui/app/desktop_icon.h"
+#include "ui/app/main_window.h"
+#include "ui/memo/memo_desk.h"
+#include "ui/platform/translation.h"
+#include "ui_helpers.h"
+
+namespace tacklet {
+namespace {
+
+using testing::MessageBoxAnswer;
+using testing::optionsBelow;
+using testing::readFile;
+using testing::startAndWaitForMemos;
+using testing::writeFile;
+
+TEST(FirstStart, OnlyTheVeryFirstStartShowsTheIconsHint) {
+    struct Case {
+        const char* name;
+        const char* file;  // below the program's directory, or nothing
+        std::string bytes;
+        bool hint;
+    } cases[] = {
+        {"nothing yet", nullptr, "", true},
+        {"memos", "tacklet.dat",
+         formatDataFile(std::vector<MemoRecord>{{10, 10, 100, 40, "1memo"}}), false},
+        {"a data file without memos", "tacklet.dat", "", false},
+        {"settings", "config/tacklet/tacklet.ini", "[Tacklet]\r\nAlignPos=1014\r\n", false},
+        {"settings at their old place", "config/tacklet.ini", "[Tacklet]\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        if (c.file != nullptr) {
+            QDir(dir.path()).mkpath(QStringLiteral("config/tacklet"));
+            writeFile(dir.filePath(QLatin1String(c.file)), c.bytes);
+        }
+        TackletState state;
+        MainWindow window(state, optionsBelow(dir.path(), dir.path()));
+        MessageBoxAnswer noBox(QMessageBox::Ok);
+        ASSERT_TRUE(startAndWaitForMemos(window));
+        EXPECT_FALSE(noBox.seen()) << noBox.text().toStdString();
+        DesktopIcon* icon = window.desktopIcon();
+        ASSERT_NE(icon, nullptr);
+        // Every start: the icon says what its clicks do when the pointer rests on it.
+        EXPECT_EQ(icon->toolTip(), interfaceString(IDS_DESKTOP_ICON_TIP));
+        EXPECT_TRUE(icon->toolTip().contains(QStringLiteral("ダブルクリック: 新しいメモ")));
+        EXPECT_EQ(window.session().firstStart(), c.hint);
+        // The first start: the same, without the pointer there.
+        QWidget* hint = icon->hint();
+        ASSERT_EQ(hint != nullptr, c.hint);
+        if (hint != nullptr) {
+            auto* label = qobject_cast<QLabel*>(hint);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), icon->toolTip());
+            // Above the icon, on the screen.
+            EXPECT_LE(hint->geometry().bottom(), icon->geometry().top());
+            EXPECT_TRUE(icon->screen()->geometry().contains(hint->geometry()));
+        }
+    }
+}
+
+TEST(FirstStart, TheHintGoesOnceTheIconOrTheHintIsClicked) {
+    for (bool onTheIcon : {true, false}) {
+        SCOPED_TRACE(onTheIcon ? "the icon" : "the hint");
+        QTemporaryDir dir;
+        TackletState state;
+        MainWindow window(state, optionsBelow(dir.path(), dir.path()));
+        ASSERT_TRUE(startAndWaitForMemos(window));
+        DesktopIcon* icon = window.desktopIcon();
+        ASSERT_NE(icon->hint(), nullptr);
+        QTest::mouseClick(onTheIcon ? static_cast<QWidget*>(icon) : icon->hint(), Qt::LeftButton);
+        EXPECT_EQ(icon->hint(), nullptr);
+    }
+}
+
+TEST(FirstStart, TheIconSpeaksTheInterfacesLanguage) {
+    useLanguage("en");
+    QTemporaryDir dir;
+    TackletState state;
+    MainWindow window(state, optionsBelow(dir.path(), dir.path()));
+    ASSERT_TRUE(startAndWaitForMemos(window));
+    useLanguage("ja");
+    EXPECT_EQ(window.desktopIcon()->toolTip().toStdString(),
+              "Tacklet\nDouble-click: new memo\nClick: menu\nDrag: move");
+    ASSERT_NE(window.desktopIcon()->hint(), nullptr);
+}
+
+TEST(SettingsFile, OneAtItsOldPlaceIsMovedAndUsed) {
+    QTemporaryDir dir;
+    const std::string old =
+        "; mine\r\n[Tacklet]\r\nAlignPos=1015\r\nDestroyCheck=0\r\n[Elsewhere]\r\nkeep=1\r\n";
+    QDir(dir.path()).mkpath(QStringLiteral("config"));
+    writeFile(dir.filePath(QStringLiteral("config/tacklet.ini")), old);
+    TackletState state;
+    MainWindow window(state, optionsBelow(dir.path(), dir.path()));
+    MessageBoxAnswer noBox(QMessageBox::Ok);
+    ASSERT_TRUE(startAndWaitForMemos(window));
+    EXPECT_FALSE(noBox.seen()) << noBox.text().toStdString();
+    EXPECT_EQ(state.AlignPos, 1015);
+    EXPECT_EQ(state.DestroyCheck, 0);
+    const QString moved = dir.filePath(QStringLiteral("config/tacklet/tacklet.ini"));
+    EXPECT_EQ(window.session().settingsFile().path(), moved.toStdString());
+    EXPECT_EQ(readFile(moved), old);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("config/tacklet.ini"))));
+    // Saved where it is now, what else it holds kept.
+    window.session().save(SaveTrigger::Command);
+    window.session().waitForSaves();
+    const std::string saved = readFile(moved);
+    EXPECT_NE(saved.find("; mine"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("keep=1"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("AlignPos=1015"), std::string::npos) << saved;
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("config/tacklet.ini"))));
+}
+
+}  // namespace
+}  // namespace tacklet
