@@ -30,10 +30,12 @@ bool hasPanel(WindowManager manager) {
     return manager == WindowManager::Fluxbox || manager == WindowManager::Icewm;
 }
 
+// Two of them at the top edge, where a window manager that reads a memo's place as if the memo
+// had a title bar of its own would see it partly off the screen.
 const std::vector<MemoRecord> kStored{
-    {40, 60, 120, 40, "1top"},
+    {40, 0, 120, 40, "1top"},
     {300, 300, 120, 40, "2middle"},
-    {600, 200, 150, 50, "3right"},
+    {600, 15, 150, 50, "3right"},
 };
 
 const QString kEditor = QStringLiteral("^メモの編集$");
@@ -100,6 +102,15 @@ class DesktopsE2e : public ProgramTest, public ::testing::WithParamInterface<Des
 
     std::map<std::string, QString> memos;  // by title
 };
+
+TEST_P(DesktopsE2e, StoredMemosComeBackWhereTheyWere) {
+    for (const MemoRecord& stored : kStored) {
+        const std::string title = stored.text.substr(1);
+        EXPECT_EQ(x.geometry(memos[title]),
+                  QRect(stored.left, stored.top, stored.width, stored.height))
+            << title;
+    }
+}
 
 TEST_P(DesktopsE2e, MemosStayOnTheScreenWhileAnotherProgramIsActive) {
     // On the screen, not just mapped: a compositing window manager hides a window by no
