@@ -234,6 +234,49 @@ TEST_P(DesktopsE2e, ADialogTheWindowManagerMinimisesComesBack) {
     }
 }
 
+TEST_P(DesktopsE2e, TheIconMovesToATrayThatComesAndBackWhenItGoes) {
+    if (hasPanel(GetParam().manager)) {
+        GTEST_SKIP() << "the panel's tray lasts as long as the window manager";
+    }
+    auto desktopIcon = [&] {
+        for (const QString& w : x.findWindows(QStringLiteral("^Tacklet$"))) {
+            if (!x.transient(w)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // A window of the program's that is neither a memo nor the desktop icon.
+    auto trayIcon = [&] {
+        QStringList windows = x.programWindows();
+        for (const auto& memo : memos) {
+            windows.removeAll(memo.second);
+        }
+        for (const QString& w : x.findWindows(QStringLiteral("^Tacklet$"))) {
+            windows.removeAll(w);
+        }
+        return !windows.isEmpty();
+    };
+    auto inTheTray = [&] { return trayIcon() && !desktopIcon(); };
+    auto onTheDesktop = [&] { return desktopIcon() && !trayIcon(); };
+    if (GetParam().tray) {
+        ASSERT_TRUE(waitUntil(inTheTray));
+        ASSERT_TRUE(x.stopTray());
+        EXPECT_TRUE(waitUntil(onTheDesktop)) << "the tray went";
+        ASSERT_TRUE(x.startTray());
+        EXPECT_TRUE(waitUntil(inTheTray)) << "the tray came back";
+    } else {
+        ASSERT_TRUE(waitUntil(onTheDesktop));
+        ASSERT_TRUE(x.startTray());
+        EXPECT_TRUE(waitUntil(inTheTray)) << "a tray came";
+        ASSERT_TRUE(x.stopTray());
+        EXPECT_TRUE(waitUntil(onTheDesktop)) << "the tray went";
+    }
+    // The menu works from wherever the icon is: a new memo from the shell still comes.
+    auto memo = newMemo(QStringLiteral("after"));
+    EXPECT_TRUE(memo);
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopsE2e,
                          ::testing::Values(Desktop{"Openbox", WindowManager::Openbox, false},
                                            Desktop{"OpenboxTray", WindowManager::Openbox, true},

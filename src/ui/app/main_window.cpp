@@ -65,7 +65,7 @@ void MainWindow::buildMenu() {
     add(IDS_MENU_RESTORE, "SC_RESTORE", &MainWindow::openIcon);
     add(IDS_MENU_MAXIMIZE, "SC_MAXIMIZE", &MainWindow::openIcon);
     moveAction_ = add(IDS_MENU_MOVE, "SC_MOVE", [this] {
-        if (icon_ && commandsEnabled_) {
+        if (desktopIcon() != nullptr && commandsEnabled_) {
             icon_->beginKeyboardMove();
         }
     });
@@ -87,42 +87,70 @@ void MainWindow::start() {
 
 void MainWindow::presentIcon() {
     buildMenu();
-    if (allowTray_ && QSystemTrayIcon::isSystemTrayAvailable()) {
-        tray_ = new QSystemTrayIcon(windowIcon(), this);
-        tray_->setToolTip(interfaceString(IDS_TRAY_TIP));
-        tray_->setContextMenu(menu_);
-        moveAction_->setVisible(false);
-        connect(tray_, &QSystemTrayIcon::activated, this, [this](auto reason) {
-            // One memo per click: a double-click starts with a click.
-            if (reason == QSystemTrayIcon::Trigger && commandsEnabled_) {
-                openIcon();
-            }
+    if (allowTray_) {
+        // A tray that comes later takes the icon; one that goes gives it back to the desktop.
+        trayWatcher_ = std::make_unique<TrayWatcher>();
+        connect(trayWatcher_.get(), &TrayWatcher::trayChanged, this, [this](bool available) {
+            // Once the tray's own handling of the change is done.
+            QMetaObject::invokeMethod(
+                this, [this, available] { showIconIn(available); }, Qt::QueuedConnection);
         });
+    }
+    showIconIn(allowTray_ && QSystemTrayIcon::isSystemTrayAvailable());
+}
+
+bool MainWindow::usesTray() const {
+    return tray_ != nullptr && tray_->isVisible();
+}
+
+void MainWindow::showIconIn(bool tray) {
+    if (tray) {
+        if (tray_ == nullptr) {
+            tray_ = new QSystemTrayIcon(windowIcon(), this);
+            tray_->setToolTip(interfaceString(IDS_TRAY_TIP));
+            tray_->setContextMenu(menu_);
+            connect(tray_, &QSystemTrayIcon::activated, this, [this](auto reason) {
+                // One memo per click: a double-click starts with a click.
+                if (reason == QSystemTrayIcon::Trigger && commandsEnabled_) {
+                    openIcon();
+                }
+            });
+        }
+        moveAction_->setVisible(false);
+        if (icon_) {
+            icon_->hide();
+        }
         tray_->show();
         return;
     }
-    icon_ = std::make_unique<DesktopIcon>(windowIcon());
-    icon_->setToolTip(interfaceString(IDS_DESKTOP_ICON_TIP));
-    connect(icon_.get(), &DesktopIcon::menuRequested, this, &MainWindow::popupMenu);
-    connect(icon_.get(), &DesktopIcon::openRequested, this, [this] {
-        if (commandsEnabled_) {
-            openIcon();
-        }
-    });
-    connect(icon_.get(), &DesktopIcon::closeRequested, this, &MainWindow::closeProgram);
-    minimiseGuard_.keepShown(icon_.get());
-    icon_->place();
-    desk_->positionKeeper().watch(icon_.get());
+    if (tray_ != nullptr) {
+        tray_->hide();
+    }
+    moveAction_->setVisible(true);
+    if (!icon_) {
+        icon_ = std::make_unique<DesktopIcon>(windowIcon());
+        icon_->setToolTip(interfaceString(IDS_DESKTOP_ICON_TIP));
+        connect(icon_.get(), &DesktopIcon::menuRequested, this, &MainWindow::popupMenu);
+        connect(icon_.get(), &DesktopIcon::openRequested, this, [this] {
+            if (commandsEnabled_) {
+                openIcon();
+            }
+        });
+        connect(icon_.get(), &DesktopIcon::closeRequested, this, &MainWindow::closeProgram);
+        minimiseGuard_.keepShown(icon_.get());
+        icon_->place();
+        desk_->positionKeeper().watch(icon_.get());
+    }
     icon_->show();
 }
 
 void MainWindow::showFirstStartHint() {
     // Once, for a user who has not used the program yet: where memos come from.
-    if (icon_) {
-        icon_->showHint(kFirstStartHintMs);
+    if (DesktopIcon* icon = desktopIcon()) {
+        icon->showHint(kFirstStartHintMs);
         return;
     }
-    if (tray_ == nullptr) {
+    if (!usesTray()) {
         return;
     }
     // The message points at the icon: it waits until the tray has given the icon its place,
@@ -244,7 +272,8 @@ void MainWindow::closeProgram() {
 
 QWidget* MainWindow::dialogOwner() {
     // The dialogs belong to the icon the user sees.
-    return icon_ ? static_cast<QWidget*>(icon_.get()) : this;
+    DesktopIcon* icon = desktopIcon();
+    return icon != nullptr ? static_cast<QWidget*>(icon) : this;
 }
 
 void MainWindow::setCommandsEnabled(bool enabled) {
@@ -264,7 +293,7 @@ void MainWindow::setCommandsEnabled(bool enabled) {
 }
 
 void MainWindow::popupMenu() {
-    if (commandsEnabled_ && icon_) {
+    if (commandsEnabled_ && desktopIcon() != nullptr) {
         menu_->popup(icon_->menuPosition(menu_->sizeHint()));
     }
 }

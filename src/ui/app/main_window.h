@@ -12,6 +12,7 @@
 #include "ui/app/session.h"
 #include "ui/memo/edit_flow.h"
 #include "ui/platform/minimise_guard.h"
+#include "ui/platform/tray_watcher.h"
 
 class QMenu;
 class QAction;
@@ -44,8 +45,9 @@ class MainWindow : public QWidget, public DialogHost {
     Session& session() { return *session_; }
     // Made with the icon, at start().
     QMenu* systemMenu() const { return menu_; }
-    bool usesTray() const { return tray_ != nullptr; }
-    DesktopIcon* desktopIcon() const { return icon_.get(); }
+    bool usesTray() const;
+    // The desktop icon, while there is no tray.
+    DesktopIcon* desktopIcon() const { return usesTray() ? nullptr : icon_.get(); }
 
     // Opening the icon never shows a window: it asks for a new memo.
     void openIcon();
@@ -78,6 +80,8 @@ class MainWindow : public QWidget, public DialogHost {
 
     void buildMenu();
     void presentIcon();
+    // The icon in the tray, or on the desktop.
+    void showIconIn(bool tray);
     void showFirstStartHint();
     void popupMenu();
     void newMemo();
@@ -94,6 +98,7 @@ class MainWindow : public QWidget, public DialogHost {
     QMenu* menu_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     std::unique_ptr<DesktopIcon> icon_;
+    std::unique_ptr<TrayWatcher> trayWatcher_;
     QAction* moveAction_ = nullptr;
     bool commandsEnabled_ = true;
     MinimiseGuard minimiseGuard_;
