@@ -99,11 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "^$",
                  kOneLine},
         LineCase{"ATextAMemoCannotHold",
-                 {QStringLiteral("--new"), QStringLiteral("😀")},
+                 {QStringLiteral("--new"), QStringLiteral("a\u0007b")},
                  Display::Installed,
                  2,
                  "^$",
-                 "^tacklet: --new: [^\\n]*U\\+1F600[^\\n]*\\n$"},
+                 "^tacklet: --new: [^\\n]*U\\+0007[^\\n]*\\n$"},
         LineCase{
             "NoDisplay", {}, Display::None, 1, "^$", "^tacklet: [^\\n]*DISPLAY is not set\\n$"},
         LineCase{"NoDisplayForANewMemo",

@@ -9,7 +9,7 @@
 
 namespace tacklet {
 
-class Cp932;
+class MemoTextCodec;
 
 struct CommandLine {
     enum class Action {
@@ -30,6 +30,6 @@ struct CommandLine {
 
 // `args` without the program's name. Options are read in order; the first that ends the run
 // (--help, --version, a mistake) decides.
-CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932);
+CommandLine parseCommandLine(const std::vector<std::string>& args, MemoTextCodec& codec);
 
 }  // namespace tacklet

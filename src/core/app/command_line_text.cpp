@@ -39,8 +39,8 @@ std::string helpText() {
            "then say so and exit with status 3. While a dialog of Tacklet is open, commands\n"
            "are refused and nothing changes. Hidden memos are saved as usual and come back\n"
            "shown at the next start.\n"
-           "TEXT may hold line breaks and takes at most 256 bytes in code page 932 (a\n"
-           "Japanese character takes 2); a character that the code page lacks is refused.\n"
+           "TEXT may hold line breaks and any character, at most 256 of them, where a line\n"
+           "break and a Japanese character count 2.\n"
            "Give a TEXT that begins with '-' as --new=TEXT.\n"
            "\n"
            "Exit status: 0 done, 1 failed, 2 wrong command line, 3 Tacklet is not running.\n";
@@ -62,17 +62,14 @@ std::string memoTextError(const MemoTextConversion& conversion) {
             return {};
         case MemoTextProblem::NotUtf8:
             return line("--new: the text is not UTF-8");
-        case MemoTextProblem::NotInCodePage:
-            return line("--new: the text holds " + characterName(conversion.character) +
-                        ", which a memo cannot hold (code page 932 lacks it)");
         case MemoTextProblem::ControlCharacter:
             return line("--new: the text holds the control character " +
                         characterName(conversion.character) +
                         "; a memo takes line breaks and tabs only");
         case MemoTextProblem::TooLong:
-            return line("--new: the text takes " + std::to_string(conversion.bytes) +
-                        " bytes in code page 932; a memo holds at most " +
-                        std::to_string(kMemoTextMaxBytes));
+            return line("--new: the text counts " + std::to_string(conversion.length) +
+                        " (a line break and a Japanese character count 2); a memo holds at most " +
+                        std::to_string(kMemoTextMaxLength));
     }
     return {};
 }

@@ -22,6 +22,21 @@ std::string_view loadString(int id) {
             return QT_TRANSLATE_NOOP("StringTable", "メモ消去の確認");
         case IDS_DELETE_TEXT:
             return QT_TRANSLATE_NOOP("StringTable", "このメモを消去します。");
+        case IDS_KEEP_AS_UNICODE:
+            //: %1: the characters, %2: IDS_CLASSIC_COPY_KEPT_AS or nothing. Yes keeps the memos
+            //: in UTF-8 from now on; No goes back to the memo's dialog.
+            return QT_TRANSLATE_NOOP(
+                "StringTable",
+                "このメモには、メモのファイルの文字コード (シフトJIS) では保存できない文字が"
+                "あります。\n\n文字: %1\n\n"
+                "これからはメモをUnicode (UTF-8) で保存しますか?\n"
+                "「はい」を選ぶと、次に保存するときからファイルがUTF-8になり、"
+                "従来の形式のファイルしか読めないプログラムでは読めなくなります。%2\n\n"
+                "「いいえ」を選ぶと、入力した文字はそのままで編集に戻ります。");
+        case IDS_CLASSIC_COPY_KEPT_AS:
+            //: Added to IDS_KEEP_AS_UNICODE. %1: where the present file will be kept.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "今のファイルは、次の名前で残しておきます。\n%1");
 
         case IDS_MENU_RESTORE:
             return QT_TRANSLATE_NOOP("StringTable", "元のサイズに戻す(&R)");

@@ -114,6 +114,14 @@ Choose a style from the list.</translation>
         <source>ｷｬﾝｾﾙ</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>はい(&amp;Y)</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>いいえ(&amp;N)</source>
+        <translation>&amp;No</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -318,6 +326,32 @@ The memos on the screen were saved as they are. The other program&apos;s version
         <translation>Another program changed the memo file, and part of the new file could not be read.
 
 The memos on the screen were kept and saved again. The file as the other program left it was kept under this name:
+%1</translation>
+    </message>
+    <message>
+        <source>このメモには、メモのファイルの文字コード (シフトJIS) では保存できない文字があります。
+
+文字: %1
+
+これからはメモをUnicode (UTF-8) で保存しますか?
+「はい」を選ぶと、次に保存するときからファイルがUTF-8になり、従来の形式のファイルしか読めないプログラムでは読めなくなります。%2
+
+「いいえ」を選ぶと、入力した文字はそのままで編集に戻ります。</source>
+        <extracomment>%1: the characters, %2: IDS_CLASSIC_COPY_KEPT_AS or nothing. Yes keeps the memos in UTF-8 from now on; No goes back to the memo&apos;s dialog.</extracomment>
+        <translation>This memo holds characters that the encoding of the memo file (Shift JIS) cannot store.
+
+Characters: %1
+
+Keep the memos in Unicode (UTF-8) from now on?
+With Yes, the file is UTF-8 from the next save on, and programs that read only the classic format can no longer read it.%2
+
+With No, you go back to the memo, with the text as you typed it.</translation>
+    </message>
+    <message>
+        <source>今のファイルは、次の名前で残しておきます。
+%1</source>
+        <extracomment>Added to IDS_KEEP_AS_UNICODE. %1: where the present file will be kept.</extracomment>
+        <translation> The present file will be kept under this name:
 %1</translation>
     </message>
 </context>

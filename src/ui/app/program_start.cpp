@@ -16,7 +16,7 @@
 #include "core/app/command_line_text.h"
 #include "core/app/display_platform.h"
 #include "core/app/file_paths.h"
-#include "core/platform/code_page.h"
+#include "core/platform/memo_text_codec.h"
 #include "ui/app/display_probes.h"
 #include "ui/app/run_tacklet.h"
 #include "ui/app/single_instance.h"
@@ -76,8 +76,8 @@ std::optional<int> handOver(SingleInstance& instance, const ProgramCommand& comm
 
 int startTacklet(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    Cp932 cp932;
-    const CommandLine line = parseCommandLine(args, cp932);
+    MemoTextCodec codec;
+    const CommandLine line = parseCommandLine(args, codec);
     switch (line.action) {
         case CommandLine::Action::Print:
             return print(line.exitCode, line.out, line.err);
