@@ -385,6 +385,8 @@ TEST_F(Editing, PastingIsCutAtTheLimitAndLeavesOutOnlyTheReservedBytes) {
     MemoWindow* memo = existing("1");
     TemporaryStore unicode(TextEncoding::Utf8);
     host.store = &unicode.store;
+    // Yes, should it ask: a question left open would hold the test up.
+    MessageBoxAnswer noQuestion(QMessageBox::Yes);
     edit(memo, false, [&](MemoDialog* d) {
         // A lone LF, a no-break space, reserved bytes and a CR LF.
         QApplication::clipboard()->setText(
@@ -394,6 +396,7 @@ TEST_F(Editing, PastingIsCutAtTheLimitAndLeavesOutOnlyTheReservedBytes) {
         click(d, IDC_MEMO_OK);
     });
     EXPECT_EQ(memo->windowText(), "1a\r\nb\u00A0cd\r\ne");
+    EXPECT_FALSE(noQuestion.seen());
 
     MemoWindow* second = existing("1");
     edit(second, false, [&](MemoDialog* d) {
@@ -410,7 +413,7 @@ TEST_F(Editing, ALongerStoredTextIsShownAndReadBackWhole) {
                                  std::string(150, 'q') + "\r\n" + std::string(147, 'w') + "\x80",
                                  TextEncoding::Cp932);
     MemoWindow* memo = existing(text);
-    MessageBoxAnswer noQuestion(QMessageBox::No);
+    MessageBoxAnswer noQuestion(QMessageBox::Yes);
     QString shown;
     edit(memo, false, [&](MemoDialog* d) {
         shown = d->textBox()->toPlainText();

@@ -1,6 +1,7 @@
 #include "core/platform/memo_text_codec.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace tacklet {
@@ -9,9 +10,24 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+// Where the ASCII from `pos` on ends: eight bytes at a time, most of a text being ASCII.
+std::size_t asciiEnd(std::string_view bytes, std::size_t pos) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    for (; pos + 8 <= bytes.size(); pos += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + pos, 8);
+        if ((word & kHighBits) != 0) {
+            break;
+        }
+    }
+    while (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80) {
+        ++pos;
+    }
+    return pos;
+}
+
 bool isAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return asciiEnd(bytes, 0) == bytes.size();
 }
 
 // The length of the strict UTF-8 character at `pos`, or 0 when the bytes there are none.
@@ -115,10 +131,7 @@ char32_t nextMemoCharacter(std::string_view text, std::size_t& pos) {
 
 bool isStrictUtf8(std::string_view bytes) {
     for (std::size_t pos = 0; pos < bytes.size();) {
-        // Runs of ASCII at a time: most texts are mostly ASCII.
-        while (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80) {
-            ++pos;
-        }
+        pos = asciiEnd(bytes, pos);
         if (pos == bytes.size()) {
             break;
         }
@@ -197,17 +210,52 @@ std::string MemoTextCodec::markedCharacter(char32_t mark) {
     return cp932_.toUtf8(std::string_view(code, 2));
 }
 
-std::optional<std::string> MemoTextCodec::encode(std::string_view text, TextEncoding encoding) {
-    if (isStrictUtf8(text)) {
-        // No marks: as it is in UTF-8, through the converter in code page 932.
-        if (encoding == TextEncoding::Utf8 || isAscii(text)) {
-            return std::string(text);
+std::optional<std::uint16_t> MemoTextCodec::cp932Code(char32_t c) {
+    if (c < 0x80) {
+        return static_cast<std::uint16_t>(c);
+    }
+    // Nothing beyond the first plane is in the code page.
+    if (c > 0xFFFF) {
+        return std::nullopt;
+    }
+    if (codes_.empty()) {
+        codes_.assign(0x10000, 0);
+    }
+    std::uint16_t& code = codes_[c];
+    if (code == 0) {
+        std::string utf8;
+        appendUtf8(utf8, c);
+        const std::optional<std::string> bytes = cp932_.fromUtf8(utf8);
+        if (!bytes || bytes->empty() || bytes->size() > 2) {
+            code = kLackingCode;
+        } else {
+            code = static_cast<unsigned char>((*bytes)[0]);
+            if (bytes->size() == 2) {
+                code =
+                    static_cast<std::uint16_t>(code << 8 | static_cast<unsigned char>((*bytes)[1]));
+            }
         }
-        return cp932_.fromUtf8(text);
+    }
+    if (code == kLackingCode) {
+        return std::nullopt;
+    }
+    return code;
+}
+
+std::optional<std::string> MemoTextCodec::encode(std::string_view text, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8 && isStrictUtf8(text)) {
+        return std::string(text);
     }
     std::string bytes;
     bytes.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
+        // Runs of ASCII at a time: they are the same bytes in both encodings.
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            const std::size_t end = asciiEnd(text, pos);
+            bytes.append(text.substr(pos, end - pos));
+            pos = end;
+            continue;
+        }
         const std::size_t start = pos;
         const char32_t c = nextMemoCharacter(text, pos);
         if (isByteMark(c)) {
@@ -219,10 +267,13 @@ std::optional<std::string> MemoTextCodec::encode(std::string_view text, TextEnco
                 bytes += static_cast<char>((c >> 8) & 0xFF);
                 bytes += static_cast<char>(c & 0xFF);
             }
-        } else if (encoding == TextEncoding::Utf8 || c < 0x80) {
+        } else if (encoding == TextEncoding::Utf8) {
             bytes.append(text.substr(start, pos - start));
-        } else if (auto one = cp932_.fromUtf8(text.substr(start, pos - start))) {
-            bytes += *one;
+        } else if (std::optional<std::uint16_t> code = cp932Code(c)) {
+            if (*code > 0xFF) {
+                bytes += static_cast<char>(*code >> 8);
+            }
+            bytes += static_cast<char>(*code & 0xFF);
         } else {
             return std::nullopt;
         }
@@ -232,14 +283,12 @@ std::optional<std::string> MemoTextCodec::encode(std::string_view text, TextEnco
 
 std::u32string MemoTextCodec::lacking(std::string_view text, TextEncoding encoding) {
     std::u32string lacking;
-    if (encoding == TextEncoding::Utf8 || isAscii(text) || encode(text, encoding)) {
+    if (encoding == TextEncoding::Utf8) {
         return lacking;
     }
     for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t start = pos;
         const char32_t c = nextMemoCharacter(text, pos);
-        if (c >= 0x80 && c <= 0x10FFFF && lacking.find(c) == std::u32string::npos &&
-            !cp932_.fromUtf8(text.substr(start, pos - start))) {
+        if (c <= 0x10FFFF && !cp932Code(c) && lacking.find(c) == std::u32string::npos) {
             lacking += c;
         }
     }
@@ -342,10 +391,11 @@ std::size_t MemoTextCodec::editLength(std::u32string_view typed, TextEncoding en
     for (char32_t c : typed) {
         if (isLineBreak(c)) {
             length += 2;
-        } else if (encoding == TextEncoding::Utf8 || c < 0x80) {
+        } else if (encoding == TextEncoding::Utf8) {
             length += 1;
         } else {
-            length += cp932_.encodedLength(c).value_or(1);
+            const std::optional<std::uint16_t> code = cp932Code(c);
+            length += code && *code > 0xFF ? 2 : 1;
         }
     }
     return length;

@@ -13,9 +13,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/platform/code_page.h"
 
@@ -70,8 +72,15 @@ class MemoTextCodec {
     std::string markedCharacter(char32_t mark);
     // What the edit box shows for a mark.
     char32_t showMark(char32_t mark);
+    // The code page 932 code of a character (a byte, or lead byte << 8 | trail byte), or
+    // nothing when the code page lacks it.
+    std::optional<std::uint16_t> cp932Code(char32_t c);
 
     Cp932 cp932_;
+    // Each character's code once looked up (saving thousands of memos looks up the same few
+    // hundred characters again and again): 0 not looked up yet, kLackingCode when there is none.
+    std::vector<std::uint16_t> codes_;
+    static constexpr std::uint16_t kLackingCode = 0xFFFF;
 };
 
 }  // namespace tacklet
