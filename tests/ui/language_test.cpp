@@ -142,7 +142,8 @@ class Dialogs : public ::testing::Test {
     std::unique_ptr<TemplateDialog> make(const std::string& name) {
         if (name == "memodialog") {
             state.MemoText = "1memo";
-            return std::make_unique<MemoDialog>(state, kEditExistingMemo, desk->cp932(), &owner);
+            return std::make_unique<MemoDialog>(state, kEditExistingMemo, desk->codec(), nullptr,
+                                                &owner);
         }
         if (name == "setupdialog") {
             return std::make_unique<SettingsDialog>(*desk, &owner);
@@ -586,7 +587,7 @@ TEST(English, TheLocaleChoosesItAndTheSourceComesBack) {
 TEST(Files, ASaveWritesTheSameBytesInEveryLanguage) {
     const std::string memos = formatDataFile(std::vector<MemoRecord>{
         {100, 80, 120, 40, "1abc\r\nde"},
-        {-1, -1, 90, 50, "2\x93\xfa\x96\x7b"},
+        {-1, -1, 90, 50, "2日本"},
     });
     std::map<std::string, std::pair<std::string, std::string>> written;
     for (const char* language : {"ja", "en"}) {
