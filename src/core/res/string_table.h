@@ -18,8 +18,8 @@ enum StringId : int {
     IDS_DELETE_TEXT = 10010,
 
     // A memo holds characters that the data file's encoding lacks.
-    IDS_KEEP_AS_UNICODE = 10160,
-    IDS_CLASSIC_COPY_KEPT_AS = 10161,
+    IDS_KEEP_AS_UNICODE = 10180,
+    IDS_CLASSIC_COPY_KEPT_AS = 10181,
 
     IDS_MENU_RESTORE = 10101,
     IDS_MENU_MAXIMIZE = 10102,
