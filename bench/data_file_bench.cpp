@@ -22,13 +22,14 @@ constexpr int kRecords = 6553;
 std::vector<MemoRecord> fullSet() {
     std::vector<MemoRecord> memos;
     memos.reserve(kRecords);
-    const std::string line = "Memo \x83\x81\x83\x82 with a line of some forty-odd bytes.";
+    const std::string line = "Memo メモ with a line of some forty-odd bytes.";
     for (int i = 0; i < kRecords; ++i) {
         std::string text = "1";
         for (int l = 0; l < 5; ++l) {
             text += line + (l < 4 ? "\r\n" : "");
         }
-        text.resize(1 + 250, '.');
+        // 250 bytes in code page 932, where each "メモ" takes 4 bytes, not UTF-8's 6.
+        text.resize(1 + 250 + 5 * 2, '.');
         text += std::to_string(100000 + i).substr(0, 6);
         memos.push_back({static_cast<std::int16_t>(i % 1000), static_cast<std::int16_t>(i % 700),
                          static_cast<std::int16_t>(120 + i % 50), 60, text});

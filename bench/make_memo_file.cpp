@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "core/memo/palette.h"
-#include "core/platform/code_page.h"
+#include "core/platform/memo_text_codec.h"
 #include "core/store/data_file.h"
 
 namespace {
 
 // What a memo window shows of its text: one line break for each CR LF.
-std::string listedText(tacklet::Cp932& cp932, const std::string& windowText) {
+std::string listedText(tacklet::MemoTextCodec& codec, const std::string& windowText) {
     std::string shown;
-    for (char c : cp932.toUtf8(std::string_view(windowText).substr(1))) {
+    for (char c : codec.shown(std::string_view(windowText).substr(1))) {
         if (c == '\r') {
             continue;
         }
@@ -48,18 +48,17 @@ int main(int argc, char** argv) {
     const int screenHeight = argc == 6 ? std::atoi(argv[5]) : 768;
     std::vector<tacklet::MemoRecord> memos;
     std::ofstream list(argv[3], std::ios::binary);
-    tacklet::Cp932 cp932;
+    tacklet::MemoTextCodec codec;
     for (int i = 0; i < count; ++i) {
         std::int16_t w = static_cast<std::int16_t>(80 + (i * 37) % 160);
         std::int16_t h = static_cast<std::int16_t>(30 + (i * 53) % 90);
         std::int16_t x = static_cast<std::int16_t>((i * 97) % (screenWidth - w));
         std::int16_t y = static_cast<std::int16_t>((i * 61) % (screenHeight - h));
         std::string text = std::string(1, static_cast<char>('1' + i % 4)) + "memo " +
-                           std::to_string(i) +
-                           " \x83\x81\x83\x82\r\n\x93\xfa\x96\x7b\x8c\xea line two";
+                           std::to_string(i) + " メモ\r\n日本語 line two";
         auto colour = tacklet::paletteIndex(text);
         list << x << ' ' << y << ' ' << w << ' ' << h << ' ' << (colour ? *colour + 1 : 0) << ' '
-             << listedText(cp932, text) << '\n';
+             << listedText(codec, text) << '\n';
         memos.push_back({x, y, w, h, std::move(text)});
     }
     std::ofstream(argv[2], std::ios::binary) << tacklet::formatDataFile(memos);

@@ -23,10 +23,9 @@ struct Desk {
     explicit Desk(int count) {
         std::vector<MemoRecord> memos;
         for (int i = 0; i < count; ++i) {
-            memos.push_back({static_cast<std::int16_t>(i % 900), static_cast<std::int16_t>(i % 700),
-                             120, 50,
-                             "1memo " + std::to_string(i) + " \x83\x81\x83\x82\r\nsecond line " +
-                                 std::string(100, 'x')});
+            memos.push_back(
+                {static_cast<std::int16_t>(i % 900), static_cast<std::int16_t>(i % 700), 120, 50,
+                 "1memo " + std::to_string(i) + " メモ\r\nsecond line " + std::string(100, 'x')});
         }
         QFile f(dir.filePath(QStringLiteral("tacklet.dat")));
         f.open(QIODevice::WriteOnly);

@@ -144,11 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
                  kOneLine},
         LineCase{"ATextAMemoCannotHold",
                  "en_US.UTF-8",
-                 {QStringLiteral("--new"), QStringLiteral("😀")},
+                 {QStringLiteral("--new"), QStringLiteral("a\u0007b")},
                  Display::Installed,
                  2,
                  "^$",
-                 "^tacklet: --new: [^\\n]*U\\+1F600[^\\n]*\\n$"},
+                 "^tacklet: --new: [^\\n]*U\\+0007[^\\n]*\\n$"},
         LineCase{
             "NoDisplay",
             "en_US.UTF-8",

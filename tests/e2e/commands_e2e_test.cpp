@@ -13,7 +13,6 @@
 #include <cstring>
 
 #include "core/app/command_message.h"
-#include "core/platform/code_page.h"
 #include "core/store/data_file.h"
 #include "harness.h"
 
@@ -76,8 +75,7 @@ TEST_F(CommandsE2e, NewOpensTheEditDialogWithTheTextGiven) {
     x.key(QStringLiteral("alt+o"));
     ASSERT_TRUE(x.waitForWindow(QStringLiteral("^買い物 milk$")));
     ASSERT_TRUE(done(tacklet({QStringLiteral("--save")})));
-    Cp932 cp932;
-    const std::string expected = "1" + *cp932.fromUtf8("買い物\r\nmilk");
+    const std::string expected = "1買い物\r\nmilk";
     bool saved = false;
     for (const MemoRecord& r : savedMemos()) {
         saved = saved || r.text == expected;

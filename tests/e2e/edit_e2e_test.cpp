@@ -5,7 +5,7 @@
 #include <csignal>
 
 #include "core/memo/fit.h"
-#include "core/platform/code_page.h"
+#include "core/platform/memo_text_codec.h"
 #include "core/store/data_file.h"
 #include "harness.h"
 #include "ui/memo/memo_fit.h"
@@ -16,8 +16,8 @@ namespace {
 
 // The size the program gives a memo fitted to `windowText` in the system font.
 QSize fittedSize(const std::string& windowText) {
-    Cp932 cp932;
-    FontLineMeasurer measurer(toQFont(systemLogFont()), cp932);
+    MemoTextCodec codec;
+    FontLineMeasurer measurer(toQFont(systemLogFont()), codec);
     auto size = fitSize(windowText, measurer);
     return size ? QSize(size->width, size->height) : QSize();
 }
@@ -60,7 +60,7 @@ TEST_F(EditE2e, NewMemoRecolourAndDelete) {
     ASSERT_TRUE(dialogGone());
     auto memo = x.waitForWindow(QStringLiteral("^Tacklet メモ 二行目 line two$"));
     ASSERT_TRUE(memo);
-    const std::string typed = "1Tacklet \x83\x81\x83\x82\r\n\x93\xf1\x8d\x73\x96\xda line two";
+    const std::string typed = "1Tacklet メモ\r\n二行目 line two";
     ASSERT_TRUE(waitUntil([&] { return x.geometry(*memo).size() == fittedSize(typed); }))
         << x.geometry(*memo).width() << "x" << x.geometry(*memo).height();
     QRect placed = x.geometry(*memo);
@@ -99,6 +99,96 @@ TEST_F(EditE2e, NewMemoRecolourAndDelete) {
     EXPECT_EQ(edited.text, "3" + typed.substr(1));
     EXPECT_EQ(QRect(edited.left, edited.top, edited.width, edited.height), placed);
     EXPECT_EQ(saved[1], (MemoRecord{600, 300, 150, 60, "3keep me"}));
+}
+
+// A user of the English interface types letters that code page 932 lacks.
+class UnicodeE2e : public ProgramTest {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+        x.prepareToType(kTyped);
+        install.writeFile(QStringLiteral("tacklet.dat"), kClassic);
+        QProcessEnvironment env = install.environment(x);
+        env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        ASSERT_NO_FATAL_FAILURE(startProgram(env));
+        ASSERT_TRUE(titled(QStringLiteral("日本")));
+    }
+
+    // The title as a window manager reads it (_NET_WM_NAME): in this locale a search by name
+    // cannot see letters beyond ASCII.
+    QString netTitle(const QString& window) const {
+        const QString said =
+            x.run(QStringLiteral("xprop"), {QStringLiteral("-notype"), QStringLiteral("-id"),
+                                            window, QStringLiteral("_NET_WM_NAME")})
+                .out;
+        const qsizetype first = said.indexOf(QLatin1Char('"'));
+        const qsizetype last = said.lastIndexOf(QLatin1Char('"'));
+        return first >= 0 && last > first ? said.mid(first + 1, last - first - 1) : QString();
+    }
+    std::optional<QString> titled(const QString& title) const {
+        std::optional<QString> found;
+        waitUntil([&] {
+            for (const QString& w : x.programWindows()) {
+                if (netTitle(w) == title) {
+                    found = w;
+                }
+            }
+            return found.has_value();
+        });
+        return found;
+    }
+
+    // The question: titled as the icon, but not the icon.
+    std::optional<QString> question() {
+        std::optional<QString> found;
+        waitUntil([&] {
+            for (const QString& w : x.findWindows(QStringLiteral("^Tacklet$"))) {
+                if (w != icon) {
+                    found = w;
+                }
+            }
+            return found.has_value();
+        });
+        return found && x.waitForFocus(*found) ? found : std::nullopt;
+    }
+
+    const QString kTyped = QStringLiteral("Grüße café €5 naïve");
+    const std::string kClassic =
+        formatDataFile(std::vector<MemoRecord>{{600, 300, 150, 60, "2日本"}});
+};
+
+TEST_F(UnicodeE2e, TypedLettersStayAndTheMemosGoOverToUtf8WhenTheUserSaysSo) {
+    x.doubleClick(x.geometry(icon).center());
+    auto editor = x.waitForWindow(QStringLiteral("^Edit memo$"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(x.waitForFocus(*editor));
+    x.type(kTyped);
+    x.key(QStringLiteral("alt+o"));
+    // No: back to the dialog, the text as typed.
+    auto asked = question();
+    ASSERT_TRUE(asked);
+    x.screenshot(QStringLiteral(TACKLET_SHOTS "/unicode-question.png"));
+    x.key(QStringLiteral("alt+n"));
+    ASSERT_TRUE(waitUntil([&] { return x.findWindows(QStringLiteral("^Tacklet$")).size() == 1; }));
+    ASSERT_TRUE(x.waitForFocus(*editor));
+    EXPECT_EQ(encodingOf(install.readFile(QStringLiteral("tacklet.dat"))), TextEncoding::Cp932);
+    // Yes: the memo as typed, and UTF-8 from the next save on.
+    x.key(QStringLiteral("alt+o"));
+    ASSERT_TRUE(question());
+    x.key(QStringLiteral("alt+y"));
+    ASSERT_TRUE(titled(kTyped));
+    x.screenshot(QStringLiteral(TACKLET_SHOTS "/unicode-memo.png"));
+    ASSERT_TRUE(waitUntil([&] {
+        return encodingOf(install.readFile(QStringLiteral("tacklet.dat"))) == TextEncoding::Utf8;
+    }));
+    EXPECT_EQ(install.readFile(QStringLiteral("tacklet.dat.cp932")), kClassic);
+
+    program.signal(SIGTERM);
+    ASSERT_EQ(program.waitForExit(), 0);
+    const std::vector<MemoRecord> saved = savedMemos();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].text, "1" + kTyped.toStdString());
+    EXPECT_EQ(saved[1], (MemoRecord{600, 300, 150, 60, "2日本"}));
 }
 
 }  // namespace

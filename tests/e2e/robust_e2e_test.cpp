@@ -108,7 +108,7 @@ TEST_F(RobustE2e, EditsAndDragsAreSavedWithoutBeingAsked) {
     ASSERT_TRUE(waitUntil([&] { return x.findWindows(QStringLiteral("^メモの編集$")).isEmpty(); }));
     EXPECT_TRUE(waitUntil([&] {
         for (const auto& r : savedMemos()) {
-            if (r.text == "1first \x92\xc7\x8b\x4c")
+            if (r.text == "1first 追記")
                 return true;
         }
         return false;

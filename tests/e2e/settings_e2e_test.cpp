@@ -5,8 +5,8 @@
 #include <csignal>
 
 #include "core/memo/fit.h"
-#include "core/platform/code_page.h"
 #include "core/platform/dialog_units.h"
+#include "core/platform/memo_text_codec.h"
 #include "core/store/data_file.h"
 #include "core/store/profile.h"
 #include "harness.h"
@@ -64,8 +64,8 @@ TEST_F(SettingsE2e, ChangingTheFontThroughBothDialogsRefitsTheMemosAndIsSaved) {
     // The memos are refitted at once, before the settings dialog ends.
     LogFont chosen = toLogFont(QFont(QStringLiteral("IPAPGothic")));
     chosen.lfHeight = static_cast<std::int16_t>(heightForPoints(20, 96));
-    Cp932 cp932;
-    FontLineMeasurer measurer(toQFont(chosen), cp932);
+    MemoTextCodec codec;
+    FontLineMeasurer measurer(toQFont(chosen), codec);
     auto fitted = fitSize("2two\r\nlines", measurer);
     ASSERT_TRUE(fitted);
     QString twoLines = x.findWindows(QStringLiteral("^two lines$")).value(0);

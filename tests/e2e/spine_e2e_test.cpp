@@ -12,11 +12,10 @@ namespace {
 
 const std::vector<MemoRecord> kStored{
     {100, 90, 140, 50, "1first\r\nline two"},
-    {300, 120, 120, 60, "2\x93\xfa\x96\x7b\x8c\xea"},  // Japanese
+    {300, 120, 120, 60, "2日本語"},
     {-1, -1, 110, 40, "3corner"},
     {520, 300, 160, 70, "5white"},
-    {700, 120, 170, 70,
-     "4\x83\x81\x83\x82 & \x83\x65\x83\x4c\x83\x58\x83\x67"},  // "メモ & テキスト"
+    {700, 120, 170, 70, "4メモ & テキスト"},
 };
 
 std::vector<std::string> sortedLines(const std::vector<MemoRecord>& records) {

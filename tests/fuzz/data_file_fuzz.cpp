@@ -1,24 +1,32 @@
-// Any bytes as a data file: the reader never crashes, it reads exactly what the plain rules
-// say (checked against a slow reading of them here), and what it reads survives a save and a
-// second read unchanged.
+// Any bytes as a data file, in code page 932 and, after the mark, in UTF-8: the reader never
+// crashes, it reads exactly what the plain rules say (checked against a slow reading of them
+// here), every memo text gives back the very bytes it was read from and shows as plain UTF-8,
+// and what it reads survives a save and a second read unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/platform/code_page.h"
+#include "core/platform/memo_text_codec.h"
 #include "core/store/data_file.h"
 
 namespace {
 
 using tacklet::MemoRecord;
 
-// The rules, one byte at a time: Ctrl-Z ends the data, lines end at LF (a CR before it goes),
-// five fields each ended by 0x01, marks in the text become CR LF, at most 383 bytes kept; lines
-// after the Ctrl-Z with anything but blanks, CRs and Ctrl-Zs in them are counted.
+// The rules, one byte at a time: after the UTF-8 mark, if any, Ctrl-Z ends the data, lines end
+// at LF (a CR before it goes), five fields each ended by 0x01, marks in the text become CR LF,
+// in code page 932 at most 383 bytes kept; lines after the Ctrl-Z with anything but blanks, CRs
+// and Ctrl-Zs in them are counted. The texts as the file's bytes.
 tacklet::DataFileContents readByTheRules(std::string_view bytes) {
     tacklet::DataFileContents out;
+    const bool utf8 = bytes.substr(0, tacklet::kUtf8Mark.size()) == tacklet::kUtf8Mark;
+    if (utf8) {
+        bytes.remove_prefix(tacklet::kUtf8Mark.size());
+    }
     if (std::size_t z = bytes.find('\x1a'); z != std::string_view::npos) {
         std::string_view rest = bytes.substr(z + 1);
         while (!rest.empty()) {
@@ -55,7 +63,9 @@ tacklet::DataFileContents readByTheRules(std::string_view bytes) {
         for (char c : fields[4]) {
             text += c == '\x03' ? std::string("\r\n") : std::string(1, c);
         }
-        text.resize(tacklet::cp932PrefixLength(text, tacklet::kWindowTextMax));
+        if (!utf8) {
+            text.resize(tacklet::cp932PrefixLength(text, tacklet::kWindowTextMax));
+        }
         out.records.push_back(
             {tacklet::parseRecordNumber(fields[0]), tacklet::parseRecordNumber(fields[1]),
              tacklet::parseRecordNumber(fields[2]), tacklet::parseRecordNumber(fields[3]), text});
@@ -63,25 +73,60 @@ tacklet::DataFileContents readByTheRules(std::string_view bytes) {
     return out;
 }
 
+// A window text as its file's bytes.
+std::string fileBytes(const std::string& windowText, tacklet::TextEncoding encoding,
+                      tacklet::MemoTextCodec& codec) {
+    if (windowText.size() <= 1) {
+        return windowText;
+    }
+    std::optional<std::string> text = codec.encode(windowText.substr(1), encoding);
+    if (!text) {
+        std::abort();  // a text read from a file always goes back into it
+    }
+    return windowText.substr(0, 1) + *text;
+}
+
+void check(std::string_view bytes) {
+    tacklet::MemoTextCodec codec;
+    const tacklet::TextEncoding encoding = tacklet::encodingOf(bytes);
+    tacklet::DataFileContents first = tacklet::parseDataFile(bytes);
+    tacklet::DataFileContents expected = readByTheRules(bytes);
+    if (first.records.size() != expected.records.size() ||
+        first.skippedLines != expected.skippedLines ||
+        first.linesAfterEnd != expected.linesAfterEnd) {
+        std::abort();
+    }
+    for (std::size_t i = 0; i < first.records.size(); ++i) {
+        MemoRecord read = first.records[i];
+        const std::string& text = read.text;
+        if (!tacklet::isStrictUtf8(
+                codec.shown(std::string_view(text).substr(text.empty() ? 0 : 1)))) {
+            std::abort();
+        }
+        read.text = fileBytes(text, encoding, codec);
+        if (read != expected.records[i]) {
+            std::abort();
+        }
+        if (encoding == tacklet::TextEncoding::Cp932 &&
+            read.text.size() > tacklet::kWindowTextMax) {
+            std::abort();
+        }
+    }
+    tacklet::DataFileContents second =
+        tacklet::parseDataFile(tacklet::formatDataFile(first.records, encoding));
+    if (second.skippedLines != 0 || second.linesAfterEnd != 0 || second.records != first.records) {
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    tacklet::DataFileContents first = tacklet::parseDataFile(bytes);
-    tacklet::DataFileContents expected = readByTheRules(bytes);
-    if (first.records != expected.records || first.skippedLines != expected.skippedLines ||
-        first.linesAfterEnd != expected.linesAfterEnd) {
-        std::abort();
-    }
-    tacklet::DataFileContents second =
-        tacklet::parseDataFile(tacklet::formatDataFile(first.records));
-    if (second.skippedLines != 0 || second.linesAfterEnd != 0 || second.records != first.records) {
-        std::abort();
-    }
-    for (const MemoRecord& r : first.records) {
-        if (r.text.size() > tacklet::kWindowTextMax) {
-            std::abort();
-        }
+    check(bytes);
+    // The same bytes as a UTF-8 file.
+    if (tacklet::encodingOf(bytes) != tacklet::TextEncoding::Utf8) {
+        check(std::string(tacklet::kUtf8Mark) + std::string(bytes));
     }
     return 0;
 }

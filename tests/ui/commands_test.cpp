@@ -119,6 +119,12 @@ class Server : public ::testing::Test {
     std::vector<ProgramCommand> heard;
 };
 
+// The first four bytes of a message: the protocol, the command, the length of its text.
+std::string header(int command, std::size_t length) {
+    return {static_cast<char>(kCommandProtocol), static_cast<char>(command),
+            static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)};
+}
+
 TEST_F(Server, AWholeCommandIsHeardAndAnswered) {
     listen();
     struct stat st {};
@@ -126,14 +132,14 @@ TEST_F(Server, AWholeCommandIsHeardAndAnswered) {
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
     EXPECT_EQ(st.st_mode & 077, 0u) << "the socket is the user's alone";
     auto sent = std::async(std::launch::async, [this] {
-        return sendCommand(socketPath(), encodeCommand({CommandKind::New, "\x93\xfa\r\nz"}),
-                           ::getuid(), 60s, StringTable());
+        return sendCommand(socketPath(), encodeCommand({CommandKind::New, "日\r\nz"}), ::getuid(),
+                           60s, StringTable());
     });
     ASSERT_TRUE(ready(sent));
     SendOutcome outcome = sent.get();
     EXPECT_EQ(outcome.status, SendOutcome::Status::Answered);
     EXPECT_EQ(outcome.reply, CommandReply::Done);
-    EXPECT_EQ(heard, (std::vector<ProgramCommand>{{CommandKind::New, "\x93\xfa\r\nz"}}));
+    EXPECT_EQ(heard, (std::vector<ProgramCommand>{{CommandKind::New, "日\r\nz"}}));
 }
 
 TEST_F(Server, WhatIsNoWholeCommandIsRefusedAndNothingIsDone) {
@@ -145,12 +151,14 @@ TEST_F(Server, WhatIsNoWholeCommandIsRefusedAndNothingIsDone) {
         {"garbage", "GET / HTTP/1.1\r\nHost: x\r\n\r\n", "\x03"},
         {"another protocol", encodeCommand({CommandKind::Toggle, ""}).replace(0, 1, "\x07"),
          "\x03"},
-        {"an unknown command", std::string("\x01\x09\x00\x00", 4), "\x03"},
-        {"too long", std::string("\x01\x01\x01\x05", 4) + std::string(261, 'a'), "\x03"},
+        {"an unknown command", header(9, 0), "\x03"},
+        {"too long",
+         header(1, kMemoTextMaxUtf8Bytes + 1) + std::string(kMemoTextMaxUtf8Bytes + 1, 'a'),
+         "\x03"},
         {"more than one message",
          encodeCommand({CommandKind::Toggle, ""}) + encodeCommand({CommandKind::Quit, ""}), "\x03"},
         {"a text the data file cannot hold", encodeCommand({CommandKind::New, "a\x01z"}), "\x03"},
-        {"a text where none belongs", std::string("\x01\x06\x00\x01q", 5), "\x03"},
+        {"a text where none belongs", header(6, 1) + "q", "\x03"},
     };
     listen();
     for (const Case& c : cases) {
@@ -174,7 +182,7 @@ TEST_F(Server, AMessageCutShortIsGivenUp) {
     listen(::getuid(), 200);
     QSignalSpy refused(server.get(), &CommandServer::refused);
     // Half a header, then nothing, the connection left open.
-    auto sent = exchange(socketPath(), std::string("\x01\x01", 2));
+    auto sent = exchange(socketPath(), header(1, 0).substr(0, 2));
     ASSERT_TRUE(ready(sent));
     EXPECT_EQ(sent.get().answer, "");
     EXPECT_EQ(refused.count(), 1);
@@ -318,17 +326,33 @@ TEST_F(Commands, HideShowAndToggleEveryMemoAndHiddenOnesAreSavedAsEver) {
     EXPECT_EQ(parseDataFile(readFile(path("tacklet.dat"))).records.size(), 2u);
 }
 
+TEST_F(Commands, NewTakesAnyTextAndItsDialogAsksAtOkWhatTheFileCannotHold) {
+    MessageBoxAnswer question(QMessageBox::Yes);
+    WhenShown<MemoDialog> confirm(
+        [&](MemoDialog* d) { d->control<QAbstractButton>(IDC_MEMO_OK)->click(); });
+    EXPECT_EQ(run(CommandKind::New, "Grüße\r\n😀"), CommandReply::Done);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm.ran(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->desk().count() == 3; }, 10000));
+    EXPECT_TRUE(question.seen());
+    EXPECT_EQ(window->desk().memos()[0]->windowText(), "1Grüße\r\n😀");
+    EXPECT_EQ(run(CommandKind::Save), CommandReply::Done);
+    const std::string saved = readFile(path("tacklet.dat"));
+    EXPECT_EQ(encodingOf(saved), TextEncoding::Utf8);
+    EXPECT_EQ(parseDataFile(saved).records, window->desk().records());
+    EXPECT_EQ(readFile(path("tacklet.dat.cp932")), formatDataFile(kMemos));
+}
+
 TEST_F(Commands, NewOpensTheEditDialogWithTheTextInIt) {
     std::string typedIn;
     WhenShown<MemoDialog> confirm([&](MemoDialog* d) {
         typedIn = d->textBox()->memoText();
         d->control<QAbstractButton>(IDC_MEMO_OK)->click();
     });
-    EXPECT_EQ(run(CommandKind::New, "\x93\xfa\x96\x7b\r\nmilk"), CommandReply::Done);
+    EXPECT_EQ(run(CommandKind::New, "日本\r\nmilk"), CommandReply::Done);
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirm.ran(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->desk().count() == 3; }, 10000));
-    EXPECT_EQ(typedIn, "\x93\xfa\x96\x7b\r\nmilk");
-    EXPECT_EQ(window->desk().memos()[0]->windowText(), "1\x93\xfa\x96\x7b\r\nmilk");
+    EXPECT_EQ(typedIn, "日本\r\nmilk");
+    EXPECT_EQ(window->desk().memos()[0]->windowText(), "1日本\r\nmilk");
     // The text was for that memo only: the icon's next new memo starts empty.
     WhenShown<MemoDialog> cancel([&](MemoDialog* d) {
         typedIn = d->textBox()->memoText();

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "core/platform/code_page.h"
+#include "core/platform/memo_text_codec.h"
+#include "core/store/data_file.h"
+#include "core/store/data_store.h"
 #include "ui/memo/colour_combo.h"
 #include "ui/memo/edit_flow.h"
 #include "ui/memo/memo_desk.h"
@@ -28,8 +30,10 @@ class FakeHost : public DialogHost {
   public:
     QWidget* dialogOwner() override { return &owner; }
     void setCommandsEnabled(bool enabled) override { commandsEnabled = enabled; }
+    DataStore* memoStore() override { return store; }
     QWidget owner;
     bool commandsEnabled = true;
+    DataStore* store = nullptr;
 };
 
 void click(MemoDialog* dialog, int id) {
@@ -38,13 +42,28 @@ void click(MemoDialog* dialog, int id) {
 
 // Types any text, one key event per character, as a keyboard layout or input method would.
 void type(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    for (char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, one);
         QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, one);
         QApplication::sendEvent(w, &release);
     }
 }
+
+// A data store in a folder of its own, loaded from a file of one memo in `encoding`.
+struct TemporaryStore {
+    explicit TemporaryStore(TextEncoding encoding)
+        : fileBytes(formatDataFile(std::vector<MemoRecord>{{1, 1, 40, 20, "1stored"}}, encoding)),
+          store(dir.path().toStdString()) {
+        testing::writeFile(file("tacklet.dat"), fileBytes);
+        store.load();
+    }
+    QString file(const char* name) const { return dir.filePath(QLatin1String(name)); }
+    QTemporaryDir dir;
+    std::string fileBytes;
+    DataStore store;
+};
 
 class Editing : public ::testing::Test {
   protected:
@@ -78,7 +97,7 @@ class Editing : public ::testing::Test {
 
     // The size that fitting gives the memo's current text.
     QSize fitted(const std::string& windowText) {
-        FontLineMeasurer measurer(desk->font(), desk->cp932());
+        FontLineMeasurer measurer(desk->font(), desk->codec());
         auto size = fitSize(windowText, measurer);
         return size ? QSize(size->width, size->height) : QSize();
     }
@@ -190,7 +209,7 @@ TEST_F(Editing, ANewMemoIsFittedAndCannotBeDeleted) {
     EXPECT_FALSE(deleteEnabled);
     EXPECT_TRUE(autoChecked);
     EXPECT_FALSE(autoEnabled);
-    EXPECT_EQ(memo->windowText(), "1\x83\x81\x83\x82 and text\r\na longer second line");
+    EXPECT_EQ(memo->windowText(), "1メモ and text\r\na longer second line");
     EXPECT_EQ(memo->size(), fitted(memo->windowText()));
     EXPECT_TRUE(memo->isVisible());
 }
@@ -277,11 +296,11 @@ TEST_F(Editing, TheTextBoxTakesAtMost256BytesAsTyped) {
         MemoTextEdit* box = d->textBox();
         type(box, QString(127, QChar(0x3042)));       // 127 x "あ", 254 bytes
         QTest::keyClicks(box, QStringLiteral("ab"));  // 256
-        lengthAtLimit = box->byteLength();
+        lengthAtLimit = box->length();
         QTest::keyClicks(box, QStringLiteral("c"));
         QTest::keyClick(box, Qt::Key_Return);
         type(box, QStringLiteral("い"));
-        lengthAfterMore = box->byteLength();
+        lengthAfterMore = box->length();
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClick(box, Qt::Key_Backspace);  // 254: room for one line break
         QTest::keyClick(box, Qt::Key_Return);
@@ -291,56 +310,60 @@ TEST_F(Editing, TheTextBoxTakesAtMost256BytesAsTyped) {
     EXPECT_EQ(lengthAfterMore, 256);
     std::string expected = "1";
     for (int i = 0; i < 127; ++i)
-        expected += "\x82\xa0";
+        expected += "あ";
     expected += "\r\n";
     EXPECT_EQ(memo->windowText(), expected);
 }
 
 TEST(MemoTextBox, EveryKeyThatInsertsTextGoesThroughTheChecks) {
-    Cp932 cp932;
+    MemoTextCodec codec;
     struct Case {
         const char* name;
         Qt::KeyboardModifiers modifiers;
         QString text;
-        std::string expected;  // after "ab" and the key twice, with room for 3 bytes
+        std::string expected;  // after "ab" and the key twice, with room for 3
     } cases[] = {
         {"PlainLetter", Qt::NoModifier, QStringLiteral("x"), "abx"},
         {"AltWithALetter", Qt::AltModifier, QStringLiteral("x"), "abx"},
-        {"JoinerCharacter", Qt::NoModifier, QString(QChar(0x200D)), "ab"},
-        {"PrivateUseCharacter", Qt::NoModifier, QString(QChar(0xF781)), "ab"},
+        {"JoinerCharacter", Qt::NoModifier, QString(QChar(0x200D)), "ab\u200D"},
+        {"PrivateUseCharacter", Qt::NoModifier, QString(QChar(0xF781)), "ab\uF781"},
         {"ReservedByte", Qt::NoModifier, QString(QChar(0x03)), "ab"},
         {"ControlCommand", Qt::ControlModifier, QString(QChar(0x01)), "ab"},
     };
     for (const auto& c : cases) {
-        MemoTextEdit box(cp932);
-        box.setByteLimit(3);
+        MemoTextEdit box(codec);
+        box.setLimit(3, TextEncoding::Cp932);
         QTest::keyClicks(&box, QStringLiteral("ab"));
         for (int i = 0; i < 2; ++i) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, c.modifiers, c.text);
             QApplication::sendEvent(&box, &press);
         }
         EXPECT_EQ(box.memoText(), c.expected) << c.name;
-        EXPECT_LE(box.byteLength(), 3) << c.name;
+        EXPECT_LE(box.length(), 3) << c.name;
     }
 }
 
 TEST(MemoTextBox, WhatCannotGoInIsRefusedWithTheSameSignWhateverTheReason) {
-    Cp932 cp932;
+    MemoTextCodec codec;
     struct Case {
         const char* name;
+        TextEncoding encoding;
         QString typed;
         int refusals;
         std::string kept;
     } cases[] = {
-        {"past the limit", QStringLiteral("abcd"), 1, "abc"},
-        {"an emoji", QStringLiteral("a😀b"), 1, "ab"},
-        {"a euro sign", QStringLiteral("€"), 1, ""},
-        {"a reserved byte", QString(QChar(0x1A)), 1, ""},
-        {"all of it stored", QStringLiteral("あ"), 0, "\x82\xa0"},
+        {"past the limit", TextEncoding::Cp932, QStringLiteral("abcd"), 1, "abc"},
+        {"a reserved byte", TextEncoding::Cp932, QString(QChar(0x1A)), 1, ""},
+        {"Japanese past the code page's limit", TextEncoding::Cp932, QStringLiteral("あい"), 1,
+         "あ"},
+        {"Japanese in UTF-8", TextEncoding::Utf8, QStringLiteral("あいうえ"), 1, "あいう"},
+        // Whether the file can hold them is asked at OK.
+        {"an emoji", TextEncoding::Cp932, QStringLiteral("a😀b"), 0, "a😀b"},
+        {"accented letters", TextEncoding::Cp932, QStringLiteral("üßé"), 0, "üßé"},
     };
     for (const auto& c : cases) {
-        MemoTextEdit box(cp932);
-        box.setByteLimit(3);
+        MemoTextEdit box(codec);
+        box.setLimit(3, c.encoding);
         QSignalSpy refused(&box, &MemoTextEdit::refused);
         // One key a character, an emoji's two halves together.
         for (char32_t ch : c.typed.toUcs4()) {
@@ -358,17 +381,22 @@ TEST(MemoTextBox, WhatCannotGoInIsRefusedWithTheSameSignWhateverTheReason) {
     }
 }
 
-TEST_F(Editing, PastingIsCutAtTheLimitAndKeepsOnlyWhatCanBeStored) {
+TEST_F(Editing, PastingIsCutAtTheLimitAndLeavesOutOnlyTheReservedBytes) {
     MemoWindow* memo = existing("1");
+    TemporaryStore unicode(TextEncoding::Utf8);
+    host.store = &unicode.store;
+    // Yes, should it ask: a question left open would hold the test up.
+    MessageBoxAnswer noQuestion(QMessageBox::Yes);
     edit(memo, false, [&](MemoDialog* d) {
-        // A lone LF, an emoji, reserved bytes and a CR LF.
+        // A lone LF, a no-break space, reserved bytes and a CR LF.
         QApplication::clipboard()->setText(
-            QStringLiteral("a\nb😀c\x01\x03\x1A"
+            QStringLiteral("a\nb\u00A0c\x01\x03\x1A"
                            "d\r\ne"));
         d->textBox()->paste();
         click(d, IDC_MEMO_OK);
     });
-    EXPECT_EQ(memo->windowText(), "1a\r\nbcd\r\ne");
+    EXPECT_EQ(memo->windowText(), "1a\r\nb\u00A0cd\r\ne");
+    EXPECT_FALSE(noQuestion.seen());
 
     MemoWindow* second = existing("1");
     edit(second, false, [&](MemoDialog* d) {
@@ -381,8 +409,11 @@ TEST_F(Editing, PastingIsCutAtTheLimitAndKeepsOnlyWhatCanBeStored) {
 
 TEST_F(Editing, ALongerStoredTextIsShownAndReadBackWhole) {
     // 300 bytes with a line break and a byte that is not CP932.
-    std::string text = "4" + std::string(150, 'q') + "\r\n" + std::string(147, 'w') + "\x80";
+    std::string text = "4" + MemoTextCodec().decode(
+                                 std::string(150, 'q') + "\r\n" + std::string(147, 'w') + "\x80",
+                                 TextEncoding::Cp932);
     MemoWindow* memo = existing(text);
+    MessageBoxAnswer noQuestion(QMessageBox::Yes);
     QString shown;
     edit(memo, false, [&](MemoDialog* d) {
         shown = d->textBox()->toPlainText();
@@ -400,6 +431,91 @@ TEST_F(Editing, ALongerStoredTextIsShownAndReadBackWhole) {
         click(d, IDC_MEMO_OK);
     });
     EXPECT_EQ(memo->windowText(), "4" + text.substr(2));
+    EXPECT_FALSE(noQuestion.seen());  // the byte is the file's own
+}
+
+TEST_F(Editing, EveryCharacterCanBeTypedAndAUtf8FileTakesItAsItIs) {
+    TemporaryStore unicode(TextEncoding::Utf8);
+    host.store = &unicode.store;
+    MessageBoxAnswer noQuestion(QMessageBox::Yes);
+    const QString typed = QStringLiteral("Grüße café €5 naïve 😀 Ωμέγα 日本");
+    MemoWindow* memo = fresh();
+    edit(memo, true, [&](MemoDialog* d) {
+        type(d->textBox(), typed);
+        click(d, IDC_MEMO_OK);
+    });
+    EXPECT_EQ(memo->windowText(), "1" + typed.toStdString());
+    EXPECT_EQ(memo->windowTitle(), typed);
+    // 256 characters, a Japanese one counting 1 as any other.
+    MemoWindow* full = fresh();
+    int length = 0;
+    edit(full, true, [&](MemoDialog* d) {
+        type(d->textBox(), QString(300, QChar(0x3042)));
+        length = d->textBox()->length();
+        click(d, IDC_MEMO_OK);
+    });
+    EXPECT_EQ(length, 256);
+    EXPECT_EQ(full->windowText(), "1" + QString(256, QChar(0x3042)).toStdString());
+    EXPECT_FALSE(noQuestion.seen());
+}
+
+TEST_F(Editing, AtOkCharactersTheFileLacksAreNamedAndTheMemosMayGoOverToUtf8) {
+    const QString typed = QStringLiteral("Grüße €5 日本");
+    for (QMessageBox::StandardButton answer : {QMessageBox::Yes, QMessageBox::No}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "yes" : "no");
+        TemporaryStore classic(TextEncoding::Cp932);
+        host.store = &classic.store;
+        MemoWindow* memo = existing("2old");
+        MessageBoxAnswer question(answer);
+        bool openAfterOk = false;
+        QString inBox;
+        bool askedAgain = true;
+        edit(memo, false, [&](MemoDialog* d) {
+            d->textBox()->selectAll();
+            type(d->textBox(), typed);
+            click(d, IDC_MEMO_OK);
+            openAfterOk = d->isVisible();
+            inBox = d->textBox()->toPlainText();
+            if (openAfterOk) {
+                // Without the characters the file lacks, OK asks nothing.
+                MessageBoxAnswer again(QMessageBox::No);
+                d->textBox()->selectAll();
+                type(d->textBox(), QStringLiteral("Grue 日本"));
+                click(d, IDC_MEMO_OK);
+                askedAgain = again.seen();
+            }
+        });
+        ASSERT_TRUE(question.seen());
+        EXPECT_EQ(question.icon(), QMessageBox::Question);
+        EXPECT_TRUE(question.text().contains(QStringLiteral("文字: ü ß €\n")))
+            << question.text().toStdString();
+        EXPECT_TRUE(question.text().contains(classic.file("tacklet.dat.cp932")));
+        EXPECT_TRUE(desk->contains(memo));
+        if (answer == QMessageBox::Yes) {
+            EXPECT_FALSE(openAfterOk);
+            EXPECT_EQ(memo->windowText(), "2" + typed.toStdString());
+            EXPECT_EQ(classic.store.encoding(), TextEncoding::Utf8);
+            // The next save writes UTF-8, and keeps the classic file first.
+            const std::vector<MemoRecord> records = desk->records();
+            ASSERT_TRUE(classic.store.save(records).ok);
+            EXPECT_EQ(testing::readFile(classic.file("tacklet.dat")),
+                      formatDataFile(records, TextEncoding::Utf8));
+            EXPECT_EQ(testing::readFile(classic.file("tacklet.dat.cp932")), classic.fileBytes);
+        } else {
+            // Back in the dialog with the text as typed, and the file as it was.
+            EXPECT_TRUE(openAfterOk);
+            EXPECT_EQ(inBox, typed);
+            EXPECT_FALSE(askedAgain);
+            EXPECT_EQ(memo->windowText(), "2Grue 日本");
+            EXPECT_EQ(classic.store.encoding(), TextEncoding::Cp932);
+            ASSERT_TRUE(classic.store.save(desk->records()).ok);
+            EXPECT_EQ(encodingOf(testing::readFile(classic.file("tacklet.dat"))),
+                      TextEncoding::Cp932);
+            EXPECT_FALSE(QFile::exists(classic.file("tacklet.dat.cp932")));
+        }
+        desk->destroyAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(Editing, WhileADialogIsOpenOtherRequestsDoNothingButMemosStillMove) {
@@ -445,7 +561,7 @@ TEST_F(Editing, ANewMemoWhoseFirstEditCannotOpenIsRemoved) {
 }
 
 TEST_F(Editing, ControlsSitAtTheirTemplateGeometry) {
-    MemoDialog dialog(state, kEditExistingMemo, desk->cp932(), &host.owner);
+    MemoDialog dialog(state, kEditExistingMemo, desk->codec(), nullptr, &host.owner);
     BaseUnits u = dialog.baseUnits();
     ASSERT_GT(u.x, 0);
     ASSERT_GT(u.y, 0);

@@ -39,6 +39,8 @@ const MemoRecord kArrives{100, 400, 120, 40, "4arrives"};
 
 const std::vector<MemoRecord> kOurs{kStays, kMoves, kGoes};
 const std::vector<MemoRecord> kTheirs{kArrives, kStays, kMoved};
+// From a machine that keeps the memos in UTF-8.
+const std::vector<MemoRecord> kTheirsInUtf8{{100, 400, 120, 40, "4Grüße 😀"}, kStays, kMoved};
 
 enum class Write { Rename, InPlace };
 enum class Theirs { Whole, CutShort, DamagedLine };
@@ -48,15 +50,20 @@ struct FollowCase {
     Write write;
     Theirs theirs;
     bool changedOnScreen;
-    bool throughLink;  // the data file is a link into a synced folder
+    bool throughLink;                             // the data file is a link into a synced folder
+    TextEncoding encoding = TextEncoding::Cp932;  // their file's
 };
 
 void PrintTo(const FollowCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-std::string theirBytes(Theirs theirs) {
-    const std::string whole = formatDataFile(kTheirs);
+const std::vector<MemoRecord>& theirMemos(TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8 ? kTheirsInUtf8 : kTheirs;
+}
+
+std::string theirBytes(Theirs theirs, TextEncoding encoding) {
+    const std::string whole = formatDataFile(theirMemos(encoding), encoding);
     switch (theirs) {
         case Theirs::Whole:
             return whole;
@@ -148,13 +155,13 @@ TEST_P(Follow, NothingTheUserHadIsLost) {
     QSignalSpy followed(follower.get(), &DataFileFollower::followed);
     QSignalSpy told(follower.get(), &DataFileFollower::told);
     MessageBoxAnswer answer(QMessageBox::Ok);
-    const std::string theirs = theirBytes(c.theirs);
+    const std::string theirs = theirBytes(c.theirs, c.encoding);
     writeTheirs(c.write, theirs);
 
     const bool takesThemOn = c.theirs == Theirs::Whole && !c.changedOnScreen;
     if (takesThemOn) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return followed.count() == 1; }, 30000));
-        EXPECT_TRUE(sameMemos(window->desk().records(), kTheirs));
+        EXPECT_TRUE(sameMemos(window->desk().records(), theirMemos(c.encoding)));
         // The memo that did not change kept its window, and so did the one that moved.
         EXPECT_EQ(memoWithText(kStays.text), stays);
         EXPECT_EQ(memoWithText(kMoves.text), moves);
@@ -167,6 +174,10 @@ TEST_P(Follow, NothingTheUserHadIsLost) {
         EXPECT_FALSE(answer.seen());
         // Taking them on is no change to save.
         EXPECT_FALSE(window->session().autoSavePending());
+        // Saves go on in the encoding of the version taken on.
+        window->session().save(SaveTrigger::Command);
+        window->session().waitForSaves();
+        EXPECT_EQ(readFile(memosPath()), formatDataFile(window->desk().records(), c.encoding));
         return;
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.seen(); }, 30000));
@@ -176,6 +187,8 @@ TEST_P(Follow, NothingTheUserHadIsLost) {
     EXPECT_TRUE(sameMemos(window->desk().records(), ours));
     EXPECT_EQ(memoWithText(kStays.text), stays);
     EXPECT_TRUE(sameMemos(parseDataFile(readFile(memosPath())).records, ours));
+    // In the encoding the screen's memos were read in.
+    EXPECT_EQ(encodingOf(readFile(memosPath())), TextEncoding::Cp932);
     // Theirs is kept, as found, under the name the user is told.
     const QStringList kept = copies(c.theirs == Theirs::Whole ? "conflict" : "damaged");
     ASSERT_EQ(kept.size(), 1);
@@ -196,7 +209,15 @@ INSTANTIATE_TEST_SUITE_P(
         FollowCase{"InPlaceWithALineThatIsNoMemo", Write::InPlace, Theirs::DamagedLine, false,
                    false},
         FollowCase{"RenamedInASyncedFolderBehindALink", Write::Rename, Theirs::Whole, false, true},
-        FollowCase{"InPlaceBehindALinkOverAChange", Write::InPlace, Theirs::Whole, true, true}),
+        FollowCase{"InPlaceBehindALinkOverAChange", Write::InPlace, Theirs::Whole, true, true},
+        FollowCase{"Utf8RenamedWhole", Write::Rename, Theirs::Whole, false, false,
+                   TextEncoding::Utf8},
+        FollowCase{"Utf8InPlaceWholeOverAChange", Write::InPlace, Theirs::Whole, true, false,
+                   TextEncoding::Utf8},
+        FollowCase{"Utf8InPlaceCutShort", Write::InPlace, Theirs::CutShort, false, false,
+                   TextEncoding::Utf8},
+        FollowCase{"Utf8RenamedWithALineThatIsNoMemo", Write::Rename, Theirs::DamagedLine, false,
+                   false, TextEncoding::Utf8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class FollowRun : public Follow {};

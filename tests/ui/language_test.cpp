@@ -22,8 +22,8 @@
 
 #include "core/app/command_line.h"
 #include "core/app/command_line_text.h"
-#include "core/platform/code_page.h"
 #include "core/platform/dialog_template.h"
+#include "core/platform/memo_text_codec.h"
 #include "core/res/error_text.h"
 #include "core/res/resource_ids.h"
 #include "core/res/string_table.h"
@@ -142,7 +142,8 @@ class Dialogs : public ::testing::Test {
     std::unique_ptr<TemplateDialog> make(const std::string& name) {
         if (name == "memodialog") {
             state.MemoText = "1memo";
-            return std::make_unique<MemoDialog>(state, kEditExistingMemo, desk->cp932(), &owner);
+            return std::make_unique<MemoDialog>(state, kEditExistingMemo, desk->codec(), nullptr,
+                                                &owner);
         }
         if (name == "setupdialog") {
             return std::make_unique<SettingsDialog>(*desk, &owner);
@@ -385,7 +386,7 @@ TEST(Reasons, AreTheProgramsOwnWordsInEveryLanguage) {
 
 // Everything the program can say on the terminal before it has a window, in one language.
 std::vector<std::string> terminalTexts(const StringTable& strings) {
-    Cp932 cp932;
+    MemoTextCodec codec;
     std::vector<std::string> said;
     const std::vector<std::vector<std::string>> lines = {
         {"--help"},
@@ -396,13 +397,12 @@ std::vector<std::string> terminalTexts(const StringTable& strings) {
         {"--autostart"},
         {"--autostart", "yes"},
         {"-display"},
-        {"--new", "\xF0\x9F\x98\x80"},
         {"--new", "\xFF"},
         {"--new", "a\x01"},
         {"--new", std::string(257, 'a')},
     };
     for (const std::vector<std::string>& args : lines) {
-        CommandLine line = parseCommandLine(args, cp932, strings);
+        CommandLine line = parseCommandLine(args, codec, strings);
         said.push_back(line.out + line.err);
     }
     said.push_back(notRunningText(strings));
@@ -441,9 +441,9 @@ TEST(CommandLine, SaysEverythingInTheLanguageOfTheInterface) {
         "tacklet: '--bogus' というオプションはありません。使い方: tacklet [--new [テキスト] | "
         "--show-all | --hide-all | --toggle | --save | --quit | --autostart on|off | --help "
         "| --version]\n");
-    EXPECT_EQ(english[11],
-              "tacklet: --new: the text takes 257 bytes in code page 932; a memo holds at most "
-              "256\n");
+    EXPECT_EQ(english[10],
+              "tacklet: --new: the text counts 257 (a line break and a Japanese character count "
+              "2); a memo holds at most 256\n");
     EXPECT_EQ(english.back(),
               "tacklet: cannot change /home/u/.config/autostart/tacklet.desktop: The disk is "
               "read-only\n");
@@ -586,7 +586,7 @@ TEST(English, TheLocaleChoosesItAndTheSourceComesBack) {
 TEST(Files, ASaveWritesTheSameBytesInEveryLanguage) {
     const std::string memos = formatDataFile(std::vector<MemoRecord>{
         {100, 80, 120, 40, "1abc\r\nde"},
-        {-1, -1, 90, 50, "2\x93\xfa\x96\x7b"},
+        {-1, -1, 90, 50, "2日本"},
     });
     std::map<std::string, std::pair<std::string, std::string>> written;
     for (const char* language : {"ja", "en"}) {

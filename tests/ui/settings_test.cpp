@@ -253,7 +253,7 @@ TEST_F(Settings, ANewFontRefitsOnlyWithAdjustAfterFontAndSurvivesACancel) {
         // The minimum height follows the font.
         EXPECT_EQ(m->leastSize().height(), state.MemoTextMetrics.tmHeight + 4);
         EXPECT_GT(m->leastSize().height(), oldLeast);
-        FontLineMeasurer measurer(desk->font(), desk->cp932());
+        FontLineMeasurer measurer(desk->font(), desk->codec());
         auto fitted = fitSize(m->windowText(), measurer);
         ASSERT_TRUE(fitted);
         if (adjust == 1) {

@@ -56,7 +56,7 @@ class Spine : public ::testing::Test {
 
 const std::string kThreeMemos = formatDataFile(std::vector<MemoRecord>{
     {100, 80, 120, 40, "1abc\r\nde"},
-    {-1, -1, 90, 50, "2\x93\xfa\x96\x7b"},
+    {-1, -1, 90, 50, "2日本"},
     {300, 200, 150, 60, "5white"},
 });
 
@@ -67,7 +67,7 @@ TEST_F(Spine, StoredMemosAppearAtTheirRectangles) {
     ASSERT_EQ(shown.size(), 3u);
     // Each memo comes to the front as it is shown: the last record ends up in front.
     EXPECT_EQ(shown[0]->record(), (MemoRecord{300, 200, 150, 60, "5white"}));
-    EXPECT_EQ(shown[1]->record(), (MemoRecord{-1, -1, 90, 50, "2\x93\xfa\x96\x7b"}));
+    EXPECT_EQ(shown[1]->record(), (MemoRecord{-1, -1, 90, 50, "2日本"}));
     EXPECT_EQ(shown[2]->record(), (MemoRecord{100, 80, 120, 40, "1abc\r\nde"}));
     for (MemoWindow* memo : shown) {
         EXPECT_TRUE(memo->isVisible());
@@ -177,13 +177,13 @@ TEST_F(Spine, EndingWithAMemoDialogOpenKeepsWhatWasTypedAndNoMemoNeverMade) {
          false,
          "typed",
          2,
-         {{300, 200, 150, 60, "3typed"}, {-1, -1, 90, 50, "2\x93\xfa\x96\x7b"}}},
+         {{300, 200, 150, 60, "3typed"}, {-1, -1, 90, 50, "2日本"}}},
         {"a new memo typed in", true, "unsaved", 0, {}},
         {"a new memo left empty", true, "", 1, {}},
     };
     for (const auto& c : cases) {
         writeFile(path("tacklet.dat"), formatDataFile(std::vector<MemoRecord>{
-                                           {-1, -1, 90, 50, "2\x93\xfa\x96\x7b"},
+                                           {-1, -1, 90, 50, "2日本"},
                                            {300, 200, 150, 60, "5white"},
                                        }));
         start();
@@ -203,7 +203,7 @@ TEST_F(Spine, EndingWithAMemoDialogOpenKeepsWhatWasTypedAndNoMemoNeverMade) {
         if (c.isNew) {
             // At the back, where a memo starts, with what was typed, or not at all.
             std::vector<MemoRecord> expected{{300, 200, 150, 60, "5white"},
-                                             {-1, -1, 90, 50, "2\x93\xfa\x96\x7b"}};
+                                             {-1, -1, 90, 50, "2日本"}};
             if (*c.typed != '\0') {
                 ASSERT_EQ(saved.size(), 3u) << c.name;
                 EXPECT_EQ(saved[2].text, "1" + std::string(c.typed)) << c.name;

@@ -40,15 +40,15 @@ TEST(Cp932, InvalidBytesShowAsReplacementCharacter) {
     EXPECT_EQ(cp932.toUtf8("x\x82"), "x\xEF\xBF\xBD");  // cut off at the end
 }
 
-TEST(Cp932, LosslessDecodingKeepsInvalidBytes) {
+TEST(Cp932, WholeDecodingRefusesABadByte) {
     Cp932 cp932;
-    std::string bytes =
-        "a\x80\x82"
-        "A\xfd\xff\x82\xa0";
-    std::string text = cp932.toUtf8Lossless(bytes);
-    EXPECT_EQ(cp932.fromUtf8(text, true), bytes);
-    // Without the flag those characters are not CP932.
-    EXPECT_FALSE(cp932.fromUtf8(text).has_value());
+    EXPECT_EQ(cp932.toUtf8Whole("a\x82\xa0"), "aあ");
+    for (const char* bad : {"a\x80",
+                            "\x82"
+                            "A",
+                            "x\x82"}) {
+        EXPECT_FALSE(cp932.toUtf8Whole(bad).has_value()) << bad;
+    }
 }
 
 TEST(Cp932, RefusesWhatItCannotHold) {

@@ -9,7 +9,7 @@
 #include "core/app/command_line_text.h"
 #include "core/app/command_message.h"
 #include "core/memo/memo_text.h"
-#include "core/platform/code_page.h"
+#include "core/platform/memo_text_codec.h"
 #include "core/res/string_table.h"
 
 namespace tacklet {
@@ -23,7 +23,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
         std::vector<std::string> args;
         Action action;
         CommandKind kind;
-        std::string text;  // CP932
+        std::string text;  // the memo text
         int exitCode;
         const char* out;  // a part of standard output, or "" for none
         const char* err;  // a part of standard error, or "" for none
@@ -111,7 +111,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          {"--new", "日本\nline\r\nend\r"},
          Action::Run,
          CommandKind::New,
-         "\x93\xfa\x96\x7b\r\nline\r\nend\r\n",
+         "日本\r\nline\r\nend\r\n",
          0,
          "",
          ""},
@@ -216,14 +216,14 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          2,
          "",
          "には値が必要です"},
-        {"a character the code page lacks",
-         {"--new", "smile \xF0\x9F\x98\x80"},
-         Action::Print,
-         CommandKind::None,
+        {"characters the code page lacks",
+         {"--new", "Grüße 😀"},
+         Action::Run,
+         CommandKind::New,
+         "Grüße 😀",
+         0,
          "",
-         2,
-         "",
-         "U+1F600 はコードページ 932 にない文字"},
+         ""},
         {"text that is not UTF-8",
          {"--new", "\xFF\xFE"},
          Action::Print,
@@ -247,7 +247,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "932 で 257 バイトあります"},
+         "の長さは 257 です"},
         {"256 bytes with a line break",
          {"--new", std::string(254, 'a') + "\n"},
          Action::Run,
@@ -270,13 +270,36 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
          "",
          2,
          "",
-         "932 で 258 バイトあります"},
+         "の長さは 258 です"},
+        // Each counts 1, as in a UTF-8 file; after No in a code page 932 one, what is left is
+        // within the code page's limit.
+        {"256 characters that the code page lacks",
+         {"--new",
+          [] {
+              std::string s;
+              for (int i = 0; i < 256; ++i) {
+                  s += "é";
+              }
+              return s;
+          }()},
+         Action::Run,
+         CommandKind::New,
+         [] {
+             std::string s;
+             for (int i = 0; i < 256; ++i) {
+                 s += "é";
+             }
+             return s;
+         }(),
+         0,
+         "",
+         ""},
     };
-    Cp932 cp932;
+    MemoTextCodec codec;
     const StringTable strings;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CommandLine line = parseCommandLine(c.args, cp932, strings);
+        CommandLine line = parseCommandLine(c.args, codec, strings);
         EXPECT_EQ(line.action, c.action);
         EXPECT_EQ(line.command.kind, c.kind);
         EXPECT_EQ(line.command.text, c.text);
@@ -296,11 +319,11 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
 }
 
 TEST(CommandLine, AutostartSaysWhichWay) {
-    Cp932 cp932;
+    MemoTextCodec codec;
     const StringTable strings;
-    EXPECT_TRUE(parseCommandLine({"--autostart", "on"}, cp932, strings).autostartOn);
-    EXPECT_FALSE(parseCommandLine({"--autostart", "off"}, cp932, strings).autostartOn);
-    CommandLine qt = parseCommandLine({"-display", ":5", "--platform", "xcb"}, cp932, strings);
+    EXPECT_TRUE(parseCommandLine({"--autostart", "on"}, codec, strings).autostartOn);
+    EXPECT_FALSE(parseCommandLine({"--autostart", "off"}, codec, strings).autostartOn);
+    CommandLine qt = parseCommandLine({"-display", ":5", "--platform", "xcb"}, codec, strings);
     EXPECT_EQ(qt.qtDisplay, ":5");
     EXPECT_EQ(qt.qtPlatform, "xcb");
 }
@@ -324,10 +347,13 @@ TEST(MemoText, TextsFromOutsideAreWhatTheEditBoxCouldHaveMade) {
         {"empty", "", true},
         {"plain", "abc", true},
         {"tab and CR LF", "a\tb\r\nc", true},
-        {"two-byte characters", "\x93\xfa\x96\x7b", true},
-        {"half-width katakana", "\xb1\xb2", true},
-        {"a lead byte at the end", "ab\x93", false},
-        {"a lead byte without a trail byte", "\x93\x0d", false},
+        {"Japanese", "日本", true},
+        {"half-width katakana", "ｱｲ", true},
+        {"characters the code page lacks", "Grüße 😀", true},
+        {"a character cut off at the end", "ab\xE6\x97", false},
+        {"a surrogate written as UTF-8", "a\xED\xA0\x80", false},
+        {"an overlong form", "a\xC0\xAF", false},
+        {"a mark of a byte that begins no character", "a\xF4\x90\x82\x80", false},
         {"a lone CR", "a\rb", false},
         {"a lone LF", "a\nb", false},
         {"the field end of the file", "a\x01", false},
@@ -335,18 +361,18 @@ TEST(MemoText, TextsFromOutsideAreWhatTheEditBoxCouldHaveMade) {
         {"the end of data", "a\x1a", false},
         {"DEL", "a\x7f", false},
         {"a byte that begins nothing", "a\xfd", false},
-        {"256 bytes", std::string(256, 'a'), true},
-        {"257 bytes", std::string(257, 'a'), false},
+        {"256 long", std::string(256, 'a'), true},
+        {"257 long", std::string(257, 'a'), false},
     };
+    MemoTextCodec codec;
     for (const Case& c : cases) {
-        EXPECT_EQ(isMemoText(c.bytes), c.memoText) << c.name;
+        EXPECT_EQ(isMemoText(c.bytes, codec), c.memoText) << c.name;
     }
     // Whatever the command line makes of a text is a memo text.
-    Cp932 cp932;
-    for (const char* utf8 : {"日本語\n", "tab\there", "\r\r\n\n", "ｶﾀｶﾅ"}) {
-        MemoTextConversion made = memoTextFromUtf8(utf8, cp932);
+    for (const char* utf8 : {"日本語\n", "tab\there", "\r\r\n\n", "ｶﾀｶﾅ", "naïve €5"}) {
+        MemoTextConversion made = memoTextFromUtf8(utf8, codec);
         ASSERT_EQ(made.problem, MemoTextProblem::None) << utf8;
-        EXPECT_TRUE(isMemoText(made.text)) << utf8;
+        EXPECT_TRUE(isMemoText(made.text, codec)) << utf8;
     }
 }
 
@@ -354,7 +380,7 @@ TEST(CommandMessage, OnlyAWholeValidMessageIsACommand) {
     auto message = [](CommandKind kind, std::string text = {}) {
         return encodeCommand({kind, std::move(text)});
     };
-    const std::string newMemo = message(CommandKind::New, "\x93\xfa\r\nz");
+    const std::string newMemo = message(CommandKind::New, "日\r\nz");
     struct Case {
         const char* name;
         std::string bytes;
@@ -367,23 +393,24 @@ TEST(CommandMessage, OnlyAWholeValidMessageIsACommand) {
         {"new without text", message(CommandKind::New), MessageState::Complete},
         {"toggle", message(CommandKind::Toggle), MessageState::Complete},
         {"quit", message(CommandKind::Quit), MessageState::Complete},
-        {"another protocol", "\x02\x04\x00\x00", MessageState::Malformed},
+        {"the protocol before UTF-8", "\x01\x04\x00\x00", MessageState::Malformed},
         {"garbage", "GET / HTTP/1.0\r\n\r\n", MessageState::Malformed},
-        {"command 0", std::string("\x01\x00\x00\x00", 4), MessageState::Malformed},
-        {"command 7", std::string("\x01\x07\x00\x00", 4), MessageState::Malformed},
+        {"command 0", std::string("\x02\x00\x00\x00", 4), MessageState::Malformed},
+        {"command 7", std::string("\x02\x07\x00\x00", 4), MessageState::Malformed},
         {"a text where none belongs", message(CommandKind::Save) + "x", MessageState::Malformed},
-        {"a length where none belongs", std::string("\x01\x05\x00\x01x", 5),
+        {"a length where none belongs", std::string("\x02\x05\x00\x01x", 5),
          MessageState::Malformed},
         {"a byte after the message", newMemo + "x", MessageState::Malformed},
-        {"a text too long", std::string("\x01\x01\x01\x01", 4) + std::string(257, 'a'),
+        {"a text too long", std::string("\x02\x01\x01\x01", 4) + std::string(257, 'a'),
          MessageState::Malformed},
-        {"the length of a text too long, before the text", std::string("\x01\x01\xff\xff", 4),
+        {"the length of a text too long, before the text", std::string("\x02\x01\xff\xff", 4),
          MessageState::Malformed},
-        {"more than a message holds", std::string(kCommandMessageMaxBytes + 1, '\x01'),
+        {"more than a message holds", std::string(kCommandMessageMaxBytes + 1, '\x02'),
          MessageState::Malformed},
         {"a text the file format cannot hold", message(CommandKind::New, "a\x01"),
          MessageState::Malformed},
         {"a text with a lone LF", message(CommandKind::New, "a\nb"), MessageState::Malformed},
+        {"a text in code page 932", message(CommandKind::New, "\x93\xfa"), MessageState::Malformed},
     };
     for (const Case& c : cases) {
         ProgramCommand decoded{CommandKind::None, "untouched"};
@@ -394,8 +421,13 @@ TEST(CommandMessage, OnlyAWholeValidMessageIsACommand) {
     }
     ProgramCommand decoded;
     ASSERT_EQ(decodeCommand(newMemo, decoded), MessageState::Complete);
-    EXPECT_EQ(decoded, (ProgramCommand{CommandKind::New, "\x93\xfa\r\nz"}));
-    const std::string longest = message(CommandKind::New, std::string(256, 'a'));
+    EXPECT_EQ(decoded, (ProgramCommand{CommandKind::New, "日\r\nz"}));
+    // 256 characters of four bytes each, every one of which counts 1.
+    std::string emoji;
+    for (int i = 0; i < 256; ++i) {
+        emoji += "😀";
+    }
+    const std::string longest = message(CommandKind::New, emoji);
     EXPECT_EQ(longest.size(), kCommandMessageMaxBytes);
     EXPECT_EQ(decodeCommand(longest, decoded), MessageState::Complete);
 }

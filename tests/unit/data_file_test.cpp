@@ -7,6 +7,20 @@ namespace {
 
 using namespace std::string_literals;
 
+// A byte that begins no character, as a memo text holds it.
+std::string byteMark(unsigned char b) {
+    std::string mark;
+    appendUtf8(mark, kByteMark + b);
+    return mark;
+}
+
+// A character that code page 932 has twice, under its second code.
+std::string codeMark(char32_t code) {
+    std::string mark;
+    appendUtf8(mark, kCodeMark + code);
+    return mark;
+}
+
 TEST(DataFileFormat, ExampleRecordByteForByte) {
     MemoRecord memo{100, 80, 120, 40, "1abc\r\nde"};
     EXPECT_EQ(formatRecord(memo),
@@ -21,78 +35,126 @@ TEST(DataFileFormat, ExampleRecordByteForByte) {
 struct RoundTripCase {
     const char* name;
     MemoRecord memo;
-    std::string onDisk;
+    std::string onDisk;  // the record; a UTF-8 file starts with its mark before it
+    TextEncoding encoding = TextEncoding::Cp932;
 };
 
 class DataFileRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(DataFileRoundTrip, WritesExactBytesAndReadsThemBack) {
     const auto& c = GetParam();
-    EXPECT_EQ(formatRecord(c.memo), c.onDisk);
-    DataFileContents read = parseDataFile(c.onDisk);
+    const std::string file =
+        (c.encoding == TextEncoding::Utf8 ? std::string(kUtf8Mark) : std::string()) + c.onDisk;
+    EXPECT_EQ(formatRecord(c.memo, c.encoding), c.onDisk);
+    EXPECT_EQ(formatDataFile(std::vector<MemoRecord>{c.memo}, c.encoding), file);
+    DataFileContents read = parseDataFile(file);
     ASSERT_EQ(read.records.size(), 1u);
     EXPECT_EQ(read.records[0], c.memo);
     EXPECT_EQ(read.skippedLines, 0);
+    EXPECT_EQ(formatDataFile(read.records, encodingOf(file)), file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, DataFileRoundTrip,
-                         testing::Values(RoundTripCase{"NegativePosition",
-                                                       {-35, -1, 90, 30, "2x"},
-                                                       "-35\x01-1\x01"
-                                                       "90\x01"
-                                                       "30\x01"
-                                                       "2x\x01\r\n"s},
-                                         RoundTripCase{"EmptyText",
-                                                       {0, 0, 32, 20, "1"},
-                                                       "0\x01"
-                                                       "0\x01"
-                                                       "32\x01"
-                                                       "20\x01"
-                                                       "1\x01\r\n"s},
-                                         RoundTripCase{"NoColourCode",
-                                                       {5, 6, 32, 20, ""},
-                                                       "5\x01"
-                                                       "6\x01"
-                                                       "32\x01"
-                                                       "20\x01\x01\r\n"s},
-                                         RoundTripCase{"SeveralLineBreaks",
-                                                       {1, 2, 3, 4, "3a\r\n\r\nb\r\n"},
-                                                       "1\x01"
-                                                       "2\x01"
-                                                       "3\x01"
-                                                       "4\x01"
-                                                       "3a\x03\x03"
-                                                       "b\x03\x01\r\n"s},
-                                         RoundTripCase{
-                                             "JapaneseText",
-                                             // "日本語" and a half-width katakana, in CP932.
-                                             {10, 20, 30, 40, "4\x93\xfa\x96\x7b\x8c\xea\xb1"},
-                                             "10\x01"
-                                             "20\x01"
-                                             "30\x01"
-                                             "40\x01"
-                                             "4\x93\xfa\x96\x7b\x8c\xea\xb1\x01\r\n"s},
-                                         RoundTripCase{"InvalidCp932BytesUntouched",
-                                                       {1, 1, 1, 1, "1\x80\xa0\xfd\xff\x81"},
-                                                       "1\x01"
-                                                       "1\x01"
-                                                       "1\x01"
-                                                       "1\x01"
-                                                       "1\x80\xa0\xfd\xff\x81\x01\r\n"s},
-                                         RoundTripCase{"LoneCarriageReturnStays",
-                                                       {1, 1, 1, 1, "1a\rb"},
-                                                       "1\x01"
-                                                       "1\x01"
-                                                       "1\x01"
-                                                       "1\x01"
-                                                       "1a\rb\x01\r\n"s},
-                                         RoundTripCase{"Extremes",
-                                                       {-32768, 32767, 0, -1, "1"},
-                                                       "-32768\x01"
-                                                       "32767\x01"
-                                                       "0\x01-1\x01"
-                                                       "1\x01\r\n"s}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Records, DataFileRoundTrip,
+    testing::Values(RoundTripCase{"NegativePosition",
+                                  {-35, -1, 90, 30, "2x"},
+                                  "-35\x01-1\x01"
+                                  "90\x01"
+                                  "30\x01"
+                                  "2x\x01\r\n"s},
+                    RoundTripCase{"EmptyText",
+                                  {0, 0, 32, 20, "1"},
+                                  "0\x01"
+                                  "0\x01"
+                                  "32\x01"
+                                  "20\x01"
+                                  "1\x01\r\n"s},
+                    RoundTripCase{"NoColourCode",
+                                  {5, 6, 32, 20, ""},
+                                  "5\x01"
+                                  "6\x01"
+                                  "32\x01"
+                                  "20\x01\x01\r\n"s},
+                    RoundTripCase{"SeveralLineBreaks",
+                                  {1, 2, 3, 4, "3a\r\n\r\nb\r\n"},
+                                  "1\x01"
+                                  "2\x01"
+                                  "3\x01"
+                                  "4\x01"
+                                  "3a\x03\x03"
+                                  "b\x03\x01\r\n"s},
+                    RoundTripCase{"JapaneseText",
+                                  // "日本語" and a half-width katakana, in CP932.
+                                  {10, 20, 30, 40, "4日本語ｱ"},
+                                  "10\x01"
+                                  "20\x01"
+                                  "30\x01"
+                                  "40\x01"
+                                  "4\x93\xfa\x96\x7b\x8c\xea\xb1\x01\r\n"s},
+                    RoundTripCase{"InvalidCp932BytesUntouched",
+                                  {1, 1, 1, 1,
+                                   "1" + byteMark(0x80) + byteMark(0xa0) + byteMark(0xfd) +
+                                       byteMark(0xff) + byteMark(0x81)},
+                                  "1\x01"
+                                  "1\x01"
+                                  "1\x01"
+                                  "1\x01"
+                                  "1\x80\xa0\xfd\xff\x81\x01\r\n"s},
+                    RoundTripCase{"LoneCarriageReturnStays",
+                                  {1, 1, 1, 1, "1a\rb"},
+                                  "1\x01"
+                                  "1\x01"
+                                  "1\x01"
+                                  "1\x01"
+                                  "1a\rb\x01\r\n"s},
+                    RoundTripCase{"Extremes",
+                                  {-32768, 32767, 0, -1, "1"},
+                                  "-32768\x01"
+                                  "32767\x01"
+                                  "0\x01-1\x01"
+                                  "1\x01\r\n"s},
+                    RoundTripCase{"CharactersTheCodePageHasTwice",
+                                  // "≒" and "纊" under their second codes.
+                                  {1, 1, 1, 1, "1" + codeMark(0x8790) + codeMark(0xed40)},
+                                  "1\x01"
+                                  "1\x01"
+                                  "1\x01"
+                                  "1\x01"
+                                  "1\x87\x90\xed\x40\x01\r\n"s},
+                    RoundTripCase{"Utf8AnyLanguage",
+                                  {7, 8, 9, 10, "2Grüße café €5 naïve\r\n日本語 😀"},
+                                  "7\x01"
+                                  "8\x01"
+                                  "9\x01"
+                                  "10\x01"
+                                  "2Grüße café €5 naïve\x03日本語 😀\x01\r\n"s,
+                                  TextEncoding::Utf8},
+                    RoundTripCase{"Utf8EmptyText",
+                                  {0, 0, 32, 20, "1"},
+                                  "0\x01"
+                                  "0\x01"
+                                  "32\x01"
+                                  "20\x01"
+                                  "1\x01\r\n"s,
+                                  TextEncoding::Utf8},
+                    RoundTripCase{"Utf8BytesThatAreNoUtf8Untouched",
+                                  {1, 1, 1, 1, "3a" + byteMark(0xff) + byteMark(0xe6) + "b"},
+                                  "1\x01"
+                                  "1\x01"
+                                  "1\x01"
+                                  "1\x01"
+                                  "3a\xff\xe6"
+                                  "b\x01\r\n"s,
+                                  TextEncoding::Utf8},
+                    RoundTripCase{"Utf8LoneCarriageReturnStays",
+                                  {1, 1, 1, 1, "1ä\rb"},
+                                  "1\x01"
+                                  "1\x01"
+                                  "1\x01"
+                                  "1\x01"
+                                  "1ä\rb\x01\r\n"s,
+                                  TextEncoding::Utf8}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataFileFormat, LoneLineFeedBecomesALineBreak) {
     // Written raw it would end the record early; as a line break it comes back whole.
@@ -119,11 +181,29 @@ TEST(DataFileFormat, RecordsKeepTheirOrder) {
 
 TEST(DataFileFormat, TextIsCutAtACharacterBoundary) {
     // 382 single bytes, then a two-byte character that would end at byte 384.
-    std::string text = "1" + std::string(381, 'x') + "\x82\xa0" + "tail";
+    std::string text = "1" + std::string(381, 'x') + "あ" + "tail";
     MemoRecord memo{0, 0, 1, 1, text};
     auto read = parseDataFile(formatRecord(memo));
     ASSERT_EQ(read.records.size(), 1u);
     EXPECT_EQ(read.records[0].text, "1" + std::string(381, 'x'));
+}
+
+TEST(DataFileFormat, AFileIsUtf8WhenCodePage932LacksACharacterOfIt) {
+    const std::vector<MemoRecord> memos{{1, 1, 1, 1, "1日本"}, {2, 2, 2, 2, "2naïve"}};
+    const std::string bytes = formatDataFile(memos);
+    EXPECT_EQ(encodingOf(bytes), TextEncoding::Utf8);
+    EXPECT_EQ(bytes.substr(0, 3), kUtf8Mark);
+    EXPECT_EQ(parseDataFile(bytes).records, memos);
+    EXPECT_EQ(formatRecord(memos[1]), "");
+    // Only the mark is a UTF-8 file with no memos.
+    EXPECT_EQ(formatDataFile({}, TextEncoding::Utf8), kUtf8Mark);
+    EXPECT_TRUE(parseDataFile(kUtf8Mark).records.empty());
+    EXPECT_EQ(readDataFile(std::string(kUtf8Mark)).encoding, TextEncoding::Utf8);
+    EXPECT_TRUE(endsWhole(kUtf8Mark));
+    // Part of the mark is no mark: the bytes are code page 932, and a field without digits.
+    const DataFileView partial = readDataFile("\xEF\xBB" + formatRecord(memos[0]));
+    EXPECT_EQ(partial.encoding, TextEncoding::Cp932);
+    EXPECT_EQ(partial.memoRecords(), (std::vector<MemoRecord>{{0, 1, 1, 1, "1日本"}}));
 }
 
 TEST(RecordNumber, ParsesLikeTheClassicReader) {
@@ -194,11 +274,14 @@ TEST(DataFileReading, TextModeRules) {
         {"JunkLine", "garbage\r\n" + one, 1, 1, 0},
         {"AfterTheFifthFieldIgnored", one + "rest\x01more\r\n", 1, 0, 0},
     };
-    for (const auto& c : cases) {
-        auto read = parseDataFile(c.bytes);
-        EXPECT_EQ(read.records.size(), c.records) << c.name;
-        EXPECT_EQ(read.skippedLines, c.skipped) << c.name;
-        EXPECT_EQ(read.linesAfterEnd, c.afterEnd) << c.name;
+    // The same rules in a UTF-8 file.
+    for (std::string_view mark : {std::string_view(), kUtf8Mark}) {
+        for (const auto& c : cases) {
+            auto read = parseDataFile(std::string(mark) + c.bytes);
+            EXPECT_EQ(read.records.size(), c.records) << c.name << mark;
+            EXPECT_EQ(read.skippedLines, c.skipped) << c.name << mark;
+            EXPECT_EQ(read.linesAfterEnd, c.afterEnd) << c.name << mark;
+        }
     }
 }
 
@@ -222,6 +305,10 @@ TEST(DataFileReading, OverLongLineReadWholeTextCut) {
     EXPECT_EQ(read.records[0].height, 10);
     EXPECT_EQ(read.records[0].text, "2" + std::string(382, 'y'));
     EXPECT_EQ(read.records[1].text, "1z");
+    // A UTF-8 file has no such limit.
+    auto utf8 = parseDataFile(std::string(kUtf8Mark) + line);
+    ASSERT_EQ(utf8.records.size(), 2u);
+    EXPECT_EQ(utf8.records[0].text, "2" + text);
 }
 
 TEST(DataFileReading, ExpansionOfMarksIsCutWithoutSplittingALineBreak) {

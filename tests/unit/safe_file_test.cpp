@@ -12,6 +12,7 @@
 
 #include "core/res/error_text.h"
 #include "core/res/string_table.h"
+#include "core/store/data_file.h"
 #include "core/store/data_store.h"
 #include "core/store/safe_file.h"
 
@@ -209,6 +210,98 @@ TEST(DataStoreRun, MemosCutOffByACtrlZAreKeptInTheCopy) {
     EXPECT_EQ(loaded.contents.unreadLines(), 1);
     ASSERT_EQ(loaded.keptAs, dir.path() + damagedCopyName(when));
     EXPECT_EQ(dir.read(damagedCopyName(when)), cut);
+}
+
+TEST(DataStoreRun, ASaveWritesTheEncodingTheFileWasReadIn) {
+    const std::string classic = formatDataFile(std::vector<MemoRecord>{{1, 1, 1, 1, "1日本"}});
+    const std::string unicode =
+        formatDataFile(std::vector<MemoRecord>{{1, 1, 1, 1, "1plain"}}, TextEncoding::Utf8);
+    const std::vector<MemoRecord> plain{{2, 2, 2, 2, "2メモ"}};
+    const std::vector<MemoRecord> accented{{2, 2, 2, 2, "2Grüße"}};
+    struct Case {
+        const char* name;
+        const std::string* atStart;  // nullptr: no file
+        bool unicodeChosen;
+        const std::vector<MemoRecord>& memos;
+        TextEncoding written;
+        const std::string* keptClassic;  // what tacklet.dat.cp932 holds, or nullptr for none
+    } cases[] = {
+        {"a new file", nullptr, false, plain, TextEncoding::Cp932, nullptr},
+        {"a classic file", &classic, false, plain, TextEncoding::Cp932, nullptr},
+        {"a UTF-8 file, whatever its memos hold", &unicode, false, plain, TextEncoding::Utf8,
+         nullptr},
+        {"a classic file, Unicode chosen", &classic, true, plain, TextEncoding::Utf8, &classic},
+        {"a new file, Unicode chosen", nullptr, true, plain, TextEncoding::Utf8, nullptr},
+        {"a classic file, a character it lacks", &classic, false, accented, TextEncoding::Utf8,
+         &classic},
+        {"a UTF-8 file, Unicode chosen", &unicode, true, accented, TextEncoding::Utf8, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (c.atStart != nullptr) {
+            dir.write("tacklet.dat", *c.atStart);
+            ::chmod(dir.file("tacklet.dat").c_str(), 0640);
+        }
+        DataStore store(dir.path());
+        store.load();
+        if (c.unicodeChosen) {
+            store.keepAsUnicode();
+        }
+        ASSERT_TRUE(store.save(c.memos).ok);
+        EXPECT_EQ(dir.read("tacklet.dat"), formatDataFile(c.memos, c.written));
+        EXPECT_EQ(store.encoding(), c.written);
+        if (c.keptClassic == nullptr) {
+            EXPECT_EQ(dir.names().count(kClassicCopyName), 0u);
+            continue;
+        }
+        EXPECT_EQ(dir.read(kClassicCopyName), *c.keptClassic);
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.file(kClassicCopyName).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);  // as private as the file it keeps
+        // Saves in UTF-8 from then on leave it as the last classic file.
+        ASSERT_TRUE(store.save(plain).ok);
+        EXPECT_EQ(dir.read("tacklet.dat"), formatDataFile(plain, TextEncoding::Utf8));
+        EXPECT_EQ(dir.read(kClassicCopyName), *c.keptClassic);
+        // The next run reads the file as UTF-8.
+        DataStore next(dir.path());
+        EXPECT_EQ(next.load().contents.memoRecords(), plain);
+        EXPECT_EQ(next.encoding(), TextEncoding::Utf8);
+    }
+}
+
+TEST(DataStoreRun, AVersionTakenOnBringsItsEncoding) {
+    TempDir dir;
+    const std::vector<MemoRecord> memos{{1, 1, 1, 1, "1a"}};
+    dir.write("tacklet.dat", formatDataFile(memos));
+    DataStore store(dir.path());
+    store.load();
+    store.keepAsUnicode();
+    const std::string unicode = formatDataFile(memos, TextEncoding::Utf8);
+    store.adopt(unicode);
+    EXPECT_EQ(store.encoding(), TextEncoding::Utf8);
+    // A classic version from a machine that keeps to it: the memos go back to code page 932,
+    // whatever was chosen before.
+    const std::string classic = formatDataFile(memos);
+    dir.write("tacklet.dat", classic);
+    store.adopt(classic);
+    EXPECT_EQ(store.encoding(), TextEncoding::Cp932);
+    ASSERT_TRUE(store.save(memos).ok);
+    EXPECT_EQ(dir.read("tacklet.dat"), classic);
+}
+
+TEST(DataStoreRun, NoSwitchToUtf8WithoutTheClassicFileKept) {
+    TempDir dir;
+    const std::string classic = formatDataFile(std::vector<MemoRecord>{{1, 1, 1, 1, "1a"}});
+    dir.write("tacklet.dat", classic);
+    ASSERT_EQ(::mkdir(dir.file(kClassicCopyName).c_str(), 0700), 0);
+    DataStore store(dir.path());
+    store.load();
+    store.keepAsUnicode();
+    FileResult saved = store.save(std::vector<MemoRecord>{{2, 2, 2, 2, "2ü"}});
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.path, dir.file(kClassicCopyName));
+    EXPECT_EQ(dir.read("tacklet.dat"), classic);
 }
 
 TEST(DataStoreRun, AFileThatCannotBeReadIsNeverOverwritten) {

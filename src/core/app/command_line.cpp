@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/app/command_line_text.h"
-#include "core/platform/code_page.h"
+#include "core/platform/memo_text_codec.h"
 #include "core/res/string_table.h"
 
 namespace tacklet {
@@ -43,7 +43,7 @@ std::string quoted(std::string_view text) {
 
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932,
+CommandLine parseCommandLine(const std::vector<std::string>& args, MemoTextCodec& codec,
                              const StringTable& strings) {
     auto mistake = [&](int problem, std::string_view what = {}) {
         return printing(kExitUsage, {}, usageError(strings, strings.format(problem, {what})));
@@ -160,7 +160,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932,
         return line;
     }
     if (text && !text->empty()) {
-        MemoTextConversion converted = memoTextFromUtf8(*text, cp932);
+        MemoTextConversion converted = memoTextFromUtf8(*text, codec);
         if (converted.problem != MemoTextProblem::None) {
             return printing(kExitUsage, {}, memoTextError(strings, converted));
         }

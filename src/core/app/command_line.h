@@ -9,7 +9,7 @@
 
 namespace tacklet {
 
-class Cp932;
+class MemoTextCodec;
 class StringTable;
 
 struct CommandLine {
@@ -31,7 +31,7 @@ struct CommandLine {
 
 // `args` without the program's name. Options are read in order; the first that ends the run
 // (--help, --version, a mistake) decides. What is printed is in the language of `strings`.
-CommandLine parseCommandLine(const std::vector<std::string>& args, Cp932& cp932,
+CommandLine parseCommandLine(const std::vector<std::string>& args, MemoTextCodec& codec,
                              const StringTable& strings);
 
 }  // namespace tacklet

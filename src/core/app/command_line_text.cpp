@@ -38,16 +38,13 @@ std::string memoTextError(const StringTable& strings, const MemoTextConversion& 
             return {};
         case MemoTextProblem::NotUtf8:
             return terminalLine(strings.text(IDS_NEW_NOT_UTF8));
-        case MemoTextProblem::NotInCodePage:
-            return terminalLine(
-                strings.format(IDS_NEW_NOT_IN_CODE_PAGE, {characterName(conversion.character)}));
         case MemoTextProblem::ControlCharacter:
             return terminalLine(
                 strings.format(IDS_NEW_CONTROL_CHARACTER, {characterName(conversion.character)}));
         case MemoTextProblem::TooLong:
             return terminalLine(strings.format(
                 IDS_NEW_TOO_LONG,
-                {std::to_string(conversion.bytes), std::to_string(kMemoTextMaxBytes)}));
+                {std::to_string(conversion.length), std::to_string(kMemoTextMaxLength)}));
     }
     return {};
 }

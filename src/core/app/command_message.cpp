@@ -1,5 +1,7 @@
 #include "core/app/command_message.h"
 
+#include "core/platform/memo_text_codec.h"
+
 namespace tacklet {
 
 bool startsProgram(CommandKind kind) {
@@ -33,7 +35,7 @@ MessageState decodeCommand(std::string_view bytes, ProgramCommand& command) {
     }
     const auto kind = static_cast<CommandKind>(byte(1));
     const std::size_t length = (std::size_t{byte(2)} << 8) | byte(3);
-    if (length > kMemoTextMaxBytes || (length > 0 && kind != CommandKind::New)) {
+    if (length > kMemoTextMaxUtf8Bytes || (length > 0 && kind != CommandKind::New)) {
         return MessageState::Malformed;
     }
     if (bytes.size() < kCommandHeaderBytes + length) {
@@ -43,7 +45,8 @@ MessageState decodeCommand(std::string_view bytes, ProgramCommand& command) {
         return MessageState::Malformed;
     }
     std::string_view text = bytes.substr(kCommandHeaderBytes);
-    if (!isMemoText(text)) {
+    MemoTextCodec codec;
+    if (!isMemoText(text, codec)) {
         return MessageState::Malformed;
     }
     command = {kind, std::string(text)};

@@ -3,7 +3,7 @@
 //   byte 0      kCommandProtocol
 //   byte 1      the command (CommandKind)
 //   bytes 2, 3  the length of the text, high byte first (only New has one)
-//   then        the text: a memo text in code page 932, at most kMemoTextMaxBytes
+//   then        the text: a memo text in UTF-8 as memoTextFromUtf8 makes it
 // The answer is one byte, a CommandReply. Anything else is refused, and nothing is done.
 #pragma once
 
@@ -28,7 +28,7 @@ enum class CommandKind : std::uint8_t {
 
 struct ProgramCommand {
     CommandKind kind = CommandKind::None;
-    std::string text;  // New: the memo's text, CP932; may be empty
+    std::string text;  // New: the memo's text (UTF-8, CR LF); may be empty
     friend bool operator==(const ProgramCommand&, const ProgramCommand&) = default;
 };
 
@@ -43,9 +43,10 @@ enum class CommandReply : std::uint8_t {
     Refused = 3,  // the message was not a command
 };
 
-inline constexpr std::uint8_t kCommandProtocol = 1;
+// 2: the text in UTF-8 (1 had it in code page 932).
+inline constexpr std::uint8_t kCommandProtocol = 2;
 inline constexpr std::size_t kCommandHeaderBytes = 4;
-inline constexpr std::size_t kCommandMessageMaxBytes = kCommandHeaderBytes + kMemoTextMaxBytes;
+inline constexpr std::size_t kCommandMessageMaxBytes = kCommandHeaderBytes + kMemoTextMaxUtf8Bytes;
 
 // For a command that is not None.
 std::string encodeCommand(const ProgramCommand& command);

@@ -8,34 +8,34 @@
 
 namespace tacklet {
 
-class Cp932;
+class MemoTextCodec;
 
-// The edit box takes this many bytes of code page 932; CR LF counts 2.
-inline constexpr std::size_t kMemoTextMaxBytes = 256;
+// The edit box takes a text this long (MemoTextCodec::editLength: a line break counts 2).
+inline constexpr std::size_t kMemoTextMaxLength = 256;
+// The most bytes such a text takes in UTF-8: four for a character that counts 1.
+inline constexpr std::size_t kMemoTextMaxUtf8Bytes = 4 * kMemoTextMaxLength;
 
 enum class MemoTextProblem {
     None,
     NotUtf8,           // the bytes are not UTF-8
-    NotInCodePage,     // `character` cannot be stored in code page 932
     ControlCharacter,  // `character` is a control character (the file format reserves some)
-    TooLong,           // `bytes` bytes in code page 932
+    TooLong,           // it takes `length` of the edit box's limit
 };
 
 struct MemoTextConversion {
-    std::string text;  // CP932 bytes, line breaks as CR LF; empty on a problem
+    std::string text;  // a memo text (UTF-8, line breaks as CR LF); empty on a problem
     MemoTextProblem problem = MemoTextProblem::None;
     char32_t character = 0;
-    std::size_t bytes = 0;
+    std::size_t length = 0;
 };
 
 // From UTF-8: every line break (CR LF, LF, CR) becomes CR LF; tabs stay; any other control
-// character and every character that code page 932 lacks is refused, as the edit box refuses
-// them, so that nothing given is silently lost.
-MemoTextConversion memoTextFromUtf8(std::string_view utf8, Cp932& cp932);
+// character is refused, as the edit box refuses them. The length is counted as code page 932
+// counts it: a text that the code page can hold fits its box, and any text fits a UTF-8 box.
+// Whether the data file can hold every character is asked when the memo's dialog is confirmed.
+MemoTextConversion memoTextFromUtf8(std::string_view utf8, MemoTextCodec& codec);
 
-// Whether CP932 bytes are a text the edit box could have made: whole two-byte characters,
-// CR only before LF and LF only after CR, no other control character but tab, at most
-// kMemoTextMaxBytes.
-bool isMemoText(std::string_view bytes);
+// Whether `text` is a memo text that memoTextFromUtf8 could have made.
+bool isMemoText(std::string_view text, MemoTextCodec& codec);
 
 }  // namespace tacklet

@@ -107,48 +107,30 @@ Cp932::~Cp932() {
 }
 
 std::string Cp932::toUtf8(std::string_view bytes) {
-    return decode(bytes, false);
-}
-
-std::string Cp932::toUtf8Lossless(std::string_view bytes) {
-    return decode(bytes, true);
-}
-
-std::string Cp932::decode(std::string_view bytes, bool lossless) {
     std::string out;
     out.reserve(bytes.size() * 3 / 2);
     auto cd = static_cast<iconv_t>(toUtf8_);
     while (!convert(cd, bytes, out)) {
         // One bad byte at a time: the byte after a bad lead byte may be a character itself.
-        auto bad = static_cast<unsigned char>(bytes.front());
-        appendUtf8(out, lossless ? kInvalidByteBase + bad : 0xFFFD);
+        appendUtf8(out, 0xFFFD);
         bytes.remove_prefix(1);
     }
     return out;
 }
 
-std::optional<std::string> Cp932::fromUtf8(std::string_view utf8, bool keepInvalidBytes) {
+std::optional<std::string> Cp932::toUtf8Whole(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 3 / 2);
+    if (!convert(static_cast<iconv_t>(toUtf8_), bytes, out)) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<std::string> Cp932::fromUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    auto cd = static_cast<iconv_t>(fromUtf8_);
-    std::size_t runStart = 0;
-    std::size_t pos = 0;
-    auto flushRun = [&](std::size_t end) {
-        std::string_view run = utf8.substr(runStart, end - runStart);
-        return convert(cd, run, out);
-    };
-    while (pos < utf8.size()) {
-        std::size_t here = pos;
-        char32_t c = nextUtf8(utf8, pos);
-        if (keepInvalidBytes && c >= kInvalidByteBase + 0x80 && c <= kInvalidByteBase + 0xFF) {
-            if (!flushRun(here)) {
-                return std::nullopt;
-            }
-            out += static_cast<char>(c - kInvalidByteBase);
-            runStart = pos;
-        }
-    }
-    if (!flushRun(utf8.size())) {
+    if (!convert(static_cast<iconv_t>(fromUtf8_), utf8, out)) {
         return std::nullopt;
     }
     return out;

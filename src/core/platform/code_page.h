@@ -29,19 +29,16 @@ class Cp932 {
     // For display: every byte that is not valid CP932 becomes U+FFFD.
     std::string toUtf8(std::string_view bytes);
 
-    // For editing: an invalid byte b becomes the private-use character U+F700 + b, which
-    // fromUtf8(..., keepInvalidBytes) turns back into b, so an edited text keeps such bytes.
-    std::string toUtf8Lossless(std::string_view bytes);
+    // Nothing when a byte is not valid CP932.
+    std::optional<std::string> toUtf8Whole(std::string_view bytes);
 
     // Nothing when the text holds a character that CP932 cannot hold.
-    std::optional<std::string> fromUtf8(std::string_view utf8, bool keepInvalidBytes = false);
+    std::optional<std::string> fromUtf8(std::string_view utf8);
 
     // Whether one Unicode character can be stored in CP932, and its length in bytes there.
     std::optional<std::size_t> encodedLength(char32_t c);
 
   private:
-    std::string decode(std::string_view bytes, bool lossless);
-
     void* toUtf8_;
     void* fromUtf8_;
 };
@@ -51,7 +48,5 @@ void appendUtf8(std::string& out, char32_t c);
 
 // Decodes one UTF-8 character at `pos`, advancing it; malformed input gives U+FFFD.
 char32_t nextUtf8(std::string_view s, std::size_t& pos);
-
-inline constexpr char32_t kInvalidByteBase = 0xF700;
 
 }  // namespace tacklet

@@ -22,6 +22,21 @@ std::string_view loadString(int id) {
             return QT_TRANSLATE_NOOP("StringTable", "メモ消去の確認");
         case IDS_DELETE_TEXT:
             return QT_TRANSLATE_NOOP("StringTable", "このメモを消去します。");
+        case IDS_KEEP_AS_UNICODE:
+            //: %1: the characters, %2: IDS_CLASSIC_COPY_KEPT_AS or nothing. Yes keeps the memos
+            //: in UTF-8 from now on; No goes back to the memo's dialog.
+            return QT_TRANSLATE_NOOP(
+                "StringTable",
+                "このメモには、メモのファイルの文字コード (シフトJIS) では保存できない文字が"
+                "あります。\n\n文字: %1\n\n"
+                "これからはメモをUnicode (UTF-8) で保存しますか?\n"
+                "「はい」を選ぶと、次に保存するときからファイルがUTF-8になり、"
+                "従来の形式のファイルしか読めないプログラムでは読めなくなります。%2\n\n"
+                "「いいえ」を選ぶと、入力した文字はそのままで編集に戻ります。");
+        case IDS_CLASSIC_COPY_KEPT_AS:
+            //: Added to IDS_KEEP_AS_UNICODE. %1: where the present file will be kept.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "今のファイルは、次の名前で残しておきます。\n%1");
 
         case IDS_MENU_RESTORE:
             return QT_TRANSLATE_NOOP("StringTable", "元のサイズに戻す(&R)");
@@ -171,8 +186,8 @@ std::string_view loadString(int id) {
                 "そのことを表示して、終了ステータス 3 で終わります。Tacklet のダイアログが\n"
                 "開いている間はコマンドを受け付けず、何も変わりません。隠したメモもいつもどおり\n"
                 "保存され、次に起動したときには表示されます。\n"
-                "テキストには改行を入れられます。長さはコードページ 932 で 256 バイトまでです\n"
-                "(日本語は 1 文字 2 バイト)。このコードページにない文字は受け付けません。\n"
+                "テキストには改行を含め、どんな文字でも入れられます。長さは 256 までで、\n"
+                "改行と日本語の文字は 2 と数えます。\n"
                 "'-' で始まるテキストは --new=テキスト の形で渡してください。\n"
                 "\n"
                 "終了ステータス: 0 完了、1 失敗、2 コマンドラインの誤り、\n"
@@ -210,21 +225,17 @@ std::string_view loadString(int id) {
             return QT_TRANSLATE_NOOP("StringTable", "%1 というオプションはありません");
         case IDS_NEW_NOT_UTF8:
             return QT_TRANSLATE_NOOP("StringTable", "--new: テキストが UTF-8 ではありません");
-        case IDS_NEW_NOT_IN_CODE_PAGE:
-            //: %1: the character, as U+XXXX.
-            return QT_TRANSLATE_NOOP("StringTable",
-                                     "--new: テキストの %1 はコードページ 932 にない文字なので、"
-                                     "メモに入れられません");
         case IDS_NEW_CONTROL_CHARACTER:
             //: %1: the character, as U+XXXX.
             return QT_TRANSLATE_NOOP("StringTable",
                                      "--new: テキストに制御文字 %1 があります。"
                                      "メモに入れられるのは改行とタブだけです");
         case IDS_NEW_TOO_LONG:
-            //: %1: the text's length in bytes, %2: the most a memo holds.
+            //: %1: the text's length, %2: the most a memo holds (a line break and a Japanese
+            //: character count 2).
             return QT_TRANSLATE_NOOP("StringTable",
-                                     "--new: テキストはコードページ 932 で %1 バイトあります。"
-                                     "メモに入るのは %2 バイトまでです");
+                                     "--new: テキストの長さは %1 です (改行と日本語の文字は 2 と"
+                                     "数えます)。メモに入るのは %2 までです");
         case IDS_NOT_RUNNING:
             return QT_TRANSLATE_NOOP("StringTable", "Tacklet は動いていません");
         case IDS_REPLY_BUSY:

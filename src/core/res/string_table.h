@@ -17,6 +17,10 @@ enum StringId : int {
     IDS_DELETE_CAPTION = 10009,
     IDS_DELETE_TEXT = 10010,
 
+    // A memo holds characters that the data file's encoding lacks.
+    IDS_KEEP_AS_UNICODE = 10180,
+    IDS_CLASSIC_COPY_KEPT_AS = 10181,
+
     IDS_MENU_RESTORE = 10101,
     IDS_MENU_MAXIMIZE = 10102,
     IDS_MENU_MOVE = 10103,
@@ -66,7 +70,6 @@ enum StringId : int {
     IDS_NEEDS_A_VALUE = 10207,
     IDS_UNKNOWN_OPTION = 10208,
     IDS_NEW_NOT_UTF8 = 10210,
-    IDS_NEW_NOT_IN_CODE_PAGE = 10211,
     IDS_NEW_CONTROL_CHARACTER = 10212,
     IDS_NEW_TOO_LONG = 10213,
     IDS_NOT_RUNNING = 10220,

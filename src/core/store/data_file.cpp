@@ -11,6 +11,7 @@
 #endif
 
 #include "core/platform/code_page.h"
+#include "core/platform/memo_text_codec.h"
 
 namespace tacklet {
 
@@ -227,7 +228,26 @@ std::int16_t parseRecordNumber(std::string_view field) {
     return value;
 }
 
-void appendRecord(std::string& out, const MemoRecord& record) {
+TextEncoding encodingOf(std::string_view bytes) {
+    return bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark ? TextEncoding::Utf8
+                                                          : TextEncoding::Cp932;
+}
+
+bool appendRecord(std::string& out, const MemoRecord& record, TextEncoding encoding,
+                  MemoTextCodec& codec) {
+    // The colour code is a byte of its own, whatever follows it.
+    std::string_view windowText = record.text;
+    std::string text(windowText.substr(0, 1));
+    if (windowText.size() > 1) {
+        std::optional<std::string> bytes = codec.encode(windowText.substr(1), encoding);
+        if (!bytes) {
+            return false;
+        }
+        text += *bytes;
+    }
+    if (encoding == TextEncoding::Cp932) {
+        text.resize(cp932PrefixLength(text, kWindowTextMax));
+    }
     appendNumber(out, record.left);
     out += kFieldEnd;
     appendNumber(out, record.top);
@@ -236,35 +256,49 @@ void appendRecord(std::string& out, const MemoRecord& record) {
     out += kFieldEnd;
     appendNumber(out, record.height);
     out += kFieldEnd;
-    std::string_view text = record.text;
-    appendStoredText(out, text.substr(0, cp932PrefixLength(text, kWindowTextMax)));
+    appendStoredText(out, text);
     out += kFieldEnd;
     out += kCrLf;
+    return true;
 }
 
-std::string formatRecord(const MemoRecord& record) {
+std::string formatRecord(const MemoRecord& record, TextEncoding encoding) {
+    MemoTextCodec codec;
     std::string out;
-    appendRecord(out, record);
+    appendRecord(out, record, encoding, codec);
     return out;
 }
 
-std::string formatDataFile(std::span<const MemoRecord> records) {
+std::string formatDataFile(std::span<const MemoRecord> records, TextEncoding encoding) {
+    MemoTextCodec codec;
     std::string out;
-    std::size_t size = 0;
+    std::size_t size = kUtf8Mark.size();
     for (const auto& record : records) {
         size += record.text.size() + 32;
     }
     out.reserve(size);
+    if (encoding == TextEncoding::Utf8) {
+        out += kUtf8Mark;
+    }
     for (const auto& record : records) {
-        appendRecord(out, record);
+        if (!appendRecord(out, record, encoding, codec)) {
+            return formatDataFile(records, TextEncoding::Utf8);
+        }
     }
     return out;
 }
 
 std::string DataFileView::text(const StoredRecord& r) const {
-    // The marks become CR LF again; no more than a window text's worth counts.
+    MemoTextCodec codec;
+    return text(r, codec);
+}
+
+std::string DataFileView::text(const StoredRecord& r, MemoTextCodec& codec) const {
+    // The marks become CR LF again; in code page 932 no more than a window text's worth counts.
     std::string_view stored = std::string_view(bytes).substr(r.textStart, r.textLength);
-    stored = stored.substr(0, kWindowTextMax + 1);
+    if (encoding == TextEncoding::Cp932) {
+        stored = stored.substr(0, kWindowTextMax + 1);
+    }
     std::string text;
     text.reserve(stored.size() + 8);
     while (!stored.empty()) {
@@ -276,31 +310,38 @@ std::string DataFileView::text(const StoredRecord& r) const {
         text += kCrLf;
         stored.remove_prefix(mark + 1);
     }
-    text.resize(cp932PrefixLength(text, kWindowTextMax));
-    return text;
+    if (encoding == TextEncoding::Cp932) {
+        text.resize(cp932PrefixLength(text, kWindowTextMax));
+    }
+    if (text.size() <= 1) {
+        return text;
+    }
+    return text.substr(0, 1) + codec.decode(std::string_view(text).substr(1), encoding);
 }
 
 std::vector<MemoRecord> DataFileView::memoRecords() const {
+    MemoTextCodec codec;
     std::vector<MemoRecord> out;
     out.reserve(records.size());
     for (const StoredRecord& r : records) {
-        out.push_back({r.left, r.top, r.width, r.height, text(r)});
+        out.push_back({r.left, r.top, r.width, r.height, text(r, codec)});
     }
     return out;
 }
 
 bool endsWhole(std::string_view bytes) {
-    return bytes.empty() || bytes.back() == '\n' ||
+    return bytes.empty() || bytes == kUtf8Mark || bytes.back() == '\n' ||
            bytes.find(kEndOfData) != std::string_view::npos;
 }
 
 DataFileView readDataFile(std::string bytes) {
     DataFileView view;
     view.bytes = std::move(bytes);
+    view.encoding = encodingOf(view.bytes);
     // Room for records of a typical length; more only make the vector grow.
     view.records.reserve(view.bytes.size() / 128 + 1);
     const char* const data = view.bytes.data();
-    const char* p = data;
+    const char* p = data + (view.encoding == TextEncoding::Utf8 ? kUtf8Mark.size() : 0);
     const char* const fileEnd = data + view.bytes.size();
     const char* end = fileEnd;
     while (p < end) {

@@ -105,6 +105,7 @@ DataStore::Loaded DataStore::load(std::time_t now) {
     {
         std::lock_guard lock(mutex_);
         known_ = {true, true, bytes};
+        encoding_ = encodingOf(bytes);
     }
     loaded.contents = readDataFile(std::move(bytes));
     if (loaded.contents.unreadLines() > 0) {
@@ -124,20 +125,30 @@ bool DataStore::writesRefused() const {
 
 FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now) {
     bool turned = false;
+    TextEncoding encoding = TextEncoding::Cp932;
     {
         std::lock_guard lock(mutex_);
         if (!refusal_.ok) {
             return refusal_;
         }
         turned = backupTurned_;
+        encoding = unicodeChosen_ ? TextEncoding::Utf8 : encoding_;
     }
-    std::string bytes = formatDataFile(records);
+    std::string bytes = formatDataFile(records, encoding);
+    encoding = encodingOf(bytes);
     FileResult result = writeFileSafely(
         {directory_, kDataFileName, turned ? std::string() : std::string(kBackupFileName)}, bytes,
-        {}, [&](const std::string& replaced) { return keepOutsideVersion(replaced, now); });
+        {}, [&](const std::string& replaced) {
+            FileResult kept = keepOutsideVersion(replaced, now);
+            if (kept.ok && encoding == TextEncoding::Utf8) {
+                kept = keepClassicFile(replaced);
+            }
+            return kept;
+        });
     if (result.ok) {
         std::lock_guard lock(mutex_);
         backupTurned_ = true;
+        encoding_ = encoding;
         known_ = {true, true, std::move(bytes)};
         lastSaved_.assign(records.begin(), records.end());
         ++saves_;
@@ -176,6 +187,29 @@ FileResult DataStore::keepOutsideVersion(const std::string& replaced, std::time_
     return FileResult::success();
 }
 
+FileResult DataStore::keepClassicFile(const std::string& replaced) {
+    std::string current;
+    FilePermissions permissions;
+    if (FileResult read = readWholeFile(replaced, current, &permissions); !read.ok) {
+        return read.error == ENOENT ? FileResult::success() : read;
+    }
+    if (encodingOf(current) == TextEncoding::Utf8) {
+        return FileResult::success();
+    }
+    // The copy is as private as the file.
+    return writeFileSafely({directory_, kClassicCopyName, ""}, current, permissions);
+}
+
+TextEncoding DataStore::encoding() const {
+    std::lock_guard lock(mutex_);
+    return unicodeChosen_ ? TextEncoding::Utf8 : encoding_;
+}
+
+void DataStore::keepAsUnicode() {
+    std::lock_guard lock(mutex_);
+    unicodeChosen_ = true;
+}
+
 DataStore::Known DataStore::known() const {
     std::lock_guard lock(mutex_);
     return known_;
@@ -187,6 +221,9 @@ void DataStore::adopt(const std::string& bytes) {
         std::lock_guard lock(mutex_);
         previous = std::move(known_);
         known_ = {true, true, bytes};
+        // Another program's version comes in its own encoding, as a file read at the start.
+        encoding_ = encodingOf(bytes);
+        unicodeChosen_ = false;
         // The backup now holds the memos as they were before; no save of this run replaces it.
         backupTurned_ = true;
         refusal_ = FileResult::success();

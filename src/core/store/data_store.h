@@ -15,6 +15,8 @@ namespace tacklet {
 
 inline constexpr const char* kDataFileName = "tacklet.dat";
 inline constexpr const char* kBackupFileName = "tacklet.dbk";
+// The last code page 932 file, kept when the memos go over to UTF-8.
+inline constexpr const char* kClassicCopyName = "tacklet.dat.cp932";
 
 // The program's own directory when it can write there, else the per-user data directory
 // (`dataHome` + "tacklet/"), created when missing. Both end with '/'.
@@ -55,8 +57,11 @@ class DataStore {
     // is a link to nothing or anything else that is not a regular file: they load as failures.
     Loaded load(std::time_t now = std::time(nullptr));
 
-    // Replaces the data file. The first successful save of a run makes the file as the run
-    // found it the backup; later saves leave the backup alone.
+    // Replaces the data file, in the encoding it was read in (code page 932 for a new file),
+    // or in UTF-8 once the memos keep to it or hold a character the code page lacks. The first
+    // successful save of a run makes the file as the run found it the backup; later saves
+    // leave the backup alone. A UTF-8 save that replaces a code page 932 file keeps that file
+    // as kClassicCopyName first.
     //
     // Another program may have changed the file since this run last loaded or saved it (a sync
     // tool): that version is kept first, as found, beside the file (takeKeptVersions() tells
@@ -75,6 +80,10 @@ class DataStore {
     // replaced becomes the backup, so the memos as they were stay at hand. A file that could
     // not be read at the start and can now may be written again.
     void adopt(const std::string& bytes);
+    // The encoding the next save writes: the file's, as it was read, saved or taken on.
+    TextEncoding encoding() const;
+    // From the next save on the memos are kept in UTF-8, whatever characters they hold.
+    void keepAsUnicode();
     // Where other programs' versions were kept since the last call.
     std::vector<KeptVersion> takeKeptVersions();
     // How many saves of this run succeeded, and the memos the last of them wrote.
@@ -90,12 +99,18 @@ class DataStore {
   private:
     // Keeps a version of the file that this run did not write or load, before it is replaced.
     FileResult keepOutsideVersion(const std::string& replaced, std::time_t now);
+    // Keeps a code page 932 file that a UTF-8 one replaces.
+    FileResult keepClassicFile(const std::string& replaced);
 
     std::string directory_;
     // Saves run on the saving thread; what they share with the interface thread is below.
     mutable std::mutex mutex_;
     FileResult refusal_;
     bool backupTurned_ = false;
+    // The file's encoding as last read, saved or taken on, and whether the user chose UTF-8
+    // since: a save under way does not undo that choice.
+    TextEncoding encoding_ = TextEncoding::Cp932;
+    bool unicodeChosen_ = false;
     Known known_;
     std::vector<KeptVersion> kept_;
     std::uint64_t saves_ = 0;

@@ -7,7 +7,8 @@
 
 namespace tacklet {
 
-// The window text is read into buffers of 384 bytes, so at most 383 bytes of it count.
+// In a code page 932 file a window text is read into buffers of 384 bytes, so at most 383 bytes
+// of it count.
 inline constexpr std::size_t kWindowTextMax = 383;
 
 struct MemoRecord {
@@ -16,7 +17,7 @@ struct MemoRecord {
     std::int16_t top = 0;
     std::int16_t width = 0;
     std::int16_t height = 0;
-    // Colour code, then the memo text with CR LF line breaks, as CP932 bytes.
+    // The colour code byte, then the memo text (see core/platform/memo_text_codec.h).
     std::string text;
 
     friend bool operator==(const MemoRecord&, const MemoRecord&) = default;

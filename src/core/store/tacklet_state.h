@@ -26,7 +26,7 @@ struct TackletState {
     int AutoSizeChecked = 0;
     int MemoDialogResult = kDialogCancel;
     int MemoDialogIsNew = 0;
-    std::string MemoText;    // colour code and text of the memo being edited, CP932
+    std::string MemoText;    // colour code and memo text of the memo being edited
     std::string ProgramDir;  // the executable's directory, with a trailing '/'
 };
 

@@ -114,6 +114,14 @@ Choose a style from the list.</translation>
         <source>ｷｬﾝｾﾙ</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>はい(&amp;Y)</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>いいえ(&amp;N)</source>
+        <translation>&amp;No</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -321,6 +329,32 @@ The memos on the screen were kept and saved again. The file as the other program
 %1</translation>
     </message>
     <message>
+        <source>このメモには、メモのファイルの文字コード (シフトJIS) では保存できない文字があります。
+
+文字: %1
+
+これからはメモをUnicode (UTF-8) で保存しますか?
+「はい」を選ぶと、次に保存するときからファイルがUTF-8になり、従来の形式のファイルしか読めないプログラムでは読めなくなります。%2
+
+「いいえ」を選ぶと、入力した文字はそのままで編集に戻ります。</source>
+        <extracomment>%1: the characters, %2: IDS_CLASSIC_COPY_KEPT_AS or nothing. Yes keeps the memos in UTF-8 from now on; No goes back to the memo&apos;s dialog.</extracomment>
+        <translation>This memo holds characters that the encoding of the memo file (Shift JIS) cannot store.
+
+Characters: %1
+
+Keep the memos in Unicode (UTF-8) from now on?
+With Yes, the file is UTF-8 from the next save on, and programs that read only the classic format can no longer read it.%2
+
+With No, you go back to the memo, with the text as you typed it.</translation>
+    </message>
+    <message>
+        <source>今のファイルは、次の名前で残しておきます。
+%1</source>
+        <extracomment>Added to IDS_KEEP_AS_UNICODE. %1: where the present file will be kept.</extracomment>
+        <translation> The present file will be kept under this name:
+%1</translation>
+    </message>
+    <message>
         <source>アクセスする権限がありません</source>
         <extracomment>A reason in a message: the system&apos;s EACCES or EPERM.</extracomment>
         <translation>No permission</translation>
@@ -408,8 +442,8 @@ The memos on the screen were kept and saved again. The file as the other program
 そのことを表示して、終了ステータス 3 で終わります。Tacklet のダイアログが
 開いている間はコマンドを受け付けず、何も変わりません。隠したメモもいつもどおり
 保存され、次に起動したときには表示されます。
-テキストには改行を入れられます。長さはコードページ 932 で 256 バイトまでです
-(日本語は 1 文字 2 バイト)。このコードページにない文字は受け付けません。
+テキストには改行を含め、どんな文字でも入れられます。長さは 256 までで、
+改行と日本語の文字は 2 と数えます。
 &apos;-&apos; で始まるテキストは --new=テキスト の形で渡してください。
 
 終了ステータス: 0 完了、1 失敗、2 コマンドラインの誤り、
@@ -437,8 +471,8 @@ Options:
 then say so and exit with status 3. While a dialog of Tacklet is open, commands
 are refused and nothing changes. Hidden memos are saved as usual and come back
 shown at the next start.
-TEXT may hold line breaks and takes at most 256 bytes in code page 932 (a
-Japanese character takes 2); a character that the code page lacks is refused.
+TEXT may hold line breaks and any character, at most 256 of them, where a line
+break and a Japanese character count 2.
 Give a TEXT that begins with &apos;-&apos; as --new=TEXT.
 
 Exit status: 0 done, 1 failed, 2 wrong command line, 3 Tacklet is not running.
@@ -489,19 +523,14 @@ More in the manual: man tacklet
         <translation>--new: the text is not UTF-8</translation>
     </message>
     <message>
-        <source>--new: テキストの %1 はコードページ 932 にない文字なので、メモに入れられません</source>
-        <extracomment>%1: the character, as U+XXXX.</extracomment>
-        <translation>--new: the text holds %1, which a memo cannot hold (code page 932 lacks it)</translation>
-    </message>
-    <message>
         <source>--new: テキストに制御文字 %1 があります。メモに入れられるのは改行とタブだけです</source>
         <extracomment>%1: the character, as U+XXXX.</extracomment>
         <translation>--new: the text holds the control character %1; a memo takes line breaks and tabs only</translation>
     </message>
     <message>
-        <source>--new: テキストはコードページ 932 で %1 バイトあります。メモに入るのは %2 バイトまでです</source>
-        <extracomment>%1: the text&apos;s length in bytes, %2: the most a memo holds.</extracomment>
-        <translation>--new: the text takes %1 bytes in code page 932; a memo holds at most %2</translation>
+        <source>--new: テキストの長さは %1 です (改行と日本語の文字は 2 と数えます)。メモに入るのは %2 までです</source>
+        <extracomment>%1: the text&apos;s length, %2: the most a memo holds (a line break and a Japanese character count 2).</extracomment>
+        <translation>--new: the text counts %1 (a line break and a Japanese character count 2); a memo holds at most %2</translation>
     </message>
     <message>
         <source>Tacklet は動いていません</source>

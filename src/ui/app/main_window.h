@@ -51,7 +51,7 @@ class MainWindow : public QWidget, public DialogHost {
 
     // Opening the icon never shows a window: it asks for a new memo.
     void openIcon();
-    // A new memo, as from the icon, whose edit dialog opens with `text` (CP932) in it.
+    // A new memo, as from the icon, whose edit dialog opens with `text` (a memo text) in it.
     void newMemoWithText(std::string text);
     void runCommand(int id);
     // Close, from the menu or the icon: not while a dialog of the program is open.
@@ -60,6 +60,7 @@ class MainWindow : public QWidget, public DialogHost {
     // While a dialog of the program is open the icon takes no command.
     void setCommandsEnabled(bool enabled) override;
     QWidget* dialogOwner() override;
+    DataStore* memoStore() override { return session_->dataStore(); }
     bool commandsEnabled() const { return commandsEnabled_; }
 
   protected:

@@ -16,7 +16,7 @@
 #include "core/app/command_line_text.h"
 #include "core/app/display_platform.h"
 #include "core/app/file_paths.h"
-#include "core/platform/code_page.h"
+#include "core/platform/memo_text_codec.h"
 #include "core/res/string_table.h"
 #include "ui/app/display_probes.h"
 #include "ui/app/run_tacklet.h"
@@ -82,8 +82,8 @@ int startTacklet(int argc, char** argv) {
     // Everything said before the application object exists is said in the language of the
     // interface too.
     const LanguageStrings strings;
-    Cp932 cp932;
-    const CommandLine line = parseCommandLine(args, cp932, strings);
+    MemoTextCodec codec;
+    const CommandLine line = parseCommandLine(args, codec, strings);
     switch (line.action) {
         case CommandLine::Action::Print:
             return print(line.exitCode, line.out, line.err);

@@ -26,8 +26,8 @@ EditOutcome EditFlow::run(MemoWindow* memo, bool isNew, std::string_view presetT
     state.MemoText = memo->windowText();
     state.MemoDialogResult = kDialogCancel;
     {
-        MemoDialog dialog(state, isNew ? kEditNewMemo : kEditExistingMemo, desk_.cp932(),
-                          host_.dialogOwner());
+        MemoDialog dialog(state, isNew ? kEditNewMemo : kEditExistingMemo, desk_.codec(),
+                          host_.memoStore(), host_.dialogOwner());
         if (!presetText.empty()) {
             dialog.textBox()->setMemoText(presetText);
         }

@@ -8,16 +8,18 @@ class QWidget;
 
 namespace tacklet {
 
+class DataStore;
 class MemoDesk;
 class MemoWindow;
 
-// What the flow needs of the main window: the dialogs' owner, and its commands turned off
-// while a dialog is open.
+// What the flow needs of the main window: the dialogs' owner, its commands turned off while a
+// dialog is open, and the memos' store (none before they are loaded).
 class DialogHost {
   public:
     virtual ~DialogHost() = default;
     virtual QWidget* dialogOwner() = 0;
     virtual void setCommandsEnabled(bool enabled) = 0;
+    virtual DataStore* memoStore() { return nullptr; }
 };
 
 enum class EditOutcome { NotRun, Changed, Unchanged, Deleted };
@@ -26,7 +28,7 @@ class EditFlow {
   public:
     EditFlow(MemoDesk& desk, DialogHost& host) : desk_(desk), host_(host) {}
 
-    // `presetText` (CP932), when given, is what the dialog's text box starts with.
+    // `presetText` (a memo text), when given, is what the dialog's text box starts with.
     EditOutcome run(MemoWindow* memo, bool isNew, std::string_view presetText = {});
 
   private:

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/code_page.h"
+#include "core/platform/memo_text_codec.h"
 #include "core/platform/stacking_order.h"
 #include "core/store/memo_record.h"
 #include "core/store/tacklet_state.h"
@@ -49,7 +49,7 @@ class MemoDesk : public QObject {
     ~MemoDesk() override;
 
     TackletState& state() { return state_; }
-    Cp932& cp932() { return cp932_; }
+    MemoTextCodec& codec() { return codec_; }
 
     // A new memo (isNew) is created hidden at the window manager's placement with the
     // smallest size and asks for its first edit; a stored one is shown at once. Refused while
@@ -132,7 +132,7 @@ class MemoDesk : public QObject {
     QPoint nextCascadePosition();
 
     TackletState& state_;
-    Cp932 cp932_;
+    MemoTextCodec codec_;
     QFont font_;
     StackingOrder<MemoWindow> order_;
     WindowPositionKeeper positionKeeper_;

@@ -4,7 +4,9 @@
 #include <QPushButton>
 
 #include "core/memo/palette.h"
+#include "core/platform/memo_text_codec.h"
 #include "core/res/string_table.h"
+#include "core/store/data_store.h"
 #include "ui/memo/colour_combo.h"
 #include "ui/memo/memo_text_edit.h"
 #include "ui/platform/message_box.h"
@@ -35,20 +37,46 @@ char codeForEntry(int entry) {
     return entry >= 0 && entry <= 3 ? static_cast<char>('1' + entry) : '5';
 }
 
+// The characters as the question names them: each as it is, or by its code where it shows as
+// nothing much (a space, a mark that sits on the character before, a format character).
+QString characterList(const std::u32string& characters) {
+    constexpr std::size_t kNamed = 40;
+    QStringList names;
+    for (std::size_t i = 0; i < characters.size() && i < kNamed; ++i) {
+        const char32_t c = characters[i];
+        const QString one = QString::fromUcs4(&c, 1);
+        const QChar::Category category = QChar::category(c);
+        const bool plain =
+            QChar::isPrint(c) && !QChar::isSpace(c) && category != QChar::Mark_NonSpacing &&
+            category != QChar::Mark_Enclosing && category != QChar::Mark_SpacingCombining;
+        names << (plain ? one
+                        : QStringLiteral("U+%1")
+                              .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))
+                              .toUpper());
+    }
+    if (characters.size() > kNamed) {
+        names << QString(QChar(0x2026));
+    }
+    return names.join(QLatin1Char(' '));
+}
+
 }  // namespace
 
-MemoDialog::MemoDialog(TackletState& state, int initParameter, Cp932& cp932, QWidget* owner)
+MemoDialog::MemoDialog(TackletState& state, int initParameter, MemoTextCodec& codec,
+                       DataStore* store, QWidget* owner)
     : TemplateDialog(dialogTemplate("memodialog"), owner,
-                     [&cp932](const ControlTemplate& c, QWidget* parent) -> QWidget* {
+                     [&codec](const ControlTemplate& c, QWidget* parent) -> QWidget* {
                          if (c.id == IDC_MEMO_TEXT) {
-                             return new MemoTextEdit(cp932, parent);
+                             return new MemoTextEdit(codec, parent);
                          }
                          if (c.id == IDC_MEMO_COLOUR) {
                              return new ColourCombo(parent);
                          }
                          return nullptr;
                      }),
-      state_(state) {
+      state_(state),
+      codec_(codec),
+      store_(store) {
     text_ = control<MemoTextEdit>(IDC_MEMO_TEXT);
     colour_ = control<ColourCombo>(IDC_MEMO_COLOUR);
     autoSize_ = control<QCheckBox>(IDC_MEMO_AUTOSIZE);
@@ -72,7 +100,7 @@ MemoDialog::MemoDialog(TackletState& state, int initParameter, Cp932& cp932, QWi
     colour_->resize(colour_->width(), colour_->sizeHint().height());
     colour_->setCurrentIndex(entryForCode(state_.MemoText));
 
-    text_->setByteLimit(kMemoTextLimit);
+    text_->setLimit(kMemoTextLimit, store_ ? store_->encoding() : TextEncoding::Cp932);
     if (state_.MemoDialogIsNew) {
         autoSize_->setChecked(true);
         autoSize_->setEnabled(false);
@@ -82,6 +110,34 @@ MemoDialog::MemoDialog(TackletState& state, int initParameter, Cp932& cp932, QWi
     text_->setFocus();
 }
 
+bool MemoDialog::fileTakesText() {
+    const TextEncoding encoding = store_ ? store_->encoding() : TextEncoding::Cp932;
+    const std::u32string lacking = codec_.lacking(text_->memoText(), encoding);
+    if (lacking.empty()) {
+        return true;
+    }
+    // The file there now is kept as it is, should it be one in code page 932.
+    QString kept;
+    if (store_ != nullptr) {
+        const DataStore::Known known = store_->known();
+        if (known.known && known.exists && encodingOf(known.bytes) == TextEncoding::Cp932) {
+            kept = interfaceString(IDS_CLASSIC_COPY_KEPT_AS)
+                       .arg(QString::fromStdString(store_->directory() + kClassicCopyName));
+        }
+    }
+    if (showMessage(this, QStringLiteral("Tacklet"),
+                    interfaceString(IDS_KEEP_AS_UNICODE).arg(characterList(lacking), kept),
+                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                    "KeepAsUnicodeQuestion") != QMessageBox::Yes) {
+        text_->setFocus();
+        return false;
+    }
+    if (store_ != nullptr) {
+        store_->keepAsUnicode();
+    }
+    return true;
+}
+
 std::string MemoDialog::windowTextAsConfirmed() const {
     return codeForEntry(colour_->currentIndex()) + text_->memoText();
 }
@@ -89,6 +145,9 @@ std::string MemoDialog::windowTextAsConfirmed() const {
 void MemoDialog::command(int id) {
     switch (id) {
         case IDC_MEMO_OK:
+            if (!fileTakesText()) {
+                return;
+            }
             state_.MemoText = windowTextAsConfirmed();
             state_.MemoDialogResult = kDialogOk;
             state_.ResizeAfterEdit =

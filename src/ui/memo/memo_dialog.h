@@ -12,11 +12,12 @@ class QPushButton;
 
 namespace tacklet {
 
-class Cp932;
 class ColourCombo;
+class DataStore;
+class MemoTextCodec;
 class MemoTextEdit;
 
-inline constexpr int kMemoTextLimit = static_cast<int>(kMemoTextMaxBytes);
+inline constexpr int kMemoTextLimit = static_cast<int>(kMemoTextMaxLength);
 
 // The init parameter: 1 for a new memo, 2 for an existing one.
 inline constexpr int kEditNewMemo = 1;
@@ -26,7 +27,10 @@ class MemoDialog : public TemplateDialog {
     Q_OBJECT
 
   public:
-    MemoDialog(TackletState& state, int initParameter, Cp932& cp932, QWidget* owner);
+    // `store`: the memos' store, whose file says which characters a memo can hold and which
+    // takes the user's choice of UTF-8; without one, code page 932.
+    MemoDialog(TackletState& state, int initParameter, MemoTextCodec& codec, DataStore* store,
+               QWidget* owner);
 
     MemoTextEdit* textBox() const { return text_; }
     // The colour code and text that OK would give the memo now.
@@ -37,7 +41,13 @@ class MemoDialog : public TemplateDialog {
     void command(int id) override;
 
   private:
+    // Whether the data file can hold the text; if not, asks whether to keep the memos in UTF-8
+    // from now on. False when the user goes back to the text.
+    bool fileTakesText();
+
     TackletState& state_;
+    MemoTextCodec& codec_;
+    DataStore* store_;
     MemoTextEdit* text_ = nullptr;
     ColourCombo* colour_ = nullptr;
     QCheckBox* autoSize_ = nullptr;

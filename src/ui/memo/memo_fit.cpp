@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/platform/code_page.h"
+#include "core/platform/memo_text_codec.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
@@ -12,13 +12,13 @@
 namespace tacklet {
 
 int FontLineMeasurer::width(std::string_view line) const {
-    QString text = QString::fromStdString(cp932_.toUtf8(line));
+    QString text = QString::fromStdString(codec_.shown(line));
     // Rounded up, so that the painted line never wraps.
     return static_cast<int>(std::ceil(QFontMetricsF(font_).horizontalAdvance(text)));
 }
 
-FontLineMeasurer::FontLineMeasurer(const QFont& font, Cp932& cp932)
-    : font_(font), cp932_(cp932), lineHeight_(measureFont(font).tmHeight) {}
+FontLineMeasurer::FontLineMeasurer(const QFont& font, MemoTextCodec& codec)
+    : font_(font), codec_(codec), lineHeight_(measureFont(font).tmHeight) {}
 
 int FontLineMeasurer::height(std::string_view) const {
     // Every line is one character height of the font, as the memo paints it.
@@ -26,7 +26,7 @@ int FontLineMeasurer::height(std::string_view) const {
 }
 
 void fitMemo(MemoWindow& memo, MemoDesk& desk) {
-    FontLineMeasurer measurer(desk.font(), desk.cp932());
+    FontLineMeasurer measurer(desk.font(), desk.codec());
     if (auto size = fitSize(memo.windowText(), measurer)) {
         memo.resizeMemo(QSize(size->width, size->height));
     }

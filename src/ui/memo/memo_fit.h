@@ -10,20 +10,20 @@
 
 namespace tacklet {
 
-class Cp932;
+class MemoTextCodec;
 class MemoDesk;
 class MemoWindow;
 
 // Measures lines as the memo paints them.
 class FontLineMeasurer : public LineMeasurer {
   public:
-    FontLineMeasurer(const QFont& font, Cp932& cp932);
+    FontLineMeasurer(const QFont& font, MemoTextCodec& codec);
     int width(std::string_view line) const override;
     int height(std::string_view line) const override;
 
   private:
     QFont font_;
-    Cp932& cp932_;
+    MemoTextCodec& codec_;
     int lineHeight_;
 };
 

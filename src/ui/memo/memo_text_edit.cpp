@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <QTextBlock>
 
-#include "core/platform/code_page.h"
+#include <algorithm>
 
 namespace tacklet {
 
@@ -16,20 +16,23 @@ bool reserved(char32_t c) {
     return c == 0x01 || c == 0x03 || c == 0x1A;
 }
 
-bool isLineBreak(char32_t c) {
-    return c == U'\n' || c == 0x2029;
-}
-
 QString normalizeLineBreaks(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+    text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
     return text;
+}
+
+std::u32string ucs4(const QString& text) {
+    const QList<uint> units = text.toUcs4();
+    return std::u32string(units.begin(), units.end());
 }
 
 }  // namespace
 
-MemoTextEdit::MemoTextEdit(Cp932& cp932, QWidget* parent) : QPlainTextEdit(parent), cp932_(cp932) {
+MemoTextEdit::MemoTextEdit(MemoTextCodec& codec, QWidget* parent)
+    : QPlainTextEdit(parent), codec_(codec) {
     flash_.setSingleShot(true);
     flash_.setInterval(200);
     connect(&flash_, &QTimer::timeout, this, [this] { viewport()->setPalette(palette()); });
@@ -39,70 +42,52 @@ MemoTextEdit::MemoTextEdit(Cp932& cp932, QWidget* parent) : QPlainTextEdit(paren
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-void MemoTextEdit::setMemoText(std::string_view bytes) {
-    original_.assign(bytes);
-    QString text = QString::fromStdString(cp932_.toUtf8Lossless(bytes));
-    setPlainText(normalizeLineBreaks(text));
+void MemoTextEdit::setMemoText(std::string_view text) {
+    original_.assign(text);
+    const std::u32string shown = codec_.editable(text);
+    setPlainText(QString::fromUcs4(shown.data(), static_cast<qsizetype>(shown.size())));
     document()->setModified(false);
+}
+
+std::u32string MemoTextEdit::typed() const {
+    // The raw text: the plain text would have made no-break spaces ordinary ones.
+    std::u32string text = ucs4(document()->toRawText());
+    std::replace(text.begin(), text.end(), char32_t{QChar::ParagraphSeparator}, U'\n');
+    return text;
 }
 
 std::string MemoTextEdit::memoText() const {
     if (!document()->isModified()) {
         return original_;
     }
-    QString text = toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    if (auto bytes = cp932_.fromUtf8(text.toStdString(), true)) {
-        return *bytes;
-    }
-    // Only characters that the box admitted are here, so this is not reached; keep what can be.
-    std::string bytes;
-    for (char32_t c : text.toUcs4()) {
-        std::string one;
-        appendUtf8(one, c);
-        bytes += cp932_.fromUtf8(one, true).value_or(std::string());
-    }
-    return bytes;
+    return codec_.edited(original_, typed());
 }
 
-int MemoTextEdit::bytesOf(const QString& text) const {
-    int bytes = 0;
-    for (char32_t c : text.toUcs4()) {
-        if (isLineBreak(c)) {
-            bytes += 2;
-        } else if (c >= kInvalidByteBase + 0x80 && c <= kInvalidByteBase + 0xFF) {
-            bytes += 1;
-        } else {
-            bytes += static_cast<int>(cp932_.encodedLength(c).value_or(1));
-        }
-    }
-    return bytes;
+int MemoTextEdit::lengthOf(const QString& text) const {
+    return static_cast<int>(codec_.editLength(ucs4(text), encoding_));
 }
 
-int MemoTextEdit::byteLength() const {
-    return bytesOf(toPlainText());
+int MemoTextEdit::length() const {
+    return static_cast<int>(codec_.editLength(typed(), encoding_));
 }
 
 QString MemoTextEdit::admit(const QString& text) {
-    int budget = limit_ - (byteLength() - bytesOf(textCursor().selectedText()));
+    int budget = limit_ - (length() - lengthOf(textCursor().selectedText()));
     QString admitted;
     bool dropped = false;
-    for (char32_t c : normalizeLineBreaks(text).toUcs4()) {
-        if (reserved(c)) {
+    for (char32_t c : ucs4(normalizeLineBreaks(text))) {
+        // Half of a pair is no character.
+        if (reserved(c) || (c >= 0xD800 && c <= 0xDFFF)) {
             dropped = true;
             continue;
         }
-        std::optional<std::size_t> length =
-            isLineBreak(c) ? std::optional<std::size_t>(2) : cp932_.encodedLength(c);
-        if (!length) {
-            dropped = true;
-            continue;
-        }
-        if (static_cast<int>(*length) > budget) {
+        const int length =
+            static_cast<int>(codec_.editLength(std::u32string_view(&c, 1), encoding_));
+        if (length > budget) {
             dropped = true;
             break;
         }
-        budget -= static_cast<int>(*length);
+        budget -= length;
         admitted += QString::fromUcs4(&c, 1);
     }
     if (dropped) {

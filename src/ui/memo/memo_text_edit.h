@@ -1,5 +1,6 @@
-// The memo text box: multi-line, Return makes a line break, Tab moves on. It takes at most a
-// number of CP932 bytes as typed (a line break counts two) and refuses what cannot be stored.
+// The memo text box: multi-line, Return makes a line break, Tab moves on. It takes every
+// character but the bytes the file format reserves, up to a limit counted as the data file's
+// encoding counts (MemoTextCodec::editLength).
 #pragma once
 
 #include <QPlainTextEdit>
@@ -8,35 +9,39 @@
 #include <string>
 #include <string_view>
 
-namespace tacklet {
+#include "core/platform/memo_text_codec.h"
 
-class Cp932;
+namespace tacklet {
 
 class MemoTextEdit : public QPlainTextEdit {
     Q_OBJECT
 
   public:
-    MemoTextEdit(Cp932& cp932, QWidget* parent = nullptr);
+    MemoTextEdit(MemoTextCodec& codec, QWidget* parent = nullptr);
 
-    void setByteLimit(int bytes) { limit_ = bytes; }
-    int byteLimit() const { return limit_; }
+    void setLimit(int limit, TextEncoding encoding) {
+        limit_ = limit;
+        encoding_ = encoding;
+    }
+    int limit() const { return limit_; }
 
-    // The memo text as CP932 bytes with CR LF line breaks.
-    void setMemoText(std::string_view bytes);
-    // Exactly the bytes given when nothing was changed.
+    // A memo text (without its colour code).
+    void setMemoText(std::string_view text);
+    // Exactly the text given when nothing was changed; after an edit, what it did not touch
+    // keeps its bytes.
     std::string memoText() const;
 
-    // The text's length in CP932 bytes, a line break counting two.
-    int byteLength() const;
+    // The text's length as the limit counts it.
+    int length() const;
 
     // What of `text` may be inserted in place of the selection: line breaks of any form become
-    // one, characters that cannot be stored are dropped, and the rest is cut to the limit. When
-    // anything was left out the box refuses it, the same way whatever the reason.
+    // one, the reserved bytes are dropped, and the rest is cut to the limit. When anything was
+    // left out the box refuses it, the same way whatever the reason.
     QString admit(const QString& text);
 
   signals:
-    // Something typed, pasted or committed did not go in: the box was full, or a character
-    // cannot be stored. The box beeps and flashes, so that it shows even without sound.
+    // Something typed, pasted or committed did not go in: the box was full, or it was a
+    // reserved byte. The box beeps and flashes, so that it shows even without sound.
     void refused();
 
   protected:
@@ -46,12 +51,15 @@ class MemoTextEdit : public QPlainTextEdit {
 
   private:
     static bool isTyping(const QKeyEvent* event);
-    int bytesOf(const QString& text) const;
+    int lengthOf(const QString& text) const;
+    // What the box holds, every line break as LF.
+    std::u32string typed() const;
     void insertAdmitted(const QString& text);
     void refuse();
 
-    Cp932& cp932_;
+    MemoTextCodec& codec_;
     int limit_ = 256;
+    TextEncoding encoding_ = TextEncoding::Cp932;
     std::string original_;
     QTimer flash_;
 };

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "core/memo/palette.h"
-#include "core/platform/code_page.h"
+#include "core/platform/memo_text_codec.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/platform/messages.h"
 
@@ -21,11 +21,11 @@ namespace tacklet {
 namespace {
 
 // Every line break form shows as one break.
-QString displayTextOf(const std::string& windowText, Cp932& cp932) {
+QString displayTextOf(const std::string& windowText, MemoTextCodec& codec) {
     if (windowText.size() <= 1) {
         return {};
     }
-    QString text = QString::fromStdString(cp932.toUtf8(std::string_view(windowText).substr(1)));
+    QString text = QString::fromStdString(codec.shown(std::string_view(windowText).substr(1)));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
@@ -112,10 +112,9 @@ MemoWindow::MemoWindow(MemoDesk& desk, std::string windowText)
 MemoWindow::~MemoWindow() = default;
 
 void MemoWindow::setWindowText(std::string windowText) {
-    windowText.resize(cp932PrefixLength(windowText, kWindowTextMax));
     windowText_ = std::move(windowText);
     desk_.recordMayChange(this);
-    displayText_ = displayTextOf(windowText_, desk_.cp932());
+    displayText_ = displayTextOf(windowText_, desk_.codec());
     // Window lists tell memos apart by their text.
     QString title = displayText_;
     title.replace(QLatin1Char('\n'), QLatin1Char(' '));

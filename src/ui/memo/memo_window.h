@@ -26,7 +26,7 @@ class MemoWindow : public QWidget {
     MemoWindow(MemoDesk& desk, std::string windowText);
     ~MemoWindow() override;
 
-    // Colour code and memo text as CP932 bytes, exactly as loaded or last edited.
+    // The colour code byte and a memo text, exactly as loaded or last edited.
     const std::string& windowText() const { return windowText_; }
     void setWindowText(std::string windowText);
 

@@ -22,7 +22,9 @@ QMessageBox::StandardButton showMessage(QWidget* owner, const QString& caption, 
         QMessageBox::StandardButton button;
         const char* text;
     } labels[] = {{QMessageBox::Ok, QT_TRANSLATE_NOOP("MessageBox", "OK")},
-                  {QMessageBox::Cancel, QT_TRANSLATE_NOOP("MessageBox", "ｷｬﾝｾﾙ")}};
+                  {QMessageBox::Cancel, QT_TRANSLATE_NOOP("MessageBox", "ｷｬﾝｾﾙ")},
+                  {QMessageBox::Yes, QT_TRANSLATE_NOOP("MessageBox", "はい(&Y)")},
+                  {QMessageBox::No, QT_TRANSLATE_NOOP("MessageBox", "いいえ(&N)")}};
     for (const auto& label : labels) {
         if (QAbstractButton* b = box.button(label.button)) {
             b->setText(translated("MessageBox", label.text));
