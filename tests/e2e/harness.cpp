@@ -121,6 +121,14 @@ void writeText(const QString& path, const std::string& text) {
 }  // namespace
 
 XSession::XSession(WindowManager windowManager, bool panel) {
+    if (windowManager == WindowManager::WestonXWayland) {
+        if (!startWeston()) {
+            return;
+        }
+        bool ended = false;
+        ok_ = waitForWindowManager(ended);
+        return;
+    }
     if (!startServer()) {
         return;
     }
@@ -192,7 +200,50 @@ void XSession::startWindowManager(WindowManager windowManager, bool panel) {
             windowManager_->start(bus, {QStringLiteral("--"), QStringLiteral("kwin_x11"),
                                         QStringLiteral("--replace")});
             return;
+        case WindowManager::WestonXWayland:
+            return;  // weston is the server and the window manager
     }
+}
+
+bool XSession::startWeston() {
+    // weston starts XWayland on the first display free, and says which in its log.
+    QFile::setPermissions(westonRuntime_.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString log = westonRuntime_.filePath(QStringLiteral("weston.log"));
+    server_ = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), westonRuntime_.path());
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    server_->setProcessEnvironment(env);
+    server_->setStandardOutputFile(QProcess::nullDevice());
+    server_->setStandardErrorFile(QProcess::nullDevice());
+    server_->start(QStringLiteral("weston"),
+                   {QStringLiteral("--backend=headless-backend.so"),
+                    QStringLiteral("--width=%1").arg(screenSize().width()),
+                    QStringLiteral("--height=%1").arg(screenSize().height()),
+                    QStringLiteral("--socket=wayland-tacklet"), QStringLiteral("--idle-time=0"),
+                    QStringLiteral("--xwayland"), QStringLiteral("--log=") + log});
+    if (!server_->waitForStarted(static_cast<int>(kDeadline.count()))) {
+        error_ = QStringLiteral("weston did not start");
+        return false;
+    }
+    const QRegularExpression listening(QStringLiteral("listening on display (:[0-9]+)"));
+    const bool found = waitUntil([&] {
+        QFile f(log);
+        const QRegularExpressionMatch m = f.open(QIODevice::ReadOnly)
+                                              ? listening.match(QString::fromUtf8(f.readAll()))
+                                              : QRegularExpressionMatch();
+        if (m.hasMatch()) {
+            display_ = m.captured(1);
+        }
+        return m.hasMatch() || server_->state() == QProcess::NotRunning;
+    });
+    if (!found || display_.isEmpty()) {
+        error_ = QStringLiteral("weston started no XWayland");
+        return false;
+    }
+    return true;
 }
 
 bool XSession::startServer() {
@@ -282,7 +333,9 @@ bool XSession::waitForWindowManager(bool& ended) {
     const xcb_atom_t check = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
     // A wait ends early when openbox has: no window manager is coming.
     ended = false;
-    auto endedNow = [&] { return ended = ended || windowManager_->waitForFinished(0); };
+    // weston is its own window manager.
+    QProcess* manager = windowManager_ ? windowManager_.get() : server_.get();
+    auto endedNow = [&] { return ended = ended || manager->waitForFinished(0); };
     const QString endedText =
         QStringLiteral("the window manager ended as it started up on ") + display_;
     // The root names a window that names itself.

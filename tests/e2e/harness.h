@@ -46,8 +46,9 @@ CommandResult runToTheEnd(const QString& program, const QStringList& args,
 // Xvfb with a window manager (openbox unless asked) on a free display; both end with the object.
 // The display is one of TACKLET_E2E_DISPLAYS ("300-399", or one number) when that is set, else any
 // free one. fluxbox and icewm come with their panel, which holds a system tray, unless told not
-// to; the others have no panel.
-enum class WindowManager { Openbox, Fluxbox, Icewm, Xfwm4, Mutter, Kwin };
+// to; the others have no panel. WestonXWayland is no Xvfb but weston's XWayland on weston's
+// headless backend, which has no pointer: nothing may be clicked there.
+enum class WindowManager { Openbox, Fluxbox, Icewm, Xfwm4, Mutter, Kwin, WestonXWayland };
 
 class XSession {
   public:
@@ -125,6 +126,7 @@ class XSession {
   private:
     bool startServer();
     bool startServerOn(std::optional<int> display);
+    bool startWeston();
     void startWindowManager(WindowManager windowManager, bool panel);
     // `ended` tells whether the window manager ended while it was waited for.
     bool waitForWindowManager(bool& ended);
@@ -133,6 +135,7 @@ class XSession {
     QString display_;
     std::unique_ptr<QProcess> server_;
     QTemporaryDir windowManagerHome_;
+    QTemporaryDir westonRuntime_;
     std::unique_ptr<QProcess> windowManager_;
     std::unique_ptr<QProcess> tray_;
     std::vector<std::unique_ptr<QProcess>> others_;

@@ -13,6 +13,8 @@
 #include <map>
 #include <ostream>
 
+#include "core/memo/palette.h"
+#include "core/memo/reload_plan.h"
 #include "harness.h"
 
 namespace tacklet::e2e {
@@ -228,6 +230,43 @@ TEST_P(ManagedE2e, AMemoRefittedPastTheScreensEdgeIsStoredWhereItIsOnTheScreen) 
     }
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(QRect(r->left, r->top, r->width, r->height), shown);
+}
+
+// Under weston's XWayland the compositor places and moves the windows. Its headless backend has
+// no pointer, so nothing is clicked here.
+class XWaylandE2e : public ProgramTest {
+  protected:
+    XWaylandE2e() : ProgramTest(WindowManager::WestonXWayland) {}
+};
+
+TEST_F(XWaylandE2e, MemosAreDrawnAndKeepTheirStoredPlaces) {
+    install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kStored));
+    ASSERT_TRUE(program.start());
+    int placedAsStored = 0;
+    for (const MemoRecord& stored : kStored) {
+        auto window = x.waitForWindow(
+            QStringLiteral("^%1$").arg(QString::fromStdString(stored.text.substr(1))));
+        ASSERT_TRUE(window) << stored.text;
+        // Drawn by the program: the compositor shows the window's own pixels.
+        const std::uint32_t bgr = MemoPalette[*paletteIndex(stored.text)];
+        const QColor fill(redOf(bgr), greenOf(bgr), blueOf(bgr));
+        EXPECT_TRUE(waitUntil([&] {
+            const QImage image = x.windowImage(*window);
+            return !image.isNull() &&
+                   image.pixelColor(image.width() - 6, image.height() - 6) == fill;
+        })) << stored.text;
+        const QRect shown = x.geometry(*window);
+        placedAsStored +=
+            shown == QRect(stored.left, stored.top, stored.width, stored.height) ? 1 : 0;
+    }
+    // Where weston put them is weston's to say; what is stored is where the user put them.
+    RecordProperty("memos_shown_where_stored", placedAsStored);
+    CommandResult saved = tacklet({QStringLiteral("--save")});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_TRUE(sameMemos(savedMemos(), kStored));
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(), 0);
+    EXPECT_TRUE(sameMemos(savedMemos(), kStored));
 }
 
 // On Wayland itself the program never learns where its windows are: a start there keeps every

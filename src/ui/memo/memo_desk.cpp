@@ -10,12 +10,12 @@
 #include "ui/platform/font_conversion.h"
 #include "ui/platform/messages.h"
 #include "ui/platform/window_position.h"
+#include "ui/platform/window_system.h"
 
 namespace tacklet {
 
 MemoDesk::MemoDesk(TackletState& state, bool measureFont)
-    : state_(state),
-      positionsReported_(QGuiApplication::platformName() != QLatin1String("wayland")) {
+    : state_(state), positionsReported_(!onWayland()) {
     if (measureFont) {
         applyMemoFont();
     }

@@ -15,6 +15,7 @@
 #include "core/platform/memo_text_codec.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/platform/messages.h"
+#include "ui/platform/window_system.h"
 
 namespace tacklet {
 
@@ -88,11 +89,6 @@ void drawMemoText(QPainter& painter, const QRect& rect, const QString& text, con
     layout.endLayout();
     painter.setPen(Qt::black);
     layout.draw(&painter, rect.topLeft());
-}
-
-// Wayland does not let a program place its windows, so there the compositor moves them.
-bool systemMovesWindows() {
-    return QGuiApplication::platformName() == QLatin1String("wayland");
 }
 
 }  // namespace
@@ -393,7 +389,9 @@ void MemoWindow::mousePressEvent(QMouseEvent* event) {
     }
     desk_.toFront(this);
     grabbed_ = hitTestAt(event->position().toPoint());
-    if (systemMovesWindows() && windowHandle() != nullptr) {
+    // Where the compositor moves windows, it is handed the move: a window the program moves
+    // itself does not move there.
+    if (compositorMovesWindows() && windowHandle() != nullptr) {
         bool started = grabbed_ == HTCAPTION ? windowHandle()->startSystemMove()
                                              : windowHandle()->startSystemResize(qtEdges(grabbed_));
         if (started) {

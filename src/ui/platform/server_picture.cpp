@@ -1,10 +1,11 @@
 #include "ui/platform/server_picture.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 #include <xcb/xcb.h>
+
+#include "ui/platform/window_system.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,8 +20,7 @@ ServerPictures::ServerPictures() {
     }
     // XWayland shows a window whose picture the server keeps late, and its compositor then no
     // longer puts the window where it asked to be.
-    if (QScreen* screen = QGuiApplication::primaryScreen();
-        screen != nullptr && screen->name().startsWith(QLatin1String("XWAYLAND"))) {
+    if (onXWayland()) {
         return;
     }
     connection_ = x11->connection();
