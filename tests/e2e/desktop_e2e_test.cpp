@@ -192,7 +192,7 @@ TEST(DesktopE2e, WithoutXWaylandOrAWaylandTheProgramCanUseItSaysSoInOneLine) {
     EXPECT_TRUE(said.startsWith(QStringLiteral("tacklet: no XWayland (DISPLAY is not set)")))
         << said.toStdString();
     EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
-    EXPECT_FALSE(QFile::exists(install.path(QStringLiteral("runtime/tacklet.lock"))));
+    EXPECT_FALSE(QFile::exists(install.lockPath()));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the text of --new as the edit box would take it; the message that carries a command.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <string>
 #include <vector>
 
@@ -398,14 +400,57 @@ TEST(CommandMessage, OnlyAWholeValidMessageIsACommand) {
 }
 
 TEST(CommandLineText, EveryReplyButDoneIsSaid) {
-    EXPECT_EQ(replyText(CommandKind::Toggle, CommandReply::Done), "");
+    EXPECT_EQ(replyText(CommandKind::Toggle, {CommandReply::Done, {}, 0}), "");
     for (CommandReply reply : {CommandReply::Busy, CommandReply::Failed, CommandReply::Refused}) {
-        std::string said = replyText(CommandKind::Save, reply);
+        std::string said = replyText(CommandKind::Save, {reply, {}, 0});
         EXPECT_EQ(said.rfind("tacklet: ", 0), 0u);
         EXPECT_EQ(said.find('\n'), said.size() - 1);
     }
-    EXPECT_NE(replyText(CommandKind::Quit, CommandReply::Failed).find("keeps running"),
+    EXPECT_NE(replyText(CommandKind::Quit, {CommandReply::Failed, {}, 0}).find("keeps running"),
               std::string::npos);
+}
+
+TEST(CommandLineText, AFailedSaveSaysWhichFileAndWhy) {
+    struct Case {
+        CommandKind kind;
+        CommandAnswer answer;
+        const char* said;
+    } cases[] = {
+        {CommandKind::Save,
+         {CommandReply::Failed, "/home/u/.local/share/tacklet/tacklet.dat", EACCES},
+         "tacklet: could not save /home/u/.local/share/tacklet/tacklet.dat: Permission "
+         "denied\n"},
+        {CommandKind::Quit,
+         {CommandReply::Failed, "/m/tacklet.dat", ENOSPC},
+         "tacklet: could not save /m/tacklet.dat: No space left on device; Tacklet keeps "
+         "running\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(replyText(c.kind, c.answer), c.said);
+    }
+}
+
+TEST(CommandAnswer, WhatComesBackIsWholeOrRefused) {
+    const CommandAnswer failed{CommandReply::Failed, "/x/tacklet.dat", EROFS};
+    const CommandAnswer ownCode{CommandReply::Failed, "/x/tacklet.dat", -1};
+    for (const CommandAnswer& a : {CommandAnswer{CommandReply::Done, {}, 0},
+                                   CommandAnswer{CommandReply::Busy, {}, 0}, failed, ownCode}) {
+        const std::string bytes = encodeAnswer(a);
+        CommandAnswer decoded;
+        EXPECT_EQ(decodeAnswer(bytes, decoded), MessageState::Complete);
+        EXPECT_EQ(decoded, a);
+        // Every shorter part of it is still to come.
+        for (std::size_t n = 0; n < bytes.size(); ++n) {
+            EXPECT_EQ(decodeAnswer(bytes.substr(0, n), decoded), MessageState::Incomplete) << n;
+        }
+    }
+    EXPECT_EQ(encodeAnswer({CommandReply::Done, {}, 0}), std::string("\0\0\0", 3));
+    CommandAnswer decoded;
+    for (const std::string& bad :
+         {std::string("\x09\0\0", 3), encodeAnswer(failed) + "x", std::string("\x02\0\x01\0", 4),
+          std::string("\x02\x20\x00", 3)}) {
+        EXPECT_EQ(decodeAnswer(bad, decoded), MessageState::Malformed);
+    }
 }
 
 }  // namespace

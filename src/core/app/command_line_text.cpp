@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/res/error_text.h"
+
 namespace tacklet {
 
 namespace {
@@ -81,13 +83,17 @@ std::string notRunningText() {
     return line("Tacklet is not running");
 }
 
-std::string replyText(CommandKind kind, CommandReply reply) {
-    switch (reply) {
+std::string replyText(CommandKind kind, const CommandAnswer& answer) {
+    switch (answer.reply) {
         case CommandReply::Done:
             return {};
         case CommandReply::Busy:
             return line("Tacklet has a dialog open, so nothing was done: close it and try again");
         case CommandReply::Failed:
+            if (!answer.path.empty()) {
+                return line("could not save " + answer.path + ": " + errorText(answer.error) +
+                            (kind == CommandKind::Quit ? "; Tacklet keeps running" : ""));
+            }
             return line(kind == CommandKind::Quit
                             ? "the memos could not be saved, so Tacklet keeps running; it says why"
                             : "the memos could not be saved; Tacklet says why");

@@ -25,7 +25,8 @@ std::string memoTextError(const MemoTextConversion& conversion);
 
 // Second starts.
 std::string notRunningText();
-std::string replyText(CommandKind kind, CommandReply reply);
+// What the running program answered: nothing when it was done.
+std::string replyText(CommandKind kind, const CommandAnswer& answer);
 std::string noAnswerText(std::string_view problem);
 
 // No window system to show anything on.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <pwd.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
@@ -16,7 +17,9 @@
 #include "core/app/command_line_text.h"
 #include "core/app/display_platform.h"
 #include "core/app/file_paths.h"
+#include "core/app/lock_directory.h"
 #include "core/platform/code_page.h"
+#include "core/store/data_store.h"
 #include "ui/app/display_probes.h"
 #include "ui/app/run_tacklet.h"
 #include "ui/app/single_instance.h"
@@ -38,6 +41,26 @@ std::string environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
+// The home directory, from the password database where HOME is not set.
+std::string homeDirectory() {
+    std::string home = environment("HOME");
+    if (home.empty()) {
+        if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir) {
+            home = entry->pw_dir;
+        }
+    }
+    return home;
+}
+
+// Where this start's memos live: a start and the copy that runs agree on it, whatever their
+// environments, when they would use the same data file.
+std::string dataDirectory() {
+    const std::string program = runningProgramPath();
+    return chooseDataDirectory(
+        program.substr(0, program.rfind('/') + 1),
+        baseDirectory(environment("XDG_DATA_HOME"), homeDirectory(), ".local/share"), ::getuid());
+}
+
 int print(int exitCode, const std::string& out, const std::string& err) {
     std::fputs(out.c_str(), stdout);
     std::fputs(err.c_str(), stderr);
@@ -47,7 +70,7 @@ int print(int exitCode, const std::string& out, const std::string& err) {
 // Hands the command to the copy that holds the lock. Nothing when that copy ended meanwhile.
 std::optional<int> handOver(SingleInstance& instance, const ProgramCommand& command,
                             LockOutcome& lock) {
-    const std::string socket = commandSocketPath(instance.directory().toStdString());
+    const std::string socket = instance.socketPath();
     const auto deadline = std::chrono::steady_clock::now() + kListensWithin;
     while (lock == LockOutcome::HeldElsewhere) {
         SendOutcome sent =
@@ -55,8 +78,8 @@ std::optional<int> handOver(SingleInstance& instance, const ProgramCommand& comm
                         std::chrono::duration_cast<std::chrono::milliseconds>(kAnswerWithin));
         switch (sent.status) {
             case SendOutcome::Status::Answered:
-                return print(sent.reply == CommandReply::Done ? kExitOk : kExitFailure, {},
-                             replyText(command.kind, sent.reply));
+                return print(sent.answer.reply == CommandReply::Done ? kExitOk : kExitFailure, {},
+                             replyText(command.kind, sent.answer));
             case SendOutcome::Status::NotOurs:
             case SendOutcome::Status::NoAnswer:
                 return print(kExitFailure, {}, noAnswerText(sent.problem));
@@ -93,9 +116,8 @@ int startTacklet(int argc, char** argv) {
     }
     const ProgramCommand& command = line.command;
 
-    // The lock file names the program, so that a lock left by a crash is known for one.
-    QCoreApplication::setApplicationName(QStringLiteral("tacklet"));
-    SingleInstance instance;
+    const std::string memos = dataDirectory();
+    SingleInstance instance(chooseLockPlace(memos, ::getuid()));
     LockOutcome lock = instance.acquire();
     if (lock == LockOutcome::HeldElsewhere) {
         if (command.kind == CommandKind::None) {
@@ -131,7 +153,7 @@ int startTacklet(int argc, char** argv) {
     applyDisplayPlatform();
     TerminationSignals::blockInAllThreads();
     QApplication app(argc, argv);
-    return runTacklet(app, instance, lock, command);
+    return runTacklet(app, instance, lock, command, QString::fromLocal8Bit(memos.c_str()));
 }
 
 }  // namespace tacklet

@@ -67,6 +67,9 @@ class MemoDesk : public QObject {
     void destroyMemo(MemoWindow* memo);
     void destroyAll();
 
+    // A new memo was made whose first edit has not opened yet.
+    bool newMemoWaiting() const { return !waitingForEdit_.isNull(); }
+
     std::vector<MemoWindow*> memos() const { return order_.frontToBack(); }
     std::size_t count() const { return order_.size(); }
     bool contains(MemoWindow* memo) const { return order_.contains(memo); }
@@ -127,7 +130,7 @@ class MemoDesk : public QObject {
     QPoint nextCascadePosition();
 
     TackletState& state_;
-    Cp932 cp932_;
+    mutable Cp932 cp932_;  // converting holds state, also for a const look at the records
     QFont font_;
     StackingOrder<MemoWindow> order_;
     WindowPositionKeeper positionKeeper_;
@@ -156,6 +159,7 @@ class MemoDesk : public QObject {
     int unmapped_ = 0;
     unsigned batch_ = 0;
     QTimer batchWait_;
+    QPointer<MemoWindow> waitingForEdit_;
     struct Edit {
         MemoWindow* memo = nullptr;
         bool isNew = false;
