@@ -33,7 +33,7 @@ using namespace std::chrono_literals;
 
 // A copy that holds the lock but does not listen yet is starting: it listens before it loads.
 constexpr auto kListensWithin = 30s;
-// A command may wait for a message box of the running copy, which waits for the user.
+// Nothing waits for the user; a save waits for the disk, which may be slow.
 constexpr auto kAnswerWithin = 120s;
 
 std::string environment(const char* name) {
