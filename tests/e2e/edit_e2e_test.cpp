@@ -27,7 +27,7 @@ class EditE2e : public ProgramTest {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         x.prepareToType(QStringLiteral("メモ二行目"));
-        install.writeFile(QStringLiteral("tacklet.dat"),
+        install.writeFile(install.dataFile(),
                           formatDataFile(std::vector<MemoRecord>{{600, 100, 150, 60, "4delete me"},
                                                                  {600, 300, 150, 60, "3keep me"}}));
         ASSERT_NO_FATAL_FAILURE(startProgram());

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/app/main_window.h"
 
@@ -49,6 +50,17 @@ inline bool startAndWaitForMemos(MainWindow& window, int timeoutMs = 5000) {
     QObject::connect(&window.session(), &Session::memosLoaded, [&] { loaded = true; });
     window.start();
     return QTest::qWaitFor([&] { return loaded; }, timeoutMs);
+}
+
+// The message boxes open now.
+inline std::vector<QMessageBox*> openMessageBoxes() {
+    std::vector<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible()) {
+            boxes.push_back(box);
+        }
+    }
+    return boxes;
 }
 
 // Answers the next message box that opens, remembering what it said.
