@@ -203,7 +203,7 @@ TEST_P(CommandsBehindABoxE2e, EveryCommandAnswersAtOnceAndNoneIsDoneLater) {
          {"--hide-all", "--toggle", "--show-all", "--new", "--save", "--quit"}) {
         CommandResult r = tacklet({QString::fromLatin1(option)});
         EXPECT_EQ(r.exitCode, 1) << option;
-        EXPECT_TRUE(r.err.contains(QStringLiteral("dialog open")))
+        EXPECT_TRUE(r.err.contains(QStringLiteral("ダイアログが開いている")))
             << option << ": " << r.err.toStdString();
     }
     EXPECT_EQ(shownMemos(), 2);
@@ -232,15 +232,19 @@ TEST_F(CommandsE2e, AFailedSaveAnswersWithTheFileAndWhyAndAQuitRefusedNeverHappe
     ASSERT_NO_FATAL_FAILURE(startWithMemos());
     QFile::remove(install.dataFile());
     QDir().mkdir(install.dataFile());
-    const QString said =
-        QStringLiteral("could not save ") + install.dataFile() + QStringLiteral(": Is a directory");
+    const QString why = QStringLiteral(": ファイルの場所にフォルダーがあります\n");
     CommandResult save = tacklet({QStringLiteral("--save")});
     EXPECT_EQ(save.exitCode, 1);
-    EXPECT_TRUE(save.err.contains(said)) << save.err.toStdString();
+    EXPECT_TRUE(
+        save.err.contains(install.dataFile() + QStringLiteral(" を保存できませんでした") + why))
+        << save.err.toStdString();
     CommandResult quit = tacklet({QStringLiteral("--quit")});
     EXPECT_EQ(quit.exitCode, 1);
-    EXPECT_TRUE(quit.err.contains(said)) << quit.err.toStdString();
-    EXPECT_TRUE(quit.err.contains(QStringLiteral("keeps running"))) << quit.err.toStdString();
+    EXPECT_TRUE(quit.err.contains(install.dataFile() +
+                                  QStringLiteral(" を保存できなかったので、Tacklet は終了せずに"
+                                                 "動いています") +
+                                  why))
+        << quit.err.toStdString();
     // Told to the one who asked: no box waits on the screen.
     EXPECT_EQ(x.findWindows(QStringLiteral("^Tacklet$")).size(), 1);
     QDir().rmdir(install.dataFile());
@@ -272,7 +276,7 @@ TEST_F(CommandsE2e, NewCommandsAtTheSameMomentEachMakeTheirMemoOrAreRefused) {
         } else {
             ++refused;
             EXPECT_TRUE(QString::fromUtf8(starts[i]->readAllStandardError())
-                            .contains(QStringLiteral("nothing was done")));
+                            .contains(QStringLiteral("何もしませんでした")));
         }
     }
     EXPECT_EQ(made.size() + refused, kAtOnce);

@@ -250,7 +250,8 @@ TEST_P(LockFailedE2e, ASignalEndsTheProgramWhileTheBoxIsOpen) {
     ASSERT_TRUE(box);
     program.signal(GetParam());
     EXPECT_EQ(program.waitForExit(), 1);
-    EXPECT_TRUE(program.errorOutput().contains(QStringLiteral("single-instance lock")));
+    EXPECT_TRUE(
+        program.errorOutput().contains(QStringLiteral("二重起動を防ぐためのロックファイル")));
     QDir().rmdir(install.lockPath());
 }
 
