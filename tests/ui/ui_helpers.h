@@ -33,8 +33,9 @@ inline void writeFile(const QString& path, const std::string& bytes) {
     f.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-// A program whose memos live in `programDir` and whose other files live below `top`, with the
-// desktop icon instead of a tray icon.
+// A program in `programDir` whose user's files live below `top` (the memos in share/tacklet,
+// unless a data file is beside the program already), with the desktop icon instead of a tray
+// icon.
 inline MainWindowOptions optionsBelow(const QString& programDir, const QString& top) {
     MainWindowOptions options;
     options.programDir = programDir;
