@@ -93,7 +93,7 @@ class ArrangeE2e : public ProgramTest, public ::testing::WithParamInterface<int>
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
-        install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
+        install.writeFile(install.dataFile(), formatDataFile(kMemos));
         install.writeFile(QStringLiteral("config/tacklet/tacklet.ini"),
                           "[Tacklet]\r\nAlignPos=" + std::to_string(GetParam()) + "\r\n");
         ASSERT_NO_FATAL_FAILURE(startProgram());

@@ -62,8 +62,8 @@ TEST_P(CommandLineE2e, PrintsAndExitsAsAShellExpects) {
     EXPECT_TRUE(QRegularExpression(QString::fromUtf8(c.err)).match(r.err).hasMatch())
         << r.err.toStdString();
     // Nothing left behind: no lock, no socket, no window.
-    EXPECT_TRUE(QDir(install.path(QStringLiteral("runtime")))
-                    .isEmpty(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot));
+    EXPECT_FALSE(QFileInfo::exists(install.lockPath()));
+    EXPECT_FALSE(QFileInfo::exists(install.socketPath()));
     EXPECT_EQ(x.programWindows(), before);
 }
 

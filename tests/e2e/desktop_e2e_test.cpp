@@ -274,7 +274,7 @@ TEST(DesktopE2e, WithoutXWaylandOrAWaylandTheProgramCanUseItSaysSoInOneLine) {
         said.startsWith(QStringLiteral("tacklet: XWayland がなく (DISPLAY が設定されていません)")))
         << said.toStdString();
     EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
-    EXPECT_FALSE(QFile::exists(install.path(QStringLiteral("runtime/tacklet.lock"))));
+    EXPECT_FALSE(QFile::exists(install.lockPath()));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ class DesktopsE2e : public ProgramTest, public ::testing::WithParamInterface<Des
         if (GetParam().tray && !hasPanel(GetParam().manager)) {
             ASSERT_TRUE(x.startTray());
         }
-        install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kStored));
+        install.writeFile(install.dataFile(), formatDataFile(kStored));
         ASSERT_TRUE(program.start());
         for (const char* title : {"top", "middle", "right"}) {
             auto found = x.waitForWindow(QStringLiteral("^%1$").arg(QLatin1String(title)));

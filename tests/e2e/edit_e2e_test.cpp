@@ -27,7 +27,7 @@ class EditE2e : public ProgramTest {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         x.prepareToType(QStringLiteral("メモ二行目"));
-        install.writeFile(QStringLiteral("tacklet.dat"),
+        install.writeFile(install.dataFile(),
                           formatDataFile(std::vector<MemoRecord>{{600, 100, 150, 60, "4delete me"},
                                                                  {600, 300, 150, 60, "3keep me"}}));
         ASSERT_NO_FATAL_FAILURE(startProgram());
@@ -107,7 +107,7 @@ class UnicodeE2e : public ProgramTest {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         x.prepareToType(kTyped);
-        install.writeFile(QStringLiteral("tacklet.dat"), kClassic);
+        install.writeFile(install.dataFile(), kClassic);
         QProcessEnvironment env = install.environment(x);
         env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
         ASSERT_NO_FATAL_FAILURE(startProgram(env));
@@ -171,17 +171,16 @@ TEST_F(UnicodeE2e, TypedLettersStayAndTheMemosGoOverToUtf8WhenTheUserSaysSo) {
     x.key(QStringLiteral("alt+n"));
     ASSERT_TRUE(waitUntil([&] { return x.findWindows(QStringLiteral("^Tacklet$")).size() == 1; }));
     ASSERT_TRUE(x.waitForFocus(*editor));
-    EXPECT_EQ(encodingOf(install.readFile(QStringLiteral("tacklet.dat"))), TextEncoding::Cp932);
+    EXPECT_EQ(encodingOf(install.readFile(install.dataFile())), TextEncoding::Cp932);
     // Yes: the memo as typed, and UTF-8 from the next save on.
     x.key(QStringLiteral("alt+o"));
     ASSERT_TRUE(question());
     x.key(QStringLiteral("alt+y"));
     ASSERT_TRUE(titled(kTyped));
     x.screenshot(QStringLiteral(TACKLET_SHOTS "/unicode-memo.png"));
-    ASSERT_TRUE(waitUntil([&] {
-        return encodingOf(install.readFile(QStringLiteral("tacklet.dat"))) == TextEncoding::Utf8;
-    }));
-    EXPECT_EQ(install.readFile(QStringLiteral("tacklet.dat.cp932")), kClassic);
+    ASSERT_TRUE(waitUntil(
+        [&] { return encodingOf(install.readFile(install.dataFile())) == TextEncoding::Utf8; }));
+    EXPECT_EQ(install.readFile(install.memoPath(QStringLiteral("tacklet.dat.cp932"))), kClassic);
 
     program.signal(SIGTERM);
     ASSERT_EQ(program.waitForExit(), 0);

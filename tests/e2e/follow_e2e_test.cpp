@@ -1,6 +1,7 @@
 // Another process replaces the data file while the program runs: by rename or in place, whole
 // or half-written, with the program idle or with a change not yet saved. Afterwards the memos
-// on the screen and every file are checked: nothing the user had is lost in any row.
+// on the screen and every file are checked: nothing the user had is lost in any row. A version
+// written in place and left half written while its writer still has it open is waited for.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -54,7 +55,7 @@ bool sameSet(std::vector<MemoRecord> a, std::vector<MemoRecord> b) {
 class ReplaceE2e : public ProgramTest, public ::testing::WithParamInterface<ReplaceCase> {
   protected:
     QStringList kept(const char* kind) const {
-        return QDir(install.dir())
+        return QDir(install.memoDir())
             .entryList(
                 {QStringLiteral("tacklet.dat.") + QLatin1String(kind) + QStringLiteral("-*")});
     }
@@ -72,7 +73,7 @@ class ReplaceE2e : public ProgramTest, public ::testing::WithParamInterface<Repl
 
 TEST_P(ReplaceE2e, NothingTheUserHadIsLost) {
     const ReplaceCase& c = GetParam();
-    install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kOurs));
+    install.writeFile(install.dataFile(), formatDataFile(kOurs));
     ASSERT_NO_FATAL_FAILURE(startProgram());
     auto alpha = x.waitForWindow(QStringLiteral("^alpha$"));
     auto beta = x.waitForWindow(QStringLiteral("^beta$"));
@@ -103,9 +104,10 @@ TEST_P(ReplaceE2e, NothingTheUserHadIsLost) {
             writer = -1;
         }
     } else {
-        install.writeFile(QStringLiteral("tacklet.dat.part"), theirs.substr(0, cut));
+        install.writeFile(install.memoPath(QStringLiteral("tacklet.dat.part")),
+                          theirs.substr(0, cut));
         ASSERT_EQ(
-            ::rename(install.path(QStringLiteral("tacklet.dat.part")).toLocal8Bit().constData(),
+            ::rename(install.memoPath(QStringLiteral("tacklet.dat.part")).toLocal8Bit().constData(),
                      install.dataFile().toLocal8Bit().constData()),
             0);
     }
@@ -114,8 +116,19 @@ TEST_P(ReplaceE2e, NothingTheUserHadIsLost) {
         x.key(QStringLiteral("alt+o"));
         ASSERT_TRUE(x.waitForWindow(QStringLiteral("^gamma edited$")));
     }
+    // A file still open for writing is not finished: the program waits for the writer, and
+    // takes its version on once it is whole and closed.
+    const bool writerFinishes = writer >= 0 && !c.unsaved;
+    if (writerFinishes) {
+        ASSERT_EQ(tacklet({QStringLiteral("--show-all")}).exitCode, 0);
+        EXPECT_EQ(shown("^gamma$").size(), 1u);
+        ASSERT_EQ(::write(writer, theirs.data() + cut, theirs.size() - cut),
+                  static_cast<ssize_t>(theirs.size() - cut));
+        ::close(writer);
+        writer = -1;
+    }
 
-    if (!c.halfWritten && !c.unsaved) {
+    if ((!c.halfWritten && !c.unsaved) || writerFinishes) {
         // Followed: the screen shows their memos; alpha and beta keep their windows.
         ASSERT_TRUE(waitUntil([&] {
             return !shown("^delta$").empty() && shown("^gamma$").empty() &&
@@ -123,8 +136,8 @@ TEST_P(ReplaceE2e, NothingTheUserHadIsLost) {
         })) << "their memos are not on the screen";
         EXPECT_EQ(shown("^alpha$"), std::vector<QString>{*alpha});
         EXPECT_EQ(shown("^beta$"), std::vector<QString>{*beta});
-        EXPECT_EQ(install.readFile(QStringLiteral("tacklet.dat")), theirs);
-        EXPECT_EQ(install.readFile(QStringLiteral("tacklet.dbk")), formatDataFile(kOurs));
+        EXPECT_EQ(install.readFile(install.dataFile()), theirs);
+        EXPECT_EQ(install.readFile(install.backupFile()), formatDataFile(kOurs));
         EXPECT_TRUE(kept("conflict").isEmpty());
         EXPECT_TRUE(kept("damaged").isEmpty());
         EXPECT_TRUE(messageBoxes().isEmpty());
@@ -148,7 +161,7 @@ TEST_P(ReplaceE2e, NothingTheUserHadIsLost) {
         ::close(writer);
         expectedKept = theirs;
     }
-    EXPECT_EQ(install.readFile(kept(kind)[0]), expectedKept);
+    EXPECT_EQ(install.readFile(install.memoPath(kept(kind)[0])), expectedKept);
     EXPECT_TRUE(sameSet(savedMemos(), ours));
     EXPECT_TRUE(shown("^delta$").empty());
     EXPECT_EQ(shown("^alpha$"), std::vector<QString>{*alpha});
@@ -165,7 +178,7 @@ TEST_P(ReplaceE2e, NothingTheUserHadIsLost) {
     EXPECT_EQ(program.waitForExit(), 0);
     EXPECT_TRUE(sameSet(savedMemos(), ours));
     EXPECT_EQ(kept("conflict").size() + kept("damaged").size(), 1);
-    EXPECT_EQ(install.readFile(kept(kind)[0]), expectedKept);
+    EXPECT_EQ(install.readFile(install.memoPath(kept(kind)[0])), expectedKept);
 }
 
 INSTANTIATE_TEST_SUITE_P(

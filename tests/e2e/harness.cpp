@@ -1,5 +1,8 @@
 #include "harness.h"
 
+#include "core/app/lock_directory.h"
+#include "core/res/string_table.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,6 +11,7 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <csignal>
@@ -660,15 +664,38 @@ QImage XSession::windowImage(const QString& window) const {
     return QImage(path);
 }
 
-TackletInstall::TackletInstall() {
+TackletInstall::TackletInstall(MemoPlace memos) : memos_(memos) {
     QFile::copy(QStringLiteral(TACKLET_BINARY), path(QStringLiteral("tacklet")));
     QFile::setPermissions(path(QStringLiteral("tacklet")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    for (const char* sub : {"config", "share", "runtime", "cache"}) {
+    for (const char* sub : {"config", "share", "share/tacklet", "runtime", "cache"}) {
         QDir(dir()).mkdir(QString::fromLatin1(sub));
     }
-    QFile::setPermissions(path(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const char* own : {"runtime", "share/tacklet"}) {
+        QFile::setPermissions(path(QString::fromLatin1(own)),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    if (memos_ == MemoPlace::BesideProgram) {
+        writeFile(dataFile(), "");
+    }
+}
+
+QString TackletInstall::path(const QString& name) const {
+    return QDir::isAbsolutePath(name) ? name : dir_.filePath(name);
+}
+
+QString TackletInstall::memoDir() const {
+    return memos_ == MemoPlace::BesideProgram ? dir() : path(QStringLiteral("share/tacklet"));
+}
+
+QString TackletInstall::lockPath() const {
+    return QString::fromStdString(
+        chooseLockPlace(memoDir().toStdString(), ::getuid(), StringTable()).lockPath);
+}
+
+QString TackletInstall::socketPath() const {
+    return QString::fromStdString(
+        chooseLockPlace(memoDir().toStdString(), ::getuid(), StringTable()).socketPath);
 }
 
 WaylandSession::WaylandSession() {
@@ -777,6 +804,10 @@ bool TackletProcess::startWith(const QStringList& arguments) {
     return start();
 }
 
+void TackletProcess::setUmask(mode_t mask) {
+    process_.setChildProcessModifier([mask] { ::umask(mask); });
+}
+
 void TackletProcess::signal(int signalNumber) {
     if (running()) {
         ::kill(static_cast<pid_t>(process_.processId()), signalNumber);
@@ -845,7 +876,7 @@ void ProgramTest::startProgram(const QProcessEnvironment& environment) {
 }
 
 std::vector<MemoRecord> ProgramTest::savedMemos() const {
-    return parseDataFile(install.readFile(QStringLiteral("tacklet.dat"))).records;
+    return parseDataFile(install.readFile(install.dataFile())).records;
 }
 
 CommandResult ProgramTest::tacklet(const QStringList& arguments) const {

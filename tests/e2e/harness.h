@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -164,17 +166,31 @@ class WaylandSession {
     bool ok_ = false;
 };
 
-// The program in a directory of its own: the binary copy, its data file, and the user
-// directories (configuration, data, runtime) below it.
+// Where the memos of an install live.
+enum class MemoPlace {
+    DataHome,       // the user's data directory, as for every copy by default
+    BesideProgram,  // beside the program: a copy the user keeps with its memos
+};
+
+// The program in a directory of its own: the binary copy and the user directories
+// (configuration, data, runtime) below it, with the memos in the user's data directory
+// ("share/tacklet"), or beside the program, where a data file is there from the start.
 class TackletInstall {
   public:
-    TackletInstall();
+    explicit TackletInstall(MemoPlace memos = MemoPlace::DataHome);
 
     QString dir() const { return dir_.path(); }
-    QString dataFile() const { return path(QStringLiteral("tacklet.dat")); }
-    QString backupFile() const { return path(QStringLiteral("tacklet.dbk")); }
+    // Where the program keeps its memos.
+    QString memoDir() const;
+    QString memoPath(const QString& name) const { return memoDir() + QLatin1Char('/') + name; }
+    QString dataFile() const { return memoPath(QStringLiteral("tacklet.dat")); }
+    QString backupFile() const { return memoPath(QStringLiteral("tacklet.dbk")); }
+    // The single-instance lock and the command socket of these memos.
+    QString lockPath() const;
+    QString socketPath() const;
     QString iniFile() const { return dir_.filePath(QStringLiteral("config/tacklet/tacklet.ini")); }
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    // A name below the install's directory, or an absolute path as it is.
+    QString path(const QString& name) const;
     // For the program on `x`, its user directories below this one, in the C locale (UTF-8).
     QProcessEnvironment environment(const XSession& x) const;
     // The program on Wayland itself, with no X display.
@@ -186,6 +202,7 @@ class TackletInstall {
 
   private:
     QTemporaryDir dir_;
+    MemoPlace memos_;
 };
 
 // One run of the program.
@@ -199,6 +216,8 @@ class TackletProcess {
     bool start(const QProcessEnvironment& environment);
     // With command-line arguments.
     bool startWith(const QStringList& arguments);
+    // The umask the program starts with.
+    void setUmask(mode_t mask);
     qint64 pid() const { return process_.processId(); }
     bool running() const { return process_.state() != QProcess::NotRunning; }
     void signal(int signalNumber);

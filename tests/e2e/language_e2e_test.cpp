@@ -69,7 +69,7 @@ class LanguageE2e : public ProgramTest, public ::testing::WithParamInterface<Lan
 
 TEST_P(LanguageE2e, TheLocaleChoosesTheLanguageOfTheMenuAndTheDialogs) {
     const LanguageCase& c = GetParam();
-    install.writeFile(QStringLiteral("tacklet.dat"),
+    install.writeFile(install.dataFile(),
                       formatDataFile(std::vector<MemoRecord>{{200, 150, 200, 60, "1a memo"}}));
     QProcessEnvironment env = install.environment(x);
     for (const auto& [name, value] : c.locale) {

@@ -7,11 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <ostream>
 
 #include "harness.h"
@@ -47,7 +49,7 @@ class EndingE2e : public ProgramTest, public ::testing::WithParamInterface<Endin
 
 TEST_P(EndingE2e, TheMemosAreSavedTheLockGoesAndNothingIsReported) {
     const EndingCase& c = GetParam();
-    install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
+    install.writeFile(install.dataFile(), formatDataFile(kMemos));
     if (c.tray) {
         ASSERT_TRUE(x.startTray()) << "no system tray";
         ASSERT_TRUE(program.start());
@@ -58,7 +60,7 @@ TEST_P(EndingE2e, TheMemosAreSavedTheLockGoesAndNothingIsReported) {
     ASSERT_TRUE(first);
     ASSERT_TRUE(x.waitForWindow(QStringLiteral("^second$")));
     EXPECT_EQ(c.tray, icon.isEmpty()) << "a tray icon, or the desktop icon";
-    ASSERT_TRUE(QFile::exists(install.path(QStringLiteral("runtime/tacklet.lock"))));
+    ASSERT_TRUE(QFile::exists(install.lockPath()));
 
     switch (c.ending) {
         case Ending::CloseFromTheMenu:
@@ -80,7 +82,7 @@ TEST_P(EndingE2e, TheMemosAreSavedTheLockGoesAndNothingIsReported) {
     EXPECT_EQ(program.waitForExit(), 0);
     const QString errors = program.errorOutput();
     EXPECT_FALSE(sanitizerReported(errors)) << errors.toStdString();
-    EXPECT_FALSE(QFile::exists(install.path(QStringLiteral("runtime/tacklet.lock"))));
+    EXPECT_FALSE(QFile::exists(install.lockPath()));
     // Saved front to back: the memo shown last is in front.
     EXPECT_EQ(savedMemos(), (std::vector<MemoRecord>{kMemos[1], kMemos[0]}));
 }
@@ -97,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 class LifecycleE2e : public ProgramTest {};
 
 TEST_F(LifecycleE2e, ALostDisplaySavesWhatWasPendingAndGivesUpTheLock) {
-    install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
+    install.writeFile(install.dataFile(), formatDataFile(kMemos));
     ASSERT_NO_FATAL_FAILURE(startProgram());
     auto first = x.waitForWindow(QStringLiteral("^first$"));
     ASSERT_TRUE(first);
@@ -109,13 +111,13 @@ TEST_F(LifecycleE2e, ALostDisplaySavesWhatWasPendingAndGivesUpTheLock) {
     EXPECT_NE(program.waitForExit(), -1);
     const QString errors = program.errorOutput();
     EXPECT_FALSE(sanitizerReported(errors)) << errors.toStdString();
-    EXPECT_FALSE(QFile::exists(install.path(QStringLiteral("runtime/tacklet.lock"))));
+    EXPECT_FALSE(QFile::exists(install.lockPath()));
     // The memo dragged came to the front.
     EXPECT_EQ(savedMemos(), (std::vector<MemoRecord>{{130, 110, 140, 50, "1first"}, kMemos[1]}));
 }
 
 TEST_F(LifecycleE2e, ATerminationWithTheNewMemoDialogOpenKeepsWhatWasTyped) {
-    install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
+    install.writeFile(install.dataFile(), formatDataFile(kMemos));
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_TRUE(x.waitForWindow(QStringLiteral("^first$")));
     ASSERT_TRUE(chooseFromMenu(QStringLiteral("e")));
@@ -130,6 +132,135 @@ TEST_F(LifecycleE2e, ATerminationWithTheNewMemoDialogOpenKeepsWhatWasTyped) {
     EXPECT_EQ(saved[2].text, "1unsaved");  // at the back, where a new memo starts
     EXPECT_FALSE(sanitizerReported(program.errorOutput()));
 }
+
+TEST_F(LifecycleE2e, ANewMemoInItsFirstEditAtTheEndIsKeptWhereItWouldShowAndFitted) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    // As OK would show it, in another run of the same memo.
+    CommandResult made = tacklet({QStringLiteral("--new"), QStringLiteral("two\nlines")});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    auto editor = x.waitForWindow(QStringLiteral("^メモの編集$"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(x.waitForFocus(*editor));
+    x.key(QStringLiteral("alt+o"));
+    auto shown = x.waitForWindow(QStringLiteral("^two lines$"));
+    ASSERT_TRUE(shown);
+    const QRect confirmed = x.geometry(*shown);
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(), 0);
+    ASSERT_EQ(savedMemos().size(), 1u);
+    install.writeFile(install.dataFile(), "");
+
+    TackletProcess next(x, install);
+    ASSERT_TRUE(next.start());
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("^Tacklet$")));
+    made = tacklet({QStringLiteral("--new"), QStringLiteral("two\nlines")});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("^メモの編集$")));
+    next.signal(SIGTERM);
+    EXPECT_EQ(next.waitForExit(), 0);
+    auto saved = savedMemos();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].text, "1two\r\nlines");
+    // The size OK gives it, and a place on the screen, not the corner of the screen.
+    EXPECT_EQ(QSize(saved[0].width, saved[0].height), confirmed.size());
+    EXPECT_TRUE(QRect(QPoint(0, 0), XSession::screenSize())
+                    .contains(QRect(saved[0].left, saved[0].top, saved[0].width, saved[0].height)));
+    EXPECT_NE(QPoint(saved[0].left, saved[0].top), QPoint(0, 0));
+}
+
+TEST_F(LifecycleE2e, TheLockFileIsTheUsersAloneWhateverTheUmask) {
+    QProcessEnvironment env = install.environment(x);
+    program.setUmask(0);
+    ASSERT_NO_FATAL_FAILURE(startProgram(env));
+    struct stat st {};
+    ASSERT_EQ(::stat(install.lockPath().toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(), 0);
+}
+
+// A later start in another environment than the running program's.
+struct EnvironmentCase {
+    const char* name;
+    std::function<void(const TackletInstall&, QProcessEnvironment&)> change;
+};
+
+void PrintTo(const EnvironmentCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OneProgramE2e : public ProgramTest, public ::testing::WithParamInterface<EnvironmentCase> {};
+
+TEST_P(OneProgramE2e, ALaterStartInAnotherEnvironmentReachesTheRunningProgram) {
+    install.writeFile(install.dataFile(), formatDataFile(kMemos));
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("^first$")));
+    QProcessEnvironment env = install.environment(x);
+    GetParam().change(install, env);
+    // A command goes to the program that runs on these memos...
+    CommandResult hidden = tacklet({QStringLiteral("--hide-all")}, env);
+    EXPECT_EQ(hidden.exitCode, 0) << hidden.err.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return x.findWindows(QStringLiteral("^first$")).isEmpty(); }));
+    // ...and a start without one shows nothing and ends: still one icon.
+    CommandResult again = tacklet({}, env);
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(x.findWindows(QStringLiteral("^Tacklet$")).size(), 1);
+    EXPECT_EQ(tacklet({QStringLiteral("--quit")}, env).exitCode, 0);
+    EXPECT_EQ(program.waitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, OneProgramE2e,
+    ::testing::Values(EnvironmentCase{"NoRuntimeDirectory",
+                                      [](const TackletInstall&, QProcessEnvironment& env) {
+                                          env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+                                      }},
+                      EnvironmentCase{"AnotherRuntimeDirectory",
+                                      [](const TackletInstall& i, QProcessEnvironment& env) {
+                                          QString other = i.path(QStringLiteral("other-runtime"));
+                                          QDir().mkpath(other);
+                                          QFile::setPermissions(other, QFile::ReadOwner |
+                                                                           QFile::WriteOwner |
+                                                                           QFile::ExeOwner);
+                                          env.insert(QStringLiteral("XDG_RUNTIME_DIR"), other);
+                                      }},
+                      EnvironmentCase{"ARuntimeDirectoryOpenToAll",
+                                      [](const TackletInstall& i, QProcessEnvironment& env) {
+                                          QString open = i.path(QStringLiteral("open-runtime"));
+                                          QDir().mkpath(open);
+                                          ::chmod(open.toLocal8Bit().constData(), 01777);
+                                          env.insert(QStringLiteral("XDG_RUNTIME_DIR"), open);
+                                      }},
+                      EnvironmentCase{"NoCacheDirectoryAndNoHome",
+                                      [](const TackletInstall&, QProcessEnvironment& env) {
+                                          env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+                                          env.remove(QStringLiteral("XDG_CACHE_HOME"));
+                                          env.insert(QStringLiteral("HOME"),
+                                                     QStringLiteral("/nonexistent"));
+                                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The lock cannot be made: a directory where its file should be.
+class LockFailedE2e : public ProgramTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LockFailedE2e, ASignalEndsTheProgramWhileTheBoxIsOpen) {
+    ASSERT_TRUE(QDir().mkpath(install.lockPath()));
+    ASSERT_TRUE(program.start());
+    auto box = x.waitForWindow(QStringLiteral("^Tacklet$"));
+    ASSERT_TRUE(box);
+    program.signal(GetParam());
+    EXPECT_EQ(program.waitForExit(), 1);
+    EXPECT_TRUE(
+        program.errorOutput().contains(QStringLiteral("二重起動を防ぐためのロックファイル")));
+    QDir().rmdir(install.lockPath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, LockFailedE2e, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto& info) {
+                             return std::string(info.param == SIGTERM  ? "Termination"
+                                                : info.param == SIGHUP ? "HangUp"
+                                                                       : "Interrupt");
+                         });
 
 // Another user on the same machine, as root can act for one.
 constexpr uid_t kOtherUser = 65534;
@@ -160,12 +291,16 @@ TEST_P(LockE2e, NoOtherUserCanKeepTheProgramFromStarting) {
         GTEST_SKIP() << "setting up another user's directories needs root";
     }
     const LockCase& c = GetParam();
+    if (!c.starts && QFileInfo(QStringLiteral("/run/user/%1").arg(::getuid())).isDir()) {
+        GTEST_SKIP() << "the system's runtime directory of the user holds the lock: no other "
+                        "user can take that";
+    }
     QProcessEnvironment env = install.environment(x);
     c.setUp(install, env);
     ASSERT_TRUE(program.start(env));
     if (c.starts) {
         ASSERT_TRUE(x.waitForWindow(QStringLiteral("^Tacklet$"))) << "no icon";
-        EXPECT_TRUE(QFile::exists(install.path(QStringLiteral("cache/tacklet/tacklet.lock"))));
+        EXPECT_TRUE(QFile::exists(install.lockPath()));
         program.signal(SIGTERM);
         EXPECT_EQ(program.waitForExit(), 0);
         return;

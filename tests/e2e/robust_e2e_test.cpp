@@ -44,7 +44,7 @@ TEST_F(RobustE2e, ADamagedFileShowsWhatCanBeReadKeepsTheOriginalAndSaysSo) {
     std::string damaged = formatRecord(kMemos[0]) + "\x01\x02junk\r\n"s + std::string(3, '\0') +
                           "\r\n" + std::string(5000, 'L') + "\r\n" + formatRecord(kMemos[1]) +
                           "\x1a" + formatRecord({1, 1, 50, 50, "1after the end"});
-    install.writeFile(QStringLiteral("tacklet.dat"), damaged);
+    install.writeFile(install.dataFile(), damaged);
     ASSERT_NO_FATAL_FAILURE(startProgram());
     auto box = messageBox();
     ASSERT_TRUE(box);
@@ -54,18 +54,19 @@ TEST_F(RobustE2e, ADamagedFileShowsWhatCanBeReadKeepsTheOriginalAndSaysSo) {
     ASSERT_TRUE(x.waitForFocus(*box));
     x.key(QStringLiteral("Return"));
     ASSERT_TRUE(waitUntil([&] { return x.findWindows(QStringLiteral("^Tacklet$")).size() == 1; }));
-    QStringList copies = QDir(install.dir()).entryList({QStringLiteral("tacklet.dat.damaged-*")});
+    QStringList copies =
+        QDir(install.memoDir()).entryList({QStringLiteral("tacklet.dat.damaged-*")});
     ASSERT_EQ(copies.size(), 1);
-    EXPECT_EQ(install.readFile(copies[0]), damaged);
+    EXPECT_EQ(install.readFile(install.memoPath(copies[0])), damaged);
     program.signal(SIGTERM);
     ASSERT_EQ(program.waitForExit(), 0);
     EXPECT_EQ(savedMemos().size(), 2u);
-    EXPECT_EQ(install.readFile(copies[0]), damaged);
+    EXPECT_EQ(install.readFile(install.memoPath(copies[0])), damaged);
 }
 
 TEST_F(RobustE2e, ADataFileThatCannotBeReadIsLeftAlone) {
-    QDir(install.dir()).mkdir(QStringLiteral("tacklet.dat"));
-    install.writeFile(QStringLiteral("tacklet.dat/inside"), "kept");
+    QDir(install.memoDir()).mkdir(QStringLiteral("tacklet.dat"));
+    install.writeFile(install.memoPath(QStringLiteral("tacklet.dat/inside")), "kept");
     ASSERT_NO_FATAL_FAILURE(startProgram());
     auto box = messageBox();
     ASSERT_TRUE(box);
@@ -73,14 +74,14 @@ TEST_F(RobustE2e, ADataFileThatCannotBeReadIsLeftAlone) {
     x.key(QStringLiteral("Return"));
     program.signal(SIGTERM);
     EXPECT_EQ(program.waitForExit(), 0);
-    EXPECT_EQ(install.readFile(QStringLiteral("tacklet.dat/inside")), "kept");
+    EXPECT_EQ(install.readFile(install.memoPath(QStringLiteral("tacklet.dat/inside"))), "kept");
     EXPECT_TRUE(program.errorOutput().contains(QStringLiteral("を保存できませんでした: ")));
 }
 
 // Saved by themselves, soon: how soon is reported, not held to a time a loaded machine can miss.
 TEST_F(RobustE2e, EditsAndDragsAreSavedWithoutBeingAsked) {
     x.prepareToType(QStringLiteral("追記"));
-    install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
+    install.writeFile(install.dataFile(), formatDataFile(kMemos));
     ASSERT_NO_FATAL_FAILURE(startProgram());
     auto first = x.waitForWindow(QStringLiteral("^first$"));
     ASSERT_TRUE(first);
@@ -115,11 +116,11 @@ TEST_F(RobustE2e, EditsAndDragsAreSavedWithoutBeingAsked) {
     }));
     RecordProperty("edit_saved_after_ms", static_cast<int>(writtenAfter(confirmed)));
     // The backup still holds the memos as this run found them.
-    EXPECT_EQ(install.readFile(QStringLiteral("tacklet.dbk")), formatDataFile(kMemos));
+    EXPECT_EQ(install.readFile(install.backupFile()), formatDataFile(kMemos));
 }
 
 TEST_F(RobustE2e, EveryStandardCommandOfTheIconsMenu) {
-    install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kMemos));
+    install.writeFile(install.dataFile(), formatDataFile(kMemos));
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_TRUE(x.waitForWindow(QStringLiteral("^first$")));
     auto menu = [&](const char* key) { ASSERT_TRUE(chooseFromMenu(QString::fromLatin1(key))); };

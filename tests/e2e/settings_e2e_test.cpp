@@ -21,10 +21,9 @@ class SettingsE2e : public ProgramTest {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
-        install.writeFile(
-            QStringLiteral("tacklet.dat"),
-            formatDataFile(std::vector<MemoRecord>{{100, 100, 300, 200, "1short"},
-                                                   {500, 100, 300, 200, "2two\r\nlines"}}));
+        install.writeFile(install.dataFile(), formatDataFile(std::vector<MemoRecord>{
+                                                  {100, 100, 300, 200, "1short"},
+                                                  {500, 100, 300, 200, "2two\r\nlines"}}));
         ASSERT_NO_FATAL_FAILURE(startProgram());
         ASSERT_TRUE(x.waitForWindow(QStringLiteral("^short$")));
     }

@@ -31,7 +31,7 @@ class SpineE2e : public ProgramTest {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
-        install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kStored));
+        install.writeFile(install.dataFile(), formatDataFile(kStored));
     }
 
     // Starts the program and waits until every stored memo is on the screen.
@@ -80,7 +80,41 @@ TEST_F(SpineE2e, DragMovesAMemoByExactlyThePointerDistance) {
     expected[3].left = 557;
     expected[3].top = 199;
     EXPECT_EQ(sortedLines(saved), sortedLines(expected));
-    EXPECT_EQ(install.readFile(QStringLiteral("tacklet.dbk")), formatDataFile(kStored));
+    EXPECT_EQ(install.readFile(install.backupFile()), formatDataFile(kStored));
+}
+
+TEST_F(SpineE2e, AMoveByTheWindowManagerIsSavedAsADragIs) {
+    startAndWait();
+    QString w = memo("^white$");
+    const auto savedAt = [&](QPoint at) {
+        for (const MemoRecord& r : savedMemos()) {
+            if (r.text == kStored[3].text) {
+                return QPoint(r.left, r.top) == at;
+            }
+        }
+        return false;
+    };
+    // Alt and a drag: the window manager moves it, not the program. A move the window manager
+    // makes while it still places the memo just shown is its placement, not the user's: the
+    // move is made again until one counts.
+    QPoint at = x.geometry(w).topLeft();
+    ASSERT_TRUE(waitUntil([&] {
+        const QPoint from = x.geometry(w).center();
+        x.mouseMove(from);
+        x.xdotool({QStringLiteral("keydown"), QStringLiteral("alt")});
+        x.drag(from, from + QPoint(30, 20));
+        x.xdotool({QStringLiteral("keyup"), QStringLiteral("alt")});
+        if (!waitUntil([&] { return x.geometry(w).topLeft() == at + QPoint(30, 20); })) {
+            return false;
+        }
+        at = x.geometry(w).topLeft();
+        return waitUntil([&] { return savedAt(at); }, 5s);
+    })) << "at "
+        << at.x() << "," << at.y();
+    // Nothing else saves it: it is on the disk, whatever ends the program.
+    program.signal(SIGKILL);
+    program.waitForExit();
+    EXPECT_TRUE(savedAt(at));
 }
 
 TEST_F(SpineE2e, BottomRightBandGrowsAMemoByExactlyThePointerDistance) {
@@ -147,7 +181,7 @@ TEST_F(SpineE2e, MoreMemosThanShownAtOnceAllAppearAndAreSavedBackFrontFirst) {
         stored.push_back(
             {at(i * 37 % 900), at(i * 53 % 700), at(90 + i % 40), at(30 + i % 20), text});
     }
-    install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(stored));
+    install.writeFile(install.dataFile(), formatDataFile(stored));
     ASSERT_NO_FATAL_FAILURE(startProgram());
     // The memos and the icon; openbox takes over about a hundred windows a second here.
     EXPECT_TRUE(

@@ -41,7 +41,7 @@ class ManagedE2e : public ProgramTest, public ::testing::WithParamInterface<Mana
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
-        install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kStored));
+        install.writeFile(install.dataFile(), formatDataFile(kStored));
         ASSERT_TRUE(program.start());
         for (const char* title : {"offscreen", "middle", "right"}) {
             auto found = x.waitForWindow(QStringLiteral("^%1$").arg(QLatin1String(title)));
@@ -276,15 +276,14 @@ class WaylandE2e : public ProgramTest {};
 TEST_F(WaylandE2e, AStartOnWaylandItselfKeepsEveryStoredPosition) {
     WaylandSession wayland;
     ASSERT_TRUE(wayland.ok()) << "no Wayland compositor";
-    install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kStored));
+    install.writeFile(install.dataFile(), formatDataFile(kStored));
     // A Wayland session without XWayland, left to the program to find.
     QProcessEnvironment env = install.environment(wayland);
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     ASSERT_TRUE(program.start(env));
     // Running once it holds its lock; then Save answers once the memos are loaded and written:
     // saved front first, the last shown in front.
-    ASSERT_TRUE(waitUntil(
-        [&] { return QFile::exists(wayland.runtimeDir() + QStringLiteral("/tacklet.lock")); }));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(install.lockPath()); }));
     const std::vector<MemoRecord> frontFirst(kStored.rbegin(), kStored.rend());
     CommandResult saved = tacklet({QStringLiteral("--save")}, env);
     ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();

@@ -12,11 +12,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <memory>
+#include <optional>
+#include <ostream>
 
 #include "core/app/command_client.h"
+#include "core/memo/reload_plan.h"
+#include "core/res/resource_ids.h"
 #include "core/res/string_table.h"
 #include "core/store/data_file.h"
 #include "ui/app/command_server.h"
@@ -104,9 +111,9 @@ class Server : public ::testing::Test {
     }
     void listen(uid_t owner = ::getuid(), int messageWaitMs = kCommandMessageWaitMs) {
         server = std::make_unique<CommandServer>(
-            [this](const ProgramCommand& c) {
+            [this](const ProgramCommand& c, const CommandServer::Answer& answer) {
                 heard.push_back(c);
-                return CommandReply::Done;
+                answer({CommandReply::Done, {}, 0});
             },
             owner, messageWaitMs);
         ASSERT_TRUE(server->listen(QString::fromStdString(socketPath())))
@@ -138,27 +145,30 @@ TEST_F(Server, AWholeCommandIsHeardAndAnswered) {
     ASSERT_TRUE(ready(sent));
     SendOutcome outcome = sent.get();
     EXPECT_EQ(outcome.status, SendOutcome::Status::Answered);
-    EXPECT_EQ(outcome.reply, CommandReply::Done);
+    EXPECT_EQ(outcome.answer, (CommandAnswer{CommandReply::Done, {}, 0}));
     EXPECT_EQ(heard, (std::vector<ProgramCommand>{{CommandKind::New, "日\r\nz"}}));
 }
 
 TEST_F(Server, WhatIsNoWholeCommandIsRefusedAndNothingIsDone) {
+    const std::string refusedAnswer = encodeAnswer({CommandReply::Refused, {}, 0});
     struct Case {
         const char* name;
         std::string bytes;
         std::string answer;  // what comes back before the end
     } cases[] = {
-        {"garbage", "GET / HTTP/1.1\r\nHost: x\r\n\r\n", "\x03"},
+        {"garbage", "GET / HTTP/1.1\r\nHost: x\r\n\r\n", refusedAnswer},
         {"another protocol", encodeCommand({CommandKind::Toggle, ""}).replace(0, 1, "\x07"),
-         "\x03"},
-        {"an unknown command", header(9, 0), "\x03"},
+         refusedAnswer},
+        {"an unknown command", header(9, 0), refusedAnswer},
         {"too long",
          header(1, kMemoTextMaxUtf8Bytes + 1) + std::string(kMemoTextMaxUtf8Bytes + 1, 'a'),
-         "\x03"},
+         refusedAnswer},
         {"more than one message",
-         encodeCommand({CommandKind::Toggle, ""}) + encodeCommand({CommandKind::Quit, ""}), "\x03"},
-        {"a text the data file cannot hold", encodeCommand({CommandKind::New, "a\x01z"}), "\x03"},
-        {"a text where none belongs", header(6, 1) + "q", "\x03"},
+         encodeCommand({CommandKind::Toggle, ""}) + encodeCommand({CommandKind::Quit, ""}),
+         refusedAnswer},
+        {"a text the data file cannot hold", encodeCommand({CommandKind::New, "a\x01z"}),
+         refusedAnswer},
+        {"a text where none belongs", header(6, 1) + "q", refusedAnswer},
     };
     listen();
     for (const Case& c : cases) {
@@ -174,7 +184,7 @@ TEST_F(Server, WhatIsNoWholeCommandIsRefusedAndNothingIsDone) {
     // It still hears a good one.
     auto good = exchange(socketPath(), encodeCommand({CommandKind::Save, ""}));
     ASSERT_TRUE(ready(good));
-    EXPECT_EQ(good.get().answer, std::string(1, '\0'));
+    EXPECT_EQ(good.get().answer, encodeAnswer({CommandReply::Done, {}, 0}));
     EXPECT_EQ(heard.size(), 1u);
 }
 
@@ -255,23 +265,90 @@ TEST_F(Server, ASenderChecksWhoListensBeforeItSendsAnything) {
               SendOutcome::Status::NoProgram);
 }
 
-TEST_F(Server, CommandsWaitUntilTheProgramIsReady) {
-    server = std::make_unique<CommandServer>([this](const ProgramCommand& c) {
-        heard.push_back(c);
-        return CommandReply::Done;
-    });
+TEST_F(Server, CommandsWaitUntilTheProgramIsReadyAndOnesWhoseSenderLeftNeverRun) {
+    server = std::make_unique<CommandServer>(
+        [this](const ProgramCommand& c, const CommandServer::Answer& answer) {
+            heard.push_back(c);
+            answer({CommandReply::Done, {}, 0});
+        });
     ASSERT_TRUE(server->listen(QString::fromStdString(socketPath())));
     QSignalSpy received(server.get(), &CommandServer::received);
     QSignalSpy refused(server.get(), &CommandServer::refused);
+    // One sender gives up before the program is ready, the other waits.
+    int gaveUp = connectTo(socketPath());
+    const std::string quit = encodeCommand({CommandKind::Quit, ""});
+    ::send(gaveUp, quit.data(), quit.size(), MSG_NOSIGNAL);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() == 1; }, 60000));
+    ::close(gaveUp);
     auto sent = exchange(socketPath(), encodeCommand({CommandKind::Toggle, ""}));
     // Received, and held.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() == 1; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() == 2; }, 60000));
     EXPECT_TRUE(heard.empty());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(refused.begin(), refused.end(), [](const QList<QVariant>& why) {
+                return why[0].toString().contains(QStringLiteral("went"));
+            });
+        },
+        60000));
     server->setReady();
     ASSERT_TRUE(ready(sent));
-    EXPECT_EQ(sent.get().answer, std::string(1, '\0'));
-    EXPECT_EQ(heard.size(), 1u);
-    EXPECT_EQ(refused.count(), 0);
+    EXPECT_EQ(sent.get().answer, encodeAnswer({CommandReply::Done, {}, 0}));
+    EXPECT_EQ(heard, (std::vector<ProgramCommand>{{CommandKind::Toggle, ""}}));
+}
+
+TEST_F(Server, AnAnswerMayComeLaterWithTheFileAndTheReasonAndNothingWaitsForIt) {
+    std::vector<CommandServer::Answer> later;
+    server = std::make_unique<CommandServer>(
+        [&](const ProgramCommand& c, const CommandServer::Answer& answer) {
+            heard.push_back(c);
+            if (c.kind == CommandKind::Save) {
+                later.push_back(answer);  // the disk has not answered yet
+            } else {
+                answer({CommandReply::Done, {}, 0});
+            }
+        });
+    ASSERT_TRUE(server->listen(QString::fromStdString(socketPath())));
+    server->setReady();
+    auto save = std::async(std::launch::async, [this] {
+        return sendCommand(socketPath(), encodeCommand({CommandKind::Save, ""}), ::getuid(), 60s,
+                           StringTable());
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.size() == 1; }, 60000));
+    // Another command meanwhile is answered at once.
+    auto hide = exchange(socketPath(), encodeCommand({CommandKind::HideAll, ""}));
+    ASSERT_TRUE(ready(hide));
+    EXPECT_EQ(hide.get().answer, encodeAnswer({CommandReply::Done, {}, 0}));
+    const CommandAnswer failed{CommandReply::Failed, "/x/tacklet.dat", EROFS};
+    later[0](failed);
+    ASSERT_TRUE(ready(save));
+    SendOutcome outcome = save.get();
+    EXPECT_EQ(outcome.status, SendOutcome::Status::Answered);
+    EXPECT_EQ(outcome.answer, failed);
+}
+
+TEST_F(Server, ConnectionsLeftIdleAreCapped) {
+    listen();
+    // Connections that never send a whole message, far more than are kept.
+    std::vector<int> idle;
+    for (std::size_t i = 0; i < 8 * kCommandConnectionsMax; ++i) {
+        int fd = connectTo(socketPath());
+        ASSERT_GE(fd, 0) << i;
+        if (i % 2 == 0) {
+            ::send(fd, "\x01", 1, MSG_NOSIGNAL);  // half a header
+        }
+        idle.push_back(fd);
+        QCoreApplication::processEvents();
+        EXPECT_LE(server->connectionCount(), kCommandConnectionsMax) << i;
+    }
+    // A command still gets through, and is answered.
+    auto sent = exchange(socketPath(), encodeCommand({CommandKind::Toggle, ""}));
+    ASSERT_TRUE(ready(sent));
+    EXPECT_EQ(sent.get().answer, encodeAnswer({CommandReply::Done, {}, 0}));
+    EXPECT_LE(server->connectionCount(), kCommandConnectionsMax);
+    for (int fd : idle) {
+        ::close(fd);
+    }
 }
 
 class Commands : public ::testing::Test {
@@ -291,9 +368,17 @@ class Commands : public ::testing::Test {
         }
         return out;
     }
-    CommandReply run(CommandKind kind, std::string text = {}) {
-        return commands->run({kind, std::move(text)});
+    // The answer, once it comes: at once, or for a save once the disk has answered.
+    CommandAnswer run(CommandKind kind, std::string text = {}) {
+        auto got = std::make_shared<std::optional<CommandAnswer>>();
+        commands->run({kind, std::move(text)}, [got](const CommandAnswer& a) { *got = a; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return got->has_value(); }, 60000));
+        return got->value_or(CommandAnswer{});
     }
+    CommandReply reply(CommandKind kind, std::string text = {}) {
+        return run(kind, std::move(text)).reply;
+    }
+    bool aBoxIsOpen() const { return !testing::openMessageBoxes().empty(); }
 
     const std::vector<MemoRecord> kMemos{{100, 80, 120, 40, "1one"}, {300, 200, 150, 60, "2two"}};
     QTemporaryDir dir;
@@ -313,16 +398,16 @@ TEST_F(Commands, HideShowAndToggleEveryMemoAndHiddenOnesAreSavedAsEver) {
     };
     const std::vector<MemoWindow*> order = window->desk().memos();
     for (const Step& step : steps) {
-        EXPECT_EQ(run(step.kind), CommandReply::Done);
+        EXPECT_EQ(reply(step.kind), CommandReply::Done);
         EXPECT_EQ(shown(), step.shown) << static_cast<int>(step.kind);
         // The stacking stays as it was.
         EXPECT_EQ(window->desk().memos(), order);
     }
     // One memo hidden by hand: toggling hides the other too.
     window->desk().memos()[0]->hide();
-    EXPECT_EQ(run(CommandKind::Toggle), CommandReply::Done);
+    EXPECT_EQ(reply(CommandKind::Toggle), CommandReply::Done);
     EXPECT_EQ(shown(), (std::vector<bool>{false, false}));
-    EXPECT_EQ(run(CommandKind::Save), CommandReply::Done);
+    EXPECT_EQ(reply(CommandKind::Save), CommandReply::Done);
     EXPECT_EQ(parseDataFile(readFile(path("tacklet.dat"))).records.size(), 2u);
 }
 
@@ -330,12 +415,12 @@ TEST_F(Commands, NewTakesAnyTextAndItsDialogAsksAtOkWhatTheFileCannotHold) {
     MessageBoxAnswer question(QMessageBox::Yes);
     WhenShown<MemoDialog> confirm(
         [&](MemoDialog* d) { d->control<QAbstractButton>(IDC_MEMO_OK)->click(); });
-    EXPECT_EQ(run(CommandKind::New, "Grüße\r\n😀"), CommandReply::Done);
+    EXPECT_EQ(reply(CommandKind::New, "Grüße\r\n😀"), CommandReply::Done);
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirm.ran(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->desk().count() == 3; }, 10000));
     EXPECT_TRUE(question.seen());
     EXPECT_EQ(window->desk().memos()[0]->windowText(), "1Grüße\r\n😀");
-    EXPECT_EQ(run(CommandKind::Save), CommandReply::Done);
+    EXPECT_EQ(reply(CommandKind::Save), CommandReply::Done);
     const std::string saved = readFile(path("tacklet.dat"));
     EXPECT_EQ(encodingOf(saved), TextEncoding::Utf8);
     EXPECT_EQ(parseDataFile(saved).records, window->desk().records());
@@ -348,7 +433,7 @@ TEST_F(Commands, NewOpensTheEditDialogWithTheTextInIt) {
         typedIn = d->textBox()->memoText();
         d->control<QAbstractButton>(IDC_MEMO_OK)->click();
     });
-    EXPECT_EQ(run(CommandKind::New, "日本\r\nmilk"), CommandReply::Done);
+    EXPECT_EQ(reply(CommandKind::New, "日本\r\nmilk"), CommandReply::Done);
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirm.ran(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->desk().count() == 3; }, 10000));
     EXPECT_EQ(typedIn, "日本\r\nmilk");
@@ -370,7 +455,7 @@ TEST_F(Commands, NoneRunsWhileADialogIsOpenAndNothingChanges) {
     WhenShown<MemoDialog> whileOpen([&](MemoDialog* d) {
         for (CommandKind kind : {CommandKind::New, CommandKind::ShowAll, CommandKind::HideAll,
                                  CommandKind::Toggle, CommandKind::Save, CommandKind::Quit}) {
-            replies.push_back(run(kind, kind == CommandKind::New ? "x" : ""));
+            replies.push_back(reply(kind, kind == CommandKind::New ? "x" : ""));
             seen.push_back(shown());
         }
         d->control<QAbstractButton>(IDC_MEMO_CANCEL)->click();
@@ -392,29 +477,121 @@ TEST_F(Commands, NoneRunsWhileADialogIsOpenAndNothingChanges) {
 TEST_F(Commands, SaveAnswersOnceTheMemosAreOnDiskAndQuitSavesAndEnds) {
     QFile::remove(path("tacklet.dat"));
     window->desk().memos()[0]->move(10, 20);
-    EXPECT_EQ(run(CommandKind::Save), CommandReply::Done);
+    EXPECT_EQ(reply(CommandKind::Save), CommandReply::Done);
     auto saved = parseDataFile(readFile(path("tacklet.dat"))).records;
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(QPoint(saved[0].left, saved[0].top), QPoint(10, 20));
 
-    // A save that fails says so; Quit then asks, and the user keeps the program.
+    // A save that fails answers with the file and why, and shows no box: the one who asked
+    // is told. Quit then says so too, and the program runs on.
     QFile::remove(path("tacklet.dat"));
     QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
-    {
-        MessageBoxAnswer told(QMessageBox::Ok);
-        EXPECT_EQ(run(CommandKind::Save), CommandReply::Failed);
-        EXPECT_TRUE(told.seen());
-    }
-    {
-        MessageBoxAnswer keep(QMessageBox::Cancel);
-        EXPECT_EQ(run(CommandKind::Quit), CommandReply::Failed);
-        EXPECT_TRUE(keep.seen());
-        EXPECT_FALSE(window->session().quitting());
-    }
+    const CommandAnswer failed{CommandReply::Failed, path("tacklet.dat").toStdString(), EISDIR};
+    EXPECT_EQ(run(CommandKind::Save), failed);
+    EXPECT_EQ(run(CommandKind::Quit), failed);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(aBoxIsOpen());
+    EXPECT_FALSE(window->session().quitting());
     QDir(dir.path()).rmdir(QStringLiteral("tacklet.dat"));
-    EXPECT_EQ(run(CommandKind::Quit), CommandReply::Done);
+    // The Quit answered as not done never happens later.
+    EXPECT_EQ(reply(CommandKind::Save), CommandReply::Done);
+    EXPECT_FALSE(window->session().quitting());
+    EXPECT_EQ(reply(CommandKind::Quit), CommandReply::Done);
     EXPECT_TRUE(window->session().quitting());
     EXPECT_EQ(parseDataFile(readFile(path("tacklet.dat"))).records.size(), 2u);
+}
+
+// Which save put up the box that says it failed.
+enum class FailedSave { IconsSave, Automatic, IconsSaveWhileAnotherWaits };
+
+struct BoxCase {
+    const char* name;
+    FailedSave save;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CommandsBehindABox : public Commands, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(CommandsBehindABox, EveryCommandIsAnsweredAtOnceAndNoneRunsLater) {
+    QFile::remove(path("tacklet.dat"));
+    QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
+    switch (GetParam().save) {
+        case FailedSave::IconsSave:
+            window->runCommand(IDM_SAVE);
+            break;
+        case FailedSave::Automatic:
+            window->session().save(SaveTrigger::Automatic);
+            break;
+        case FailedSave::IconsSaveWhileAnotherWaits:
+            // Both are told one outcome: one box.
+            window->session().save(SaveTrigger::Automatic);
+            window->runCommand(IDM_SAVE);
+            break;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aBoxIsOpen(); }, 60000));
+    const std::vector<MemoWindow*> memos = window->desk().memos();
+    for (CommandKind kind : {CommandKind::New, CommandKind::ShowAll, CommandKind::HideAll,
+                             CommandKind::Toggle, CommandKind::Save, CommandKind::Quit}) {
+        bool answered = false;
+        CommandAnswer answer;
+        // Answered before control returns: nothing waits for the box.
+        commands->run({kind, kind == CommandKind::New ? "x" : ""}, [&](const CommandAnswer& a) {
+            answered = true;
+            answer = a;
+        });
+        EXPECT_TRUE(answered) << static_cast<int>(kind);
+        EXPECT_EQ(answer.reply, CommandReply::Busy) << static_cast<int>(kind);
+    }
+    EXPECT_EQ(testing::openMessageBoxes().size(), 1u);
+    {
+        MessageBoxAnswer close(QMessageBox::Ok);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return close.seen(); }, 60000));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aBoxIsOpen(); }, 60000));
+    QDir(dir.path()).rmdir(QStringLiteral("tacklet.dat"));
+    // Once the box is gone, commands run again; none of those refused ran meanwhile.
+    EXPECT_EQ(reply(CommandKind::Save), CommandReply::Done);
+    EXPECT_FALSE(window->session().quitting());
+    EXPECT_EQ(window->desk().memos(), memos);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true}));
+    EXPECT_TRUE(sameMemos(parseDataFile(readFile(path("tacklet.dat"))).records, kMemos));
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, CommandsBehindABox,
+                         ::testing::Values(BoxCase{"TheIconsSave", FailedSave::IconsSave},
+                                           BoxCase{"AnAutomaticSave", FailedSave::Automatic},
+                                           BoxCase{"TheIconsSaveWhileAnAutomaticOneWaits",
+                                                   FailedSave::IconsSaveWhileAnotherWaits}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Commands, NewMakesItsMemoWithItsTextOrIsRefused) {
+    // Two at the same moment: the first is made, the second refused, as a third once the
+    // first one's dialog is open.
+    std::string typedIn;
+    std::vector<CommandReply> whileOpen;
+    WhenShown<MemoDialog> confirm([&](MemoDialog* d) {
+        typedIn = d->textBox()->memoText();
+        whileOpen.push_back(reply(CommandKind::New, "third"));
+        d->control<QAbstractButton>(IDC_MEMO_OK)->click();
+    });
+    EXPECT_EQ(reply(CommandKind::New, "first"), CommandReply::Done);
+    EXPECT_EQ(reply(CommandKind::New, "second"), CommandReply::Busy);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm.ran(); }, 10000));
+    EXPECT_EQ(typedIn, "first");
+    EXPECT_EQ(whileOpen, (std::vector<CommandReply>{CommandReply::Busy}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->desk().count() == 3; }, 10000));
+    EXPECT_EQ(window->desk().memos()[0]->windowText(), "1first");
+    // And once it is done, the next one is made.
+    WhenShown<MemoDialog> next([&](MemoDialog* d) {
+        typedIn = d->textBox()->memoText();
+        d->control<QAbstractButton>(IDC_MEMO_OK)->click();
+    });
+    EXPECT_EQ(reply(CommandKind::New, "second"), CommandReply::Done);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next.ran(); }, 10000));
+    EXPECT_EQ(typedIn, "second");
 }
 
 }  // namespace

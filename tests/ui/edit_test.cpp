@@ -153,6 +153,8 @@ TEST_F(Editing, OutcomesOfEveryWayOut) {
         {"existing, escape and close do nothing", false, 1, escapeCloseThenCancel, false, true,
          "3old"},
         {"existing, delete without question", false, 0, del, false, false, ""},
+        {"existing, delete with a setting other than 1 asks nothing", false, 5, del, false, false,
+         ""},
         {"existing, delete confirmed", false, 1, del, true, false, ""},
     };
     for (const auto& c : cases) {

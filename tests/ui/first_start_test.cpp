@@ -3,6 +3,7 @@
 // moved to the program's folder without a word on the screen.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QLabel>
 
 #include "core/res/string_table.h"
@@ -25,14 +26,15 @@ using testing::writeFile;
 TEST(FirstStart, OnlyTheVeryFirstStartShowsTheIconsHint) {
     struct Case {
         const char* name;
-        const char* file;  // below the program's directory, or nothing
+        const char* file;  // below the directory of the program and its user's files, or nothing
         std::string bytes;
         bool hint;
     } cases[] = {
         {"nothing yet", nullptr, "", true},
-        {"memos", "tacklet.dat",
+        {"memos", "share/tacklet/tacklet.dat",
          formatDataFile(std::vector<MemoRecord>{{10, 10, 100, 40, "1memo"}}), false},
-        {"a data file without memos", "tacklet.dat", "", false},
+        {"a data file without memos", "share/tacklet/tacklet.dat", "", false},
+        {"a copy kept with its memos", "tacklet.dat", "", false},
         {"settings", "config/tacklet/tacklet.ini", "[Tacklet]\r\nAlignPos=1014\r\n", false},
         {"settings at their old place", "config/tacklet.ini", "[Tacklet]\r\n", false},
     };
@@ -40,8 +42,9 @@ TEST(FirstStart, OnlyTheVeryFirstStartShowsTheIconsHint) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         if (c.file != nullptr) {
-            QDir(dir.path()).mkpath(QStringLiteral("config/tacklet"));
-            writeFile(dir.filePath(QLatin1String(c.file)), c.bytes);
+            const QString file = dir.filePath(QLatin1String(c.file));
+            QDir().mkpath(QFileInfo(file).path());
+            writeFile(file, c.bytes);
         }
         TackletState state;
         MainWindow window(state, optionsBelow(dir.path(), dir.path()));

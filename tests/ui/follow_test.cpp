@@ -6,9 +6,14 @@
 
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
 
 #include "core/memo/reload_plan.h"
 #include "core/store/data_file.h"
@@ -220,6 +225,222 @@ INSTANTIATE_TEST_SUITE_P(
                    false, TextEncoding::Utf8}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Another program's version of twenty memos, as each kind of writer writes it, with the user
+// changing a memo before it comes or while it is half written. Afterwards every memo of both
+// versions, the user's (with the change) and the other program's, is on the screen, in the data
+// file, or in a copy kept beside it; the user's version goes to the backup alone only where
+// nothing changed on the screen and the other version took its place.
+enum class Writer {
+    Rename,
+    InPlace,
+    InPlacePausingAtALineEnd,
+    InPlacePausingInsideALine,
+    RenamesInABurst,
+};
+enum class UserChange { None, BeforeTheWrite, WhileItIsHalfWritten };
+
+struct WriterCase {
+    const char* name;
+    Writer writer;
+    UserChange change;
+};
+
+void PrintTo(const WriterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::vector<MemoRecord> twentyMemos(int version = 0) {
+    std::vector<MemoRecord> memos{kStays, kMoved};
+    for (int i = 0; i < 18; ++i) {
+        memos.push_back({static_cast<std::int16_t>(20 + 40 * i), 500, 120, 40,
+                         "4arrives " + std::to_string(i) +
+                             (version > 0 && i == 17 ? "." + std::to_string(version) : "")});
+    }
+    return memos;
+}
+
+class FollowWriters : public ::testing::TestWithParam<WriterCase> {
+  protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString dataPath() const { return path(QStringLiteral("tacklet.dat")); }
+    std::vector<MemoRecord> memosIn(const QString& file) const {
+        return parseDataFile(readFile(file)).records;
+    }
+    void writeByRename(const std::string& bytes) {
+        testing::writeFile(dataPath() + QStringLiteral(".part"), bytes);
+        ASSERT_EQ(::rename((dataPath() + QStringLiteral(".part")).toLocal8Bit().constData(),
+                           dataPath().toLocal8Bit().constData()),
+                  0);
+    }
+
+    QTemporaryDir dir;
+    TackletState state;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<DataFileFollower> follower;
+};
+
+TEST_P(FollowWriters, EveryMemoOfBothVersionsIsKept) {
+    const WriterCase& c = GetParam();
+    state.MemoFont = systemLogFont();
+    testing::writeFile(dataPath(), formatDataFile(kOurs));
+    MainWindowOptions options = optionsBelow(dir.path(), dir.path());
+    options.autoSaveDelayMs = 600000;  // saved only where the case says
+    window = std::make_unique<MainWindow>(state, options);
+    follower = std::make_unique<DataFileFollower>(*window, FollowTimings{20, 50, 400, 50, 1000});
+    QObject::connect(&window->session(), &Session::memosLoaded, follower.get(),
+                     &DataFileFollower::start);
+    ASSERT_TRUE(startAndWaitForMemos(*window));
+    QSignalSpy followed(follower.get(), &DataFileFollower::followed);
+    QSignalSpy told(follower.get(), &DataFileFollower::told);
+    QSignalSpy beingWritten(follower.get(), &DataFileFollower::beingWritten);
+    // Every box that tells where a version was kept is read.
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [] {
+        for (QMessageBox* box : testing::openMessageBoxes()) {
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    reader.start(10);
+
+    std::vector<MemoRecord> ours = kOurs;
+    auto change = [&] {
+        for (MemoWindow* m : window->desk().memos()) {
+            if (m->windowText() == kStays.text) {
+                m->setMemoGeometry(QRect(110, 90, 120, 40));
+            }
+        }
+        ours[0] = {110, 90, 120, 40, kStays.text};
+        window->session().noteChange();
+    };
+    // The save that comes on its own soon after a change.
+    auto saveAsAutomatically = [&] {
+        QSignalSpy finished(&window->session(), &Session::saveFinished);
+        window->session().save(SaveTrigger::Automatic);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= 1; }, 30000));
+    };
+    if (c.change == UserChange::BeforeTheWrite) {
+        change();
+    }
+    const std::vector<MemoRecord> theirs = twentyMemos();
+    const std::string bytes = formatDataFile(theirs);
+    switch (c.writer) {
+        case Writer::Rename:
+            writeByRename(bytes);
+            break;
+        case Writer::InPlace:
+            testing::writeFile(dataPath(), bytes);
+            break;
+        case Writer::InPlacePausingAtALineEnd:
+        case Writer::InPlacePausingInsideALine: {
+            // Eight memos, or eight and a half, then a pause until the program has looked.
+            std::size_t cut = 0;
+            for (int line = 0; line < 8; ++line) {
+                cut = bytes.find("\r\n", cut) + 2;
+            }
+            if (c.writer == Writer::InPlacePausingInsideALine) {
+                cut += 9;
+            }
+            const int writer = ::open(dataPath().toLocal8Bit().constData(), O_WRONLY | O_TRUNC);
+            ASSERT_GE(writer, 0);
+            ASSERT_EQ(::write(writer, bytes.data(), cut), static_cast<ssize_t>(cut));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return beingWritten.count() >= 1; }, 30000));
+            if (c.change == UserChange::WhileItIsHalfWritten) {
+                change();
+                ASSERT_NO_FATAL_FAILURE(saveAsAutomatically());
+            }
+            ASSERT_EQ(::write(writer, bytes.data() + cut, bytes.size() - cut),
+                      static_cast<ssize_t>(bytes.size() - cut));
+            ::close(writer);
+            break;
+        }
+        case Writer::RenamesInABurst:
+            // Fifty versions, one after another, with a save among them.
+            for (int version = 1; version < 50; ++version) {
+                ASSERT_NO_FATAL_FAILURE(writeByRename(formatDataFile(twentyMemos(version))));
+                if (version == 25 && c.change != UserChange::None) {
+                    ASSERT_NO_FATAL_FAILURE(saveAsAutomatically());
+                }
+            }
+            writeByRename(bytes);
+            break;
+    }
+
+    const bool takesThemOn = c.change == UserChange::None;
+    if (takesThemOn) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return followed.count() >= 1; }, 30000));
+        EXPECT_EQ(followed.count(), 1) << "taken on once, and only whole";
+        EXPECT_TRUE(sameMemos(window->desk().records(), theirs));
+        EXPECT_EQ(readFile(path(QStringLiteral("tacklet.dbk"))), formatDataFile(kOurs));
+    } else if (c.change == UserChange::BeforeTheWrite) {
+        // Their version is kept beside ours once it is whole.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const QString& copy :
+                     QDir(dir.path()).entryList({QStringLiteral("tacklet.dat.conflict-*")})) {
+                    if (readFile(path(copy)) == bytes) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            30000));
+    } else {
+        ASSERT_GE(told.count(), 1);
+    }
+    EXPECT_EQ(window->session().quitting(), false);
+
+    // Where each memo is now.
+    std::vector<MemoRecord> somewhere = window->desk().records();
+    for (const MemoRecord& r : memosIn(dataPath())) {
+        somewhere.push_back(r);
+    }
+    for (const QString& copy : QDir(dir.path())
+                                   .entryList({QStringLiteral("tacklet.dat.conflict-*"),
+                                               QStringLiteral("tacklet.dat.damaged-*")})) {
+        for (const MemoRecord& r : memosIn(path(copy))) {
+            somewhere.push_back(r);
+        }
+    }
+    if (takesThemOn) {
+        for (const MemoRecord& r : memosIn(path(QStringLiteral("tacklet.dbk")))) {
+            somewhere.push_back(r);
+        }
+    }
+    auto kept = [&](const MemoRecord& r) {
+        return std::find(somewhere.begin(), somewhere.end(), r) != somewhere.end();
+    };
+    for (const MemoRecord& r : ours) {
+        EXPECT_TRUE(kept(r)) << "ours: " << formatRecord(r);
+    }
+    for (const MemoRecord& r : theirs) {
+        EXPECT_TRUE(kept(r)) << "theirs: " << formatRecord(r);
+    }
+    // The user's own change is what the screen shows.
+    if (!takesThemOn) {
+        EXPECT_TRUE(sameMemos(window->desk().records(), ours));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, FollowWriters,
+    ::testing::Values(
+        WriterCase{"Renamed", Writer::Rename, UserChange::None},
+        WriterCase{"RenamedOverAChange", Writer::Rename, UserChange::BeforeTheWrite},
+        WriterCase{"InPlace", Writer::InPlace, UserChange::None},
+        WriterCase{"InPlaceOverAChange", Writer::InPlace, UserChange::BeforeTheWrite},
+        WriterCase{"InPlacePausingAtALineEnd", Writer::InPlacePausingAtALineEnd, UserChange::None},
+        WriterCase{"InPlacePausingAtALineEndOverAChange", Writer::InPlacePausingAtALineEnd,
+                   UserChange::BeforeTheWrite},
+        WriterCase{"InPlacePausingAtALineEndWhileTheUserMovesAMemo",
+                   Writer::InPlacePausingAtALineEnd, UserChange::WhileItIsHalfWritten},
+        WriterCase{"InPlacePausingInsideALine", Writer::InPlacePausingInsideALine,
+                   UserChange::None},
+        WriterCase{"InPlacePausingInsideALineWhileTheUserMovesAMemo",
+                   Writer::InPlacePausingInsideALine, UserChange::WhileItIsHalfWritten},
+        WriterCase{"RenamesInABurstOverAChangeSavedAmongThem", Writer::RenamesInABurst,
+                   UserChange::BeforeTheWrite}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class FollowRun : public Follow {};
 
 FollowCase plain() {
@@ -231,6 +452,7 @@ TEST_P(FollowRun, OwnSavesAreNoChangeFromOutside) {
     QSignalSpy followed(follower.get(), &DataFileFollower::followed);
     QSignalSpy nothingNew(follower.get(), &DataFileFollower::nothingNew);
     // Saves of the program's own, one with a change, one without, each looked at.
+    const MemoRecord goesMoved{520, 90, 120, 40, kGoes.text};
     memoWithText(kGoes.text)->setMemoGeometry(QRect(520, 90, 120, 40));
     for (int i = 0; i < 2; ++i) {
         nothingNew.clear();
@@ -238,11 +460,14 @@ TEST_P(FollowRun, OwnSavesAreNoChangeFromOutside) {
         window->session().waitForSaves();
         ASSERT_TRUE(QTest::qWaitFor([&] { return nothingNew.count() >= 1; }, 30000)) << i;
     }
-    // Then another program's version: it is the only one taken on, and taken on whole.
-    writeTheirs(Write::Rename, formatDataFile(kTheirs));
+    // Then another program's version, made from the one saved: it is the only one taken on,
+    // and taken on whole.
+    std::vector<MemoRecord> theirs = kTheirs;
+    theirs.push_back(goesMoved);
+    writeTheirs(Write::Rename, formatDataFile(theirs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return followed.count() >= 1; }, 30000));
     EXPECT_EQ(followed.count(), 1);
-    EXPECT_TRUE(sameMemos(window->desk().records(), kTheirs));
+    EXPECT_TRUE(sameMemos(window->desk().records(), theirs));
 }
 
 TEST_P(FollowRun, AChangeWaitsWhileADialogIsOpen) {

@@ -407,9 +407,12 @@ std::vector<std::string> terminalTexts(const StringTable& strings) {
     }
     said.push_back(notRunningText(strings));
     for (CommandReply reply : {CommandReply::Busy, CommandReply::Failed, CommandReply::Refused}) {
-        said.push_back(replyText(strings, CommandKind::Save, reply));
+        said.push_back(replyText(strings, CommandKind::Save, {reply, {}, 0}));
     }
-    said.push_back(replyText(strings, CommandKind::Quit, CommandReply::Failed));
+    said.push_back(replyText(strings, CommandKind::Quit, {CommandReply::Failed, {}, 0}));
+    for (CommandKind kind : {CommandKind::Save, CommandKind::Quit}) {
+        said.push_back(replyText(strings, kind, {CommandReply::Failed, "/m/tacklet.dat", EISDIR}));
+    }
     said.push_back(noAnswerText(strings, strings.text(IDS_ANSWER_CONNECTION_CLOSED)));
     said.push_back(noDisplayText(strings));
     said.push_back(cannotConnectText(strings, ":5"));
@@ -444,6 +447,13 @@ TEST(CommandLine, SaysEverythingInTheLanguageOfTheInterface) {
     EXPECT_EQ(english[10],
               "tacklet: --new: the text counts 257 (a line break and a Japanese character count "
               "2); a memo holds at most 256\n");
+    // A save that failed, as a later start tells it.
+    EXPECT_EQ(english[16],
+              "tacklet: could not save /m/tacklet.dat: There is a folder where the file should "
+              "be\n");
+    EXPECT_EQ(english[17],
+              "tacklet: could not save /m/tacklet.dat: There is a folder where the file should "
+              "be; Tacklet keeps running\n");
     EXPECT_EQ(english.back(),
               "tacklet: cannot change /home/u/.config/autostart/tacklet.desktop: The disk is "
               "read-only\n");

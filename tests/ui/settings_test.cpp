@@ -114,6 +114,30 @@ TEST_F(Settings, OkAppliesTheWorkingCopiesAndEveryWayOfCancellingDoesNot) {
     }
 }
 
+TEST_F(Settings, AnOptionOutsideZeroAndOneStaysUntilItsBoxIsClicked) {
+    struct Case {
+        const char* name;
+        bool click;
+        int expected;
+    } cases[] = {{"OK alone", false, 5}, {"a click, then OK", true, 1}};
+    for (const auto& c : cases) {
+        state.DestroyCheck = 5;
+        state.AdjustAfterFont = 5;
+        settings([&](SettingsDialog* d) {
+            // Only 1 ticks a box.
+            EXPECT_FALSE(isChecked(d, IDC_SET_CONFIRM_DELETE)) << c.name;
+            EXPECT_FALSE(isChecked(d, IDC_SET_ADJUST_AFTER_FONT)) << c.name;
+            if (c.click) {
+                press(d, IDC_SET_CONFIRM_DELETE);
+                press(d, IDC_SET_ADJUST_AFTER_FONT);
+            }
+            press(d, IDC_SET_OK);
+        });
+        EXPECT_EQ(state.DestroyCheck, c.expected) << c.name;
+        EXPECT_EQ(state.AdjustAfterFont, c.expected) << c.name;
+    }
+}
+
 TEST_F(Settings, TheButtonsAndBoxesTrackTheWorkingCopies) {
     state.AlignPos = 1015;
     state.DestroyCheck = 0;

@@ -120,7 +120,8 @@ TEST_F(Spine, AFailedSaveKeepsTheDataFileAndTellsTheUser) {
     MessageBoxAnswer answer(QMessageBox::Ok);
     window->session().save(SaveTrigger::Command);
     window->session().waitForSaves();
-    EXPECT_TRUE(answer.seen());
+    // Shown without a loop of its own: answered from the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.seen(); }, 10000));
     EXPECT_TRUE(answer.text().contains(path("tacklet.dat"))) << answer.text().toStdString();
     EXPECT_EQ(readFile(path("tacklet.dat/inside")), "kept");
     EXPECT_EQ(readFile(path("tacklet.dbk")), "backup");
@@ -383,12 +384,15 @@ TEST_F(Spine, AutomaticSavesThatFailTellTheUserOnce) {
     QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
     int boxes = 0;
     for (int i = 0; i < 3; ++i) {
-        MessageBoxAnswer answer(QMessageBox::Ok);
         QSignalSpy finished(&window->session(), &Session::saveFinished);
         drag(memos()[0], {40, 30}, {3, 3});
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
         EXPECT_FALSE(finished[0][1].toBool());
-        boxes += answer.seen() ? 1 : 0;
+        // A box is open once the outcome is told.
+        for (QMessageBox* box : testing::openMessageBoxes()) {
+            ++boxes;
+            box->button(QMessageBox::Ok)->click();
+        }
     }
     EXPECT_EQ(boxes, 1);
     // Once saving works again, a new failure is told again.
@@ -401,7 +405,8 @@ TEST_F(Spine, AutomaticSavesThatFailTellTheUserOnce) {
     MessageBoxAnswer again(QMessageBox::Ok);
     window->session().save(SaveTrigger::Automatic);
     window->session().waitForSaves();
-    EXPECT_TRUE(again.seen());
+    // Shown without a loop of its own: answered from the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.seen(); }, 10000));
 }
 
 TEST_F(Spine, ADamagedDataFileShowsWhatCouldBeReadAndSaysWhereTheOriginalIs) {
@@ -429,7 +434,8 @@ TEST_F(Spine, ADataFileThatCannotBeReadIsNeverReplaced) {
     MessageBoxAnswer failed(QMessageBox::Ok);
     window->session().save(SaveTrigger::Command);
     window->session().waitForSaves();
-    EXPECT_TRUE(failed.seen());
+    // Shown without a loop of its own: answered from the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.seen(); }, 10000));
     EXPECT_EQ(readFile(path("tacklet.dat/inside")), "kept");
 }
 

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/app/main_window.h"
 
@@ -32,8 +33,9 @@ inline void writeFile(const QString& path, const std::string& bytes) {
     f.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-// A program whose memos live in `programDir` and whose other files live below `top`, with the
-// desktop icon instead of a tray icon.
+// A program in `programDir` whose user's files live below `top` (the memos in share/tacklet,
+// unless a data file is beside the program already), with the desktop icon instead of a tray
+// icon.
 inline MainWindowOptions optionsBelow(const QString& programDir, const QString& top) {
     MainWindowOptions options;
     options.programDir = programDir;
@@ -49,6 +51,17 @@ inline bool startAndWaitForMemos(MainWindow& window, int timeoutMs = 5000) {
     QObject::connect(&window.session(), &Session::memosLoaded, [&] { loaded = true; });
     window.start();
     return QTest::qWaitFor([&] { return loaded; }, timeoutMs);
+}
+
+// The message boxes open now.
+inline std::vector<QMessageBox*> openMessageBoxes() {
+    std::vector<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible()) {
+            boxes.push_back(box);
+        }
+    }
+    return boxes;
 }
 
 // Answers the next message box that opens, remembering what it said.

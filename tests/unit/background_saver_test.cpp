@@ -39,7 +39,7 @@ class Saver : public ::testing::Test {
     SettingsFile settings{dir + "tacklet.ini"};
 };
 
-TEST_F(Saver, TheNewestStateIsWhatEndsUpOnDisk) {
+TEST_F(Saver, TheNewestStateEndsUpOnDiskAndEverySaveAskedForIsAnswered) {
     BackgroundSaver saver(store, settings);
     std::atomic<int> calls = 0;
     std::atomic<int> last = 0;
@@ -52,8 +52,9 @@ TEST_F(Saver, TheNewestStateIsWhatEndsUpOnDisk) {
             if (v <= last)
                 ordered = false;
             last = v;
-            // Told when written: what is on disk is this very save.
-            onDisk += savedVersion() == v ? 1 : 0;
+            // Told when written: what is on disk is this save, or a newer one that replaced
+            // it while it waited.
+            onDisk += savedVersion() >= v ? 1 : 0;
             ++calls;
         });
     }
@@ -61,6 +62,7 @@ TEST_F(Saver, TheNewestStateIsWhatEndsUpOnDisk) {
     EXPECT_EQ(savedVersion(), 200);
     EXPECT_EQ(last, 200);
     EXPECT_TRUE(ordered);
+    EXPECT_EQ(calls, 200);
     EXPECT_EQ(onDisk, calls);
     Profile ini;
     ini.load(dir + "tacklet.ini");
@@ -86,13 +88,16 @@ TEST_F(Saver, WhatWaitsIsWrittenBeforeTheSaverGoes) {
     EXPECT_EQ(savedVersion(), 7);
 }
 
-TEST_F(Saver, FailuresReachTheCaller) {
+TEST_F(Saver, FailuresReachEveryCaller) {
     ASSERT_EQ(::mkdir((dir + kDataFileName).c_str(), 0755), 0);
     BackgroundSaver saver(store, settings);
-    std::atomic<bool> failed = false;
-    saver.saveLater(job(3), [&](const SaveOutcome& outcome) { failed = !outcome.memos.ok; });
+    std::atomic<int> failed = 0;
+    // The first may be written at once; the others wait, and the last replaces the rest.
+    for (int v = 1; v <= 3; ++v) {
+        saver.saveLater(job(v), [&](const SaveOutcome& outcome) { failed += !outcome.memos.ok; });
+    }
     saver.waitIdle();
-    EXPECT_TRUE(failed);
+    EXPECT_EQ(failed, 3);
     EXPECT_FALSE(saver.saveNow(job(4)).memos.ok);
 }
 

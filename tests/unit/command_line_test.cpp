@@ -2,6 +2,8 @@
 // the text of --new as the edit box would take it; the message that carries a command.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "core/memo/memo_text.h"
 #include "core/platform/memo_text_codec.h"
 #include "core/res/string_table.h"
+#include "core/store/safe_file.h"
 
 namespace tacklet {
 namespace {
@@ -394,18 +397,19 @@ TEST(CommandMessage, OnlyAWholeValidMessageIsACommand) {
         {"toggle", message(CommandKind::Toggle), MessageState::Complete},
         {"quit", message(CommandKind::Quit), MessageState::Complete},
         {"the protocol before UTF-8", "\x01\x04\x00\x00", MessageState::Malformed},
+        {"the protocol before the answer said why", "\x02\x04\x00\x00", MessageState::Malformed},
         {"garbage", "GET / HTTP/1.0\r\n\r\n", MessageState::Malformed},
-        {"command 0", std::string("\x02\x00\x00\x00", 4), MessageState::Malformed},
-        {"command 7", std::string("\x02\x07\x00\x00", 4), MessageState::Malformed},
+        {"command 0", std::string("\x03\x00\x00\x00", 4), MessageState::Malformed},
+        {"command 7", std::string("\x03\x07\x00\x00", 4), MessageState::Malformed},
         {"a text where none belongs", message(CommandKind::Save) + "x", MessageState::Malformed},
-        {"a length where none belongs", std::string("\x02\x05\x00\x01x", 5),
+        {"a length where none belongs", std::string("\x03\x05\x00\x01x", 5),
          MessageState::Malformed},
         {"a byte after the message", newMemo + "x", MessageState::Malformed},
-        {"a text too long", std::string("\x02\x01\x01\x01", 4) + std::string(257, 'a'),
+        {"a text too long", std::string("\x03\x01\x01\x01", 4) + std::string(257, 'a'),
          MessageState::Malformed},
-        {"the length of a text too long, before the text", std::string("\x02\x01\xff\xff", 4),
+        {"the length of a text too long, before the text", std::string("\x03\x01\xff\xff", 4),
          MessageState::Malformed},
-        {"more than a message holds", std::string(kCommandMessageMaxBytes + 1, '\x02'),
+        {"more than a message holds", std::string(kCommandMessageMaxBytes + 1, '\x03'),
          MessageState::Malformed},
         {"a text the file format cannot hold", message(CommandKind::New, "a\x01"),
          MessageState::Malformed},
@@ -434,14 +438,63 @@ TEST(CommandMessage, OnlyAWholeValidMessageIsACommand) {
 
 TEST(CommandLineText, EveryReplyButDoneIsSaid) {
     const StringTable strings;
-    EXPECT_EQ(replyText(strings, CommandKind::Toggle, CommandReply::Done), "");
+    EXPECT_EQ(replyText(strings, CommandKind::Toggle, {CommandReply::Done, {}, 0}), "");
     for (CommandReply reply : {CommandReply::Busy, CommandReply::Failed, CommandReply::Refused}) {
-        std::string said = replyText(strings, CommandKind::Save, reply);
+        std::string said = replyText(strings, CommandKind::Save, {reply, {}, 0});
         EXPECT_EQ(said.rfind("tacklet: ", 0), 0u);
         EXPECT_EQ(said.find('\n'), said.size() - 1);
     }
-    EXPECT_NE(replyText(strings, CommandKind::Quit, CommandReply::Failed).find("終了せずに"),
-              std::string::npos);
+    EXPECT_NE(
+        replyText(strings, CommandKind::Quit, {CommandReply::Failed, {}, 0}).find("終了せずに"),
+        std::string::npos);
+}
+
+TEST(CommandLineText, AFailedSaveSaysWhichFileAndWhy) {
+    const StringTable strings;
+    struct Case {
+        CommandKind kind;
+        CommandAnswer answer;
+        const char* said;
+    } cases[] = {
+        {CommandKind::Save,
+         {CommandReply::Failed, "/home/u/.local/share/tacklet/tacklet.dat", EACCES},
+         "tacklet: /home/u/.local/share/tacklet/tacklet.dat を保存できませんでした: "
+         "アクセスする権限がありません\n"},
+        {CommandKind::Quit,
+         {CommandReply::Failed, "/m/tacklet.dat", ENOSPC},
+         "tacklet: /m/tacklet.dat を保存できなかったので、Tacklet は終了せずに動いています: "
+         "ディスクに空きがありません\n"},
+        {CommandKind::Save,
+         {CommandReply::Failed, "/m/tacklet.dat", kNotARegularFile},
+         "tacklet: /m/tacklet.dat を保存できませんでした: "
+         "通常のファイルではありません (FIFO、デバイスまたはソケットです)\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(replyText(strings, c.kind, c.answer), c.said);
+    }
+}
+
+TEST(CommandAnswer, WhatComesBackIsWholeOrRefused) {
+    const CommandAnswer failed{CommandReply::Failed, "/x/tacklet.dat", EROFS};
+    const CommandAnswer ownCode{CommandReply::Failed, "/x/tacklet.dat", -1};
+    for (const CommandAnswer& a : {CommandAnswer{CommandReply::Done, {}, 0},
+                                   CommandAnswer{CommandReply::Busy, {}, 0}, failed, ownCode}) {
+        const std::string bytes = encodeAnswer(a);
+        CommandAnswer decoded;
+        EXPECT_EQ(decodeAnswer(bytes, decoded), MessageState::Complete);
+        EXPECT_EQ(decoded, a);
+        // Every shorter part of it is still to come.
+        for (std::size_t n = 0; n < bytes.size(); ++n) {
+            EXPECT_EQ(decodeAnswer(bytes.substr(0, n), decoded), MessageState::Incomplete) << n;
+        }
+    }
+    EXPECT_EQ(encodeAnswer({CommandReply::Done, {}, 0}), std::string("\0\0\0", 3));
+    CommandAnswer decoded;
+    for (const std::string& bad :
+         {std::string("\x09\0\0", 3), encodeAnswer(failed) + "x", std::string("\x02\0\x01\0", 4),
+          std::string("\x02\x20\x00", 3)}) {
+        EXPECT_EQ(decodeAnswer(bad, decoded), MessageState::Malformed);
+    }
 }
 
 }  // namespace

@@ -444,7 +444,8 @@ TEST(FileModes, DirectoriesTheProgramMakesAreTheUsersAlone) {
         Scratch top("/tmp");
         ASSERT_TRUE(top.made());
         UmaskScope umask(mask);
-        std::string data = chooseDataDirectory("/nonexistent-tacklet-dir/", top.path() + "share");
+        std::string data =
+            chooseDataDirectory("/nonexistent-tacklet-dir/", top.path() + "share", ::getuid());
         EXPECT_EQ(modeOf(top.path() + "share"), 0700);
         EXPECT_EQ(modeOf(data), 0700);
         Profile profile;

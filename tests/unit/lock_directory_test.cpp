@@ -1,15 +1,18 @@
-// Where the single-instance lock goes, with the directories set up as another user on the same
-// machine could set them up: nobody else may take the lock first.
+// Where the single-instance lock goes, and the lock itself: one place per set of memos whatever
+// the environment, a place nobody else can write to, and a lock file for the user alone that a
+// crash never leaves held.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "core/app/instance_lock.h"
 #include "core/app/lock_directory.h"
 #include "core/res/string_table.h"
 
@@ -46,85 +49,144 @@ mode_t modeOf(const std::string& path) {
     return st.st_mode & 07777;
 }
 
-TEST(LockDirectory, OnlyADirectoryOfTheUsersOwnIsTaken) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "setting up another user's directories needs root";
-    }
-    enum Expect { Runtime, Cache, Data, None };
+TEST(LockPlace, TheSystemsRuntimeDirectoryOfTheUserElseTheDataDirectory) {
+    const bool root = ::geteuid() == 0;
+    enum Expect { Runtime, Data, None };
     struct Case {
         const char* name;
         std::function<void(const TempTree&)> setUp;
-        bool runtimeSet;
         Expect expect;
+        const char* why = "";  // None: the words of the reason for the data directory
+        bool needsRoot = false;
     } cases[] = {
-        {"the runtime directory", [](const TempTree& t) { t.dir("run", 0700); }, true, Runtime},
-        {"no runtime directory", [](const TempTree&) {}, false, Cache},
-        {"a runtime directory open to all", [](const TempTree& t) { t.dir("run", 01777); }, true,
-         Cache},
+        {"the runtime directory",
+         [](const TempTree& t) {
+             t.dir("run/" + std::to_string(::getuid()), 0700);
+             t.dir("data", 0700);
+         },
+         Runtime},
+        {"no runtime directory", [](const TempTree& t) { t.dir("data", 0700); }, Data},
+        {"a data directory others may read", [](const TempTree& t) { t.dir("data", 0755); }, Data},
+        {"a runtime directory open to others",
+         [](const TempTree& t) {
+             t.dir("run/" + std::to_string(::getuid()), 0755);
+             t.dir("data", 0700);
+         },
+         Data},
         {"a runtime directory of another user",
-         [](const TempTree& t) { t.dir("run", 0700, kOtherUser); }, true, Cache},
-        {"a runtime directory that is missing", [](const TempTree&) {}, true, Cache},
-        {"the cache place taken by another user",
-         [](const TempTree& t) { t.dir("cache/tacklet", 0777, kOtherUser); }, false, Data},
-        {"the cache place a link to another user's directory",
          [](const TempTree& t) {
-             t.dir("cache", 0700);
-             std::filesystem::create_directory_symlink(t.dir("theirs", 0700, kOtherUser),
-                                                       t.path("cache/tacklet"));
+             t.dir("run/" + std::to_string(::getuid()), 0700, kOtherUser);
+             t.dir("data", 0700);
          },
-         false, Data},
-        {"the cache place a file",
-         [](const TempTree& t) {
-             t.dir("cache", 0700);
-             ::close(::creat(t.path("cache/tacklet").c_str(), 0600));
-         },
-         false, Data},
-        {"both places taken by another user",
-         [](const TempTree& t) {
-             t.dir("cache/tacklet", 0777, kOtherUser);
-             t.dir("data/tacklet", 0777, kOtherUser);
-         },
-         false, None},
+         Data, "", true},
+        {"a data directory others may write to", [](const TempTree& t) { t.dir("data", 0777); },
+         None, "ほかのユーザーも書き込めます"},
+        {"a data directory of another user",
+         [](const TempTree& t) { t.dir("data", 0700, kOtherUser); }, None,
+         "ほかのユーザーのフォルダーです", true},
+        {"no data directory either", [](const TempTree&) {}, None,
+         "ファイルかフォルダーが見つかりません"},
     };
     for (const auto& c : cases) {
+        if (c.needsRoot && !root) {
+            continue;
+        }
         TempTree t;
         c.setUp(t);
-        LockDirectory chosen =
-            chooseLockDirectory(c.runtimeSet ? t.path("run") : "", t.path("cache"), t.path("data"),
-                                ::getuid(), StringTable());
+        LockPlace place = chooseLockPlace(t.path("data"), ::getuid(), StringTable(), t.path("run"));
         switch (c.expect) {
-            case Runtime:
-                EXPECT_EQ(chosen.path, t.path("run")) << c.name;
+            case Runtime: {
+                const std::string run = t.path("run/" + std::to_string(::getuid())) + "/";
+                EXPECT_EQ(place.lockPath.rfind(run + "tacklet-", 0), 0u) << c.name;
+                EXPECT_EQ(place.lockPath.substr(place.lockPath.size() - 5), ".lock") << c.name;
+                EXPECT_EQ(place.socketPath,
+                          place.lockPath.substr(0, place.lockPath.size() - 5) + ".socket")
+                    << c.name;
                 break;
-            case Cache:
-                EXPECT_EQ(chosen.path, t.path("cache/tacklet")) << c.name;
-                EXPECT_EQ(modeOf(chosen.path), 0700u) << c.name;
-                break;
+            }
             case Data:
-                EXPECT_EQ(chosen.path, t.path("data/tacklet")) << c.name;
-                EXPECT_EQ(modeOf(chosen.path), 0700u) << c.name;
+                EXPECT_EQ(place.lockPath, t.path("data/tacklet.lock")) << c.name;
+                EXPECT_EQ(place.socketPath, t.path("data/tacklet.socket")) << c.name;
                 break;
             case None:
-                EXPECT_EQ(chosen.path, "") << c.name;
-                EXPECT_NE(chosen.problem.find("ほかのユーザー"), std::string::npos)
-                    << c.name << ": " << chosen.problem;
+                EXPECT_EQ(place.lockPath, "") << c.name;
+                // In the table's words, for each place tried.
+                EXPECT_NE(place.problem.find(t.path("data") + ": " + c.why), std::string::npos)
+                    << c.name << ": " << place.problem;
                 break;
         }
     }
 }
 
-TEST(LockDirectory, AnOwnDirectoryOpenToOthersIsClosedFirst) {
+TEST(LockPlace, EachSetOfMemosHasItsOwnNameHoweverItIsReached) {
     TempTree t;
-    std::string dir = t.dir("cache/tacklet", 0755);
-    LockDirectory chosen = chooseLockDirectory("", t.path("cache"), "", ::getuid(), StringTable());
-    EXPECT_EQ(chosen.path, dir);
-    EXPECT_EQ(modeOf(dir), 0700u);
+    t.dir("run/" + std::to_string(::getuid()), 0700);
+    t.dir("a", 0700);
+    t.dir("b", 0700);
+    std::filesystem::create_directory_symlink(t.path("a"), t.path("link-to-a"));
+    auto lock = [&](const std::string& data) {
+        return chooseLockPlace(data, ::getuid(), StringTable(), t.path("run")).lockPath;
+    };
+    EXPECT_EQ(lock(t.path("a")), lock(t.path("a") + "/"));
+    EXPECT_EQ(lock(t.path("a")), lock(t.path("link-to-a")));
+    EXPECT_NE(lock(t.path("a")), lock(t.path("b")));
 }
 
-TEST(LockDirectory, NothingSetIsSaid) {
-    LockDirectory chosen = chooseLockDirectory("", "", "", ::getuid(), StringTable());
-    EXPECT_EQ(chosen.path, "");
-    EXPECT_FALSE(chosen.problem.empty());
+TEST(InstanceLock, OneHolderAtATimeAndTheFileIsTheUsersAlone) {
+    for (mode_t mask : {mode_t{0}, mode_t{022}}) {
+        SCOPED_TRACE(mask);
+        TempTree t;
+        t.dir("d", 0700);
+        const mode_t before = ::umask(mask);
+        InstanceLock first(t.path("d/tacklet.lock"));
+        EXPECT_EQ(first.acquire(StringTable()), InstanceLock::Outcome::Acquired);
+        ::umask(before);
+        EXPECT_EQ(modeOf(first.path()), 0600u);
+        InstanceLock second(first.path());
+        EXPECT_EQ(second.acquire(StringTable()), InstanceLock::Outcome::HeldElsewhere);
+        first.release();
+        EXPECT_FALSE(std::filesystem::exists(first.path()));
+        EXPECT_EQ(second.acquire(StringTable()), InstanceLock::Outcome::Acquired);
+    }
+}
+
+TEST(InstanceLock, ACopyThatCrashedLeavesTheLockFree) {
+    TempTree t;
+    t.dir("d", 0700);
+    const std::string path = t.path("d/tacklet.lock");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        InstanceLock held(path);
+        // Ends without giving the lock up, as a crash does.
+        ::_exit(held.acquire(StringTable()) == InstanceLock::Outcome::Acquired ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(std::filesystem::exists(path)) << "the crashed copy left its file";
+    InstanceLock next(path);
+    EXPECT_EQ(next.acquire(StringTable()), InstanceLock::Outcome::Acquired);
+}
+
+TEST(InstanceLock, AFileLeftOpenToOthersIsClosedAndALinkIsRefused) {
+    TempTree t;
+    t.dir("d", 0700);
+    const std::string path = t.path("d/tacklet.lock");
+    ::close(::open(path.c_str(), O_CREAT | O_WRONLY, 0666));
+    ::chmod(path.c_str(), 0666);
+    {
+        InstanceLock lock(path);
+        EXPECT_EQ(lock.acquire(StringTable()), InstanceLock::Outcome::Acquired);
+        EXPECT_EQ(modeOf(path), 0600u);
+    }
+    const std::string target = t.path("d/elsewhere");
+    ::close(::open(target.c_str(), O_CREAT | O_WRONLY, 0644));
+    std::filesystem::create_symlink(target, path);
+    InstanceLock lock(path);
+    EXPECT_EQ(lock.acquire(StringTable()), InstanceLock::Outcome::Failed);
+    EXPECT_NE(lock.problem().find(path), std::string::npos) << lock.problem();
+    EXPECT_EQ(modeOf(target), 0644u);
 }
 
 }  // namespace

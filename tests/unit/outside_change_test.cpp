@@ -59,6 +59,38 @@ TEST(ReloadPlan, TheSameMemosWhateverTheirOrder) {
     EXPECT_FALSE(sameMemos({kA}, {{10, 10, 100, 41, "1a"}}));
 }
 
+TEST(ReloadPlan, AnotherVersionTakesThePlaceOfOursOnlyWhereItHoldsEveryChangeOfOurs) {
+    const MemoRecord aMoved{50, 60, 100, 40, "1a"};
+    const MemoRecord bEdited{200, 10, 100, 40, "2b edited"};
+    const MemoRecord d{600, 10, 100, 40, "4d"};
+    struct Case {
+        const char* name;
+        std::vector<MemoRecord> base, ours, incoming;
+        bool holds;
+    } cases[] = {
+        {"nothing changed here: theirs, whatever it holds", {kA, kB, kC}, {kC, kB, kA}, {d}, true},
+        {"their changes beside none of ours", {kA, kB}, {kA, kB}, {aMoved, kB, d}, true},
+        {"a move of ours that they have", {kA, kB}, {aMoved, kB}, {aMoved, kB, d}, true},
+        {"a move of ours that they lack", {kA, kB}, {aMoved, kB}, {kA, kB, d}, false},
+        {"a move of ours that they moved on",
+         {kA, kB},
+         {aMoved, kB},
+         {{70, 70, 100, 40, "1a"}},
+         false},
+        {"an edit of ours that they lack", {kA, kB}, {kA, bEdited}, {kA, kB}, false},
+        {"a memo we made that they lack", {kA}, {kA, d}, {kA}, false},
+        {"a memo we made that they have", {kA}, {kA, d}, {d, kA}, true},
+        {"a memo we removed that they still have", {kA, kB}, {kA}, {kA, kB}, false},
+        {"a memo we removed that they removed too", {kA, kB}, {kA}, {kA, d}, true},
+        {"one of two alike that we removed", {kA, kA}, {kA}, {kA}, true},
+        {"one of two alike that we removed, both still theirs", {kA, kA}, {kA}, {kA, kA}, false},
+        {"a second alike that we made", {kA}, {kA, kA}, {kA}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(holdsChangesSince(c.base, c.ours, c.incoming), c.holds) << c.name;
+    }
+}
+
 class Folder {
   public:
     Folder() {

@@ -200,15 +200,16 @@ TEST(Settings, AnyMissingFontKeyGivesTheWholeSystemFont) {
     EXPECT_EQ(s.MemoFont.lfCharSet, 255);
 }
 
-TEST(Settings, ValuesAreHeldToWhatTheProgramUses) {
+TEST(Settings, OptionsAreTakenAsReadAndFontNumbersHeldToWhatAFontCanBe) {
     struct Case {
         const char* text;
         int align, destroyCheck, adjust;
         std::int16_t height, weight;
     } cases[] = {
-        // -1 is absent; an option other than 0 or 1 is absent too; a mode stays as it is.
-        {"AlignPos=-1\nDestroyCheck=7\nAdjustAfterFont=x\n", 1013, 1, 0, -20, 700},
-        {"AlignPos=42\nDestroyCheck=-7\nAdjustAfterFont=99999\n", 42, 1, 1, -20, 700},
+        // -1 is absent; any other option and mode stays as it is.
+        {"AlignPos=-1\nDestroyCheck=5\nAdjustAfterFont=x\n", 1013, 5, 0, -20, 700},
+        {"AlignPos=42\nDestroyCheck=-7\nAdjustAfterFont=99999\n", 42, -7, 99999, -20, 700},
+        {"DestroyCheck=-1\nAdjustAfterFont=7\n", 1015, 1, 7, -20, 700},
         {"DestroyCheck=0\nAdjustAfterFont=0\n", 1015, 0, 0, -20, 700},
         // Font numbers are held to what a font can be, before they narrow to 16 bits.
         {"Height=-99999999999\n", 1015, 0, 0, -133, 700},
@@ -228,6 +229,17 @@ TEST(Settings, ValuesAreHeldToWhatTheProgramUses) {
         EXPECT_EQ(s.MemoFont.lfHeight, c.height) << c.text;
         EXPECT_EQ(s.MemoFont.lfWeight, c.weight) << c.text;
     }
+}
+
+TEST(Settings, OptionsOutsideZeroAndOneAreWrittenBackAsRead) {
+    Profile p;
+    p.loadText("[Tacklet]\nDestroyCheck=5\nAdjustAfterFont=7\n");
+    TackletState s;
+    loadSettings(p, systemFont(), s);
+    storeSettings(s, p);
+    const std::string written = p.text();
+    EXPECT_NE(written.find("DestroyCheck=5\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("AdjustAfterFont=7\n"), std::string::npos) << written;
 }
 
 // What is read, written and read again is the same, for the settings and for every other

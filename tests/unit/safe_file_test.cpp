@@ -132,17 +132,6 @@ TEST(DataStore, UnreadableFileIsAFailureNotAnEmptySet) {
     EXPECT_TRUE(loaded.exists);
 }
 
-TEST(DataStore, DataLivesBesideTheProgramWhenItCanWriteThere) {
-    TempDir dir;
-    EXPECT_EQ(chooseDataDirectory(dir.path(), "/unused"), dir.path());
-    std::string noSlash = dir.path().substr(0, dir.path().size() - 1);
-    EXPECT_EQ(chooseDataDirectory(noSlash, "/unused"), dir.path());
-    std::string fallback = chooseDataDirectory("/nonexistent-tacklet-dir/", dir.file("share"));
-    EXPECT_EQ(fallback, dir.file("share/tacklet/"));
-    struct stat st {};
-    EXPECT_EQ(::stat(fallback.c_str(), &st), 0);
-}
-
 }  // namespace
 }  // namespace tacklet
 

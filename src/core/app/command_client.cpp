@@ -31,18 +31,10 @@ class Socket {
 };
 
 SendOutcome noAnswer(std::string problem) {
-    return {SendOutcome::Status::NoAnswer, CommandReply::Refused, std::move(problem)};
+    return {SendOutcome::Status::NoAnswer, {}, std::move(problem)};
 }
 
 }  // namespace
-
-std::string commandSocketPath(const std::string& directory) {
-    std::string path = directory;
-    if (path.empty() || path.back() != '/') {
-        path += '/';
-    }
-    return path + "tacklet.socket";
-}
 
 SendOutcome sendCommand(const std::string& socketPath, const std::string& message, uid_t uid,
                         std::chrono::milliseconds answerWithin, const StringTable& strings) {
@@ -68,7 +60,8 @@ SendOutcome sendCommand(const std::string& socketPath, const std::string& messag
     socklen_t length = sizeof peer;
     if (::getsockopt(connection.get(), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
         peer.uid != uid) {
-        return {SendOutcome::Status::NotOurs, CommandReply::Refused,
+        return {SendOutcome::Status::NotOurs,
+                {},
                 strings.format(IDS_SOCKET_OF_ANOTHER_USER, {socketPath})};
     }
     for (std::size_t sent = 0; sent < message.size();) {
@@ -83,6 +76,7 @@ SendOutcome sendCommand(const std::string& socketPath, const std::string& messag
         sent += static_cast<std::size_t>(n);
     }
     const auto deadline = std::chrono::steady_clock::now() + answerWithin;
+    std::string received;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -101,19 +95,33 @@ SendOutcome sendCommand(const std::string& socketPath, const std::string& messag
         if (ready == 0) {
             continue;
         }
-        unsigned char answer = 0;
-        ssize_t n = ::recv(connection.get(), &answer, 1, 0);
+        char buffer[512];
+        ssize_t n = ::recv(connection.get(), buffer, sizeof buffer, 0);
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n != 1) {
-            return noAnswer(n == 0 ? strings.text(IDS_ANSWER_CONNECTION_CLOSED)
-                                   : errorText(errno, strings));
+        if (n < 0) {
+            return noAnswer(errorText(errno, strings));
         }
-        if (answer > static_cast<unsigned char>(CommandReply::Refused)) {
-            return noAnswer(strings.text(IDS_ANSWER_UNKNOWN));
+        if (n == 0) {
+            // A program of an earlier version says its reply alone.
+            CommandAnswer answer;
+            if (received.size() == 1 &&
+                decodeAnswer(received + std::string(2, '\0'), answer) == MessageState::Complete) {
+                return {SendOutcome::Status::Answered, answer, {}};
+            }
+            return noAnswer(strings.text(IDS_ANSWER_CONNECTION_CLOSED));
         }
-        return {SendOutcome::Status::Answered, static_cast<CommandReply>(answer), {}};
+        received.append(buffer, static_cast<std::size_t>(n));
+        CommandAnswer answer;
+        switch (decodeAnswer(received, answer)) {
+            case MessageState::Incomplete:
+                continue;
+            case MessageState::Malformed:
+                return noAnswer(strings.text(IDS_ANSWER_UNKNOWN));
+            case MessageState::Complete:
+                return {SendOutcome::Status::Answered, answer, {}};
+        }
     }
 }
 

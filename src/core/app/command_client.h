@@ -14,23 +14,20 @@ namespace tacklet {
 
 class StringTable;
 
-// The socket beside the single-instance lock, in a directory only the user can enter.
-std::string commandSocketPath(const std::string& directory);
-
 struct SendOutcome {
     enum class Status {
-        Answered,   // `reply` holds the answer
+        Answered,   // `answer` holds the answer
         NoProgram,  // nobody listens there (yet, or any more)
         NotOurs,    // the socket is another user's: nothing was sent
         NoAnswer,   // sent, but no answer came; `problem` says why
     };
     Status status = Status::NoProgram;
-    CommandReply reply = CommandReply::Refused;
+    CommandAnswer answer;
     std::string problem;  // in the language of `strings`
 };
 
 // Connects, checks that the other end runs as `uid`, sends `message`, and waits at most
-// `answerWithin` for the one-byte answer.
+// `answerWithin` for the answer.
 SendOutcome sendCommand(const std::string& socketPath, const std::string& message, uid_t uid,
                         std::chrono::milliseconds answerWithin, const StringTable& strings);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/res/error_text.h"
 #include "core/res/string_table.h"
 
 namespace tacklet {
@@ -53,13 +54,19 @@ std::string notRunningText(const StringTable& strings) {
     return terminalLine(strings.text(IDS_NOT_RUNNING));
 }
 
-std::string replyText(const StringTable& strings, CommandKind kind, CommandReply reply) {
-    switch (reply) {
+std::string replyText(const StringTable& strings, CommandKind kind, const CommandAnswer& answer) {
+    switch (answer.reply) {
         case CommandReply::Done:
             return {};
         case CommandReply::Busy:
             return terminalLine(strings.text(IDS_REPLY_BUSY));
         case CommandReply::Failed:
+            if (!answer.path.empty()) {
+                return terminalLine(
+                    strings.format(kind == CommandKind::Quit ? IDS_REPLY_QUIT_SAVE_FAILED_AT
+                                                             : IDS_SAVE_FAILED_LINE,
+                                   {answer.path, errorText(answer.error, strings)}));
+            }
             return terminalLine(strings.text(kind == CommandKind::Quit ? IDS_REPLY_QUIT_SAVE_FAILED
                                                                        : IDS_REPLY_SAVE_FAILED));
         case CommandReply::Refused:

@@ -30,7 +30,8 @@ std::string memoTextError(const StringTable& strings, const MemoTextConversion& 
 
 // Second starts.
 std::string notRunningText(const StringTable& strings);
-std::string replyText(const StringTable& strings, CommandKind kind, CommandReply reply);
+// What the running program answered: nothing when it was done.
+std::string replyText(const StringTable& strings, CommandKind kind, const CommandAnswer& answer);
 std::string noAnswerText(const StringTable& strings, std::string_view problem);
 
 // No window system to show anything on.

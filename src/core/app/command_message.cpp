@@ -53,4 +53,48 @@ MessageState decodeCommand(std::string_view bytes, ProgramCommand& command) {
     return MessageState::Complete;
 }
 
+std::string encodeAnswer(const CommandAnswer& answer) {
+    std::string message;
+    message += static_cast<char>(answer.reply);
+    const bool detail = !answer.path.empty() || answer.error != 0;
+    const std::string path = answer.path.substr(0, kAnswerPathMaxBytes);
+    const std::size_t length = detail ? 2 + path.size() : 0;
+    message += static_cast<char>((length >> 8) & 0xFF);
+    message += static_cast<char>(length & 0xFF);
+    if (detail) {
+        const auto error = static_cast<std::uint16_t>(static_cast<std::int16_t>(answer.error));
+        message += static_cast<char>(error >> 8);
+        message += static_cast<char>(error & 0xFF);
+        message += path;
+    }
+    return message;
+}
+
+MessageState decodeAnswer(std::string_view bytes, CommandAnswer& answer) {
+    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+    if (!bytes.empty() && byte(0) > static_cast<std::uint8_t>(CommandReply::Refused)) {
+        return MessageState::Malformed;
+    }
+    if (bytes.size() < kAnswerHeaderBytes) {
+        return MessageState::Incomplete;
+    }
+    const std::size_t length = (std::size_t{byte(1)} << 8) | byte(2);
+    if (length == 1 || length > 2 + kAnswerPathMaxBytes) {
+        return MessageState::Malformed;
+    }
+    if (bytes.size() < kAnswerHeaderBytes + length) {
+        return MessageState::Incomplete;
+    }
+    if (bytes.size() > kAnswerHeaderBytes + length) {
+        return MessageState::Malformed;
+    }
+    answer = {static_cast<CommandReply>(byte(0)), {}, 0};
+    if (length > 0) {
+        answer.error =
+            static_cast<std::int16_t>(static_cast<std::uint16_t>((byte(3) << 8) | byte(4)));
+        answer.path = std::string(bytes.substr(kAnswerHeaderBytes + 2));
+    }
+    return MessageState::Complete;
+}
+
 }  // namespace tacklet

@@ -4,7 +4,13 @@
 //   byte 1      the command (CommandKind)
 //   bytes 2, 3  the length of the text, high byte first (only New has one)
 //   then        the text: a memo text in UTF-8 as memoTextFromUtf8 makes it
-// The answer is one byte, a CommandReply. Anything else is refused, and nothing is done.
+// Anything else is refused, and nothing is done. The answer:
+//   byte 0      the reply (CommandReply)
+//   bytes 1, 2  the length of what follows, high byte first
+//   then        for a save that failed: why (two bytes, signed, high byte first: an errno
+//               value or one of the program's own codes), then the file that could not be
+//               written
+// A program of an earlier version answers with the reply byte alone.
 #pragma once
 
 #include <cstddef>
@@ -43,8 +49,18 @@ enum class CommandReply : std::uint8_t {
     Refused = 3,  // the message was not a command
 };
 
-// 2: the text in UTF-8 (1 had it in code page 932).
-inline constexpr std::uint8_t kCommandProtocol = 2;
+// What a command did, or why it did not: the reply, and for a save that failed, which file and
+// why.
+struct CommandAnswer {
+    CommandReply reply = CommandReply::Refused;
+    std::string path;
+    int error = 0;
+    friend bool operator==(const CommandAnswer&, const CommandAnswer&) = default;
+};
+
+// 2: the text in UTF-8 (1 had it in code page 932). 3: the answer says why a save failed, and
+// no box says it (a program of 2 said "Tacklet says why"); an earlier program refuses a 3.
+inline constexpr std::uint8_t kCommandProtocol = 3;
 inline constexpr std::size_t kCommandHeaderBytes = 4;
 inline constexpr std::size_t kCommandMessageMaxBytes = kCommandHeaderBytes + kMemoTextMaxUtf8Bytes;
 
@@ -61,5 +77,13 @@ enum class MessageState {
 // message; too many bytes, an unknown protocol or command, a text where none belongs or a text
 // that could not be a memo's are Malformed.
 MessageState decodeCommand(std::string_view bytes, ProgramCommand& command);
+
+inline constexpr std::size_t kAnswerHeaderBytes = 3;
+inline constexpr std::size_t kAnswerPathMaxBytes = 4096;
+
+std::string encodeAnswer(const CommandAnswer& answer);
+// Complete only for exactly one whole answer; an unknown reply, a detail that is no error and
+// path, or too many bytes are Malformed.
+MessageState decodeAnswer(std::string_view bytes, CommandAnswer& answer);
 
 }  // namespace tacklet

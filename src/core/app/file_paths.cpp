@@ -1,5 +1,7 @@
 #include "core/app/file_paths.h"
 
+#include <unistd.h>
+
 #include "core/store/data_store.h"
 #include "core/store/settings.h"
 
@@ -32,7 +34,7 @@ FilePaths chooseFilePaths(const std::string& programDir, const std::string& data
                           const std::string& configHome) {
     FilePaths paths;
     paths.programDir = withSlash(programDir);
-    paths.dataDirectory = chooseDataDirectory(paths.programDir, dataHome);
+    paths.dataDirectory = chooseDataDirectory(paths.programDir, dataHome, ::getuid());
     paths.settingsPath = settingsPathIn(configHome);
     return paths;
 }

@@ -1,5 +1,6 @@
-// Where the program's files live: the memos beside the program when it may write there, else
-// in the user's data directory; the settings in the user's configuration directory.
+// Where the program's files live: the memos in the user's data directory, or beside the program
+// where a copy the user keeps there has them; the settings in the user's configuration
+// directory.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
-// Where the single-instance lock lives: a directory that only the user can write to, so that
-// nobody else can take the lock first and keep the program from starting.
+// Where the single-instance lock and the command socket live. One set of memos has one running
+// program, whatever the environment of each start: the place follows from the data directory
+// and the user alone, never from XDG_RUNTIME_DIR or any other variable, and it is a directory
+// that nobody else can write to, so that nobody else can take the lock first.
 #pragma once
 
 #include <sys/types.h>
@@ -10,17 +12,19 @@ namespace tacklet {
 
 class StringTable;
 
-struct LockDirectory {
-    std::string path;     // empty when no directory would do
+// Where the system makes each user's runtime directory, as <root>/<uid>.
+inline constexpr const char* kSystemRuntimeRoot = "/run/user";
+
+struct LockPlace {
+    std::string lockPath;  // empty when no place would do
+    std::string socketPath;
     std::string problem;  // then: why, for the user, in the language of `strings`
 };
 
-// The runtime directory when it is the user's own (owned by `uid`, no access for anyone else);
-// else "tacklet" below the cache home, else below the data home, made 0700 when missing and
-// taken only when it is a real directory of the user's, no access for others. Each of the three
-// may be empty (unset).
-LockDirectory chooseLockDirectory(const std::string& runtimeDir, const std::string& cacheHome,
-                                  const std::string& dataHome, uid_t uid,
-                                  const StringTable& strings);
+// The user's runtime directory as the system makes it (`runtimeRoot`/<uid>), when it is the
+// user's alone, with names of the data directory's own; else the data directory itself, when
+// it is the user's and nobody else may write to it.
+LockPlace chooseLockPlace(const std::string& dataDirectory, uid_t uid, const StringTable& strings,
+                          const std::string& runtimeRoot = kSystemRuntimeRoot);
 
 }  // namespace tacklet

@@ -15,6 +15,8 @@ SaveFailurePolicy saveFailurePolicy(SaveTrigger trigger, bool told, bool interac
             return {interactionAllowed ? FailureNotice::Ask : FailureNotice::Log, told};
         case SaveTrigger::Signal:
             return {FailureNotice::Log, told};
+        case SaveTrigger::CommandLine:
+            return {FailureNotice::Answer, told};
     }
     return {FailureNotice::Log, told};
 }

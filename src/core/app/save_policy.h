@@ -4,13 +4,15 @@
 
 namespace tacklet {
 
-enum class SaveTrigger { Command, Close, Signal, Session, Automatic };
+// Command: the icon's Save; CommandLine: a later start's --save or --quit.
+enum class SaveTrigger { Command, Close, Signal, Session, Automatic, CommandLine };
 
 enum class FailureNotice {
-    Quiet,  // said already: nothing again until a save succeeds
-    Warn,   // a message box
-    Ask,    // a message box that lets the user keep the program running
-    Log,    // a line on standard error: nobody is there to answer
+    Quiet,   // said already: nothing again until a save succeeds
+    Warn,    // a message box
+    Ask,     // a message box that lets the user keep the program running
+    Log,     // a line on standard error: nobody is there to answer
+    Answer,  // the answer to the later start that asked, which says it where it was started
 };
 
 struct SaveFailurePolicy {

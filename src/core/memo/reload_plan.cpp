@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <string>
 #include <tuple>
 
 namespace tacklet {
@@ -69,6 +71,46 @@ bool sameMemos(std::vector<MemoRecord> a, std::vector<MemoRecord> b) {
     std::sort(a.begin(), a.end(), less);
     std::sort(b.begin(), b.end(), less);
     return a == b;
+}
+
+namespace {
+
+using Counts =
+    std::map<std::tuple<std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::string>, int>;
+
+Counts counted(const std::vector<MemoRecord>& records) {
+    Counts counts;
+    for (const MemoRecord& r : records) {
+        ++counts[ordered(r)];
+    }
+    return counts;
+}
+
+int countOf(const Counts& counts, const Counts::key_type& key) {
+    auto found = counts.find(key);
+    return found == counts.end() ? 0 : found->second;
+}
+
+}  // namespace
+
+bool holdsChangesSince(const std::vector<MemoRecord>& base, const std::vector<MemoRecord>& ours,
+                       const std::vector<MemoRecord>& incoming) {
+    const Counts was = counted(base);
+    const Counts now = counted(ours);
+    const Counts theirs = counted(incoming);
+    for (const auto& [record, count] : now) {
+        // Made or changed since: as many of it as there are now.
+        if (count > countOf(was, record) && countOf(theirs, record) < count) {
+            return false;
+        }
+    }
+    for (const auto& [record, count] : was) {
+        // Removed or changed since: no more of it than there are now.
+        if (countOf(now, record) < count && countOf(theirs, record) > countOf(now, record)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace tacklet

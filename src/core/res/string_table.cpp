@@ -249,6 +249,11 @@ std::string_view loadString(int id) {
             return QT_TRANSLATE_NOOP("StringTable",
                                      "メモを保存できなかったので、Tacklet は終了せずに動いて"
                                      "います。理由は Tacklet が表示します");
+        case IDS_REPLY_QUIT_SAVE_FAILED_AT:
+            //: The answer to --quit. %1: the file, %2: the reason.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "%1 を保存できなかったので、Tacklet は終了せずに動いて"
+                                     "います: %2");
         case IDS_REPLY_REFUSED:
             return QT_TRANSLATE_NOOP("StringTable",
                                      "動いている Tacklet がコマンドを受け付けませんでした");
@@ -320,9 +325,6 @@ std::string_view loadString(int id) {
             //: %1: the lock file and what went wrong.
             return QT_TRANSLATE_NOOP("StringTable",
                                      "二重起動を防ぐためのロックファイルを作れません: %1");
-        case IDS_LOCK_CANNOT_BE_MADE:
-            //: What went wrong with the lock file.
-            return QT_TRANSLATE_NOOP("StringTable", "作れません");
         case IDS_LOCK_NOT_A_DIRECTORY:
             //: What is wrong with a directory for the lock.
             return QT_TRANSLATE_NOOP("StringTable", "フォルダーではありません");
@@ -332,15 +334,19 @@ std::string_view loadString(int id) {
         case IDS_LOCK_OPEN_TO_OTHERS:
             //: What is wrong with a directory for the lock.
             return QT_TRANSLATE_NOOP("StringTable", "ほかのユーザーも書き込めます");
-        case IDS_LOCK_NOWHERE:
-            return QT_TRANSLATE_NOOP("StringTable",
-                                     "ランタイム、キャッシュ、データのどのフォルダーもありません");
+        case IDS_LOCK_NOT_USERS_FILE:
+            //: What is wrong with the lock file: another user's, or no regular file.
+            return QT_TRANSLATE_NOOP("StringTable", "ユーザー自身の通常のファイルではありません");
+        case IDS_LOCK_KEEPS_BEING_REPLACED:
+            //: What went wrong with the lock file: another program kept replacing it.
+            return QT_TRANSLATE_NOOP("StringTable", "何度開いても別のファイルに置き換えられます");
         case IDS_NO_COMMAND_SOCKET:
             //: %1: the socket and what went wrong.
             return QT_TRANSLATE_NOOP("StringTable",
                                      "後から起動した tacklet のコマンドを受け付けられません: %1");
         case IDS_SAVE_FAILED_LINE:
-            //: %1: the file, %2: the reason.
+            //: On the terminal, from the program itself or as the answer to --save. %1: the
+            //: file, %2: the reason.
             return QT_TRANSLATE_NOOP("StringTable", "%1 を保存できませんでした: %2");
         case IDS_OTHER_VERSION_KEPT_LINE:
             //: %1: the data file, %2: where the other version was kept.
@@ -365,6 +371,15 @@ std::string_view loadString(int id) {
             return QT_TRANSLATE_NOOP("StringTable",
                                      "%1 は通常のファイルではないので、そのままにします。"
                                      "設定は %2 に保存します");
+        case IDS_MEMOS_TAKEN_OVER:
+            //: The memos an earlier version kept beside the program in a folder of the system's.
+            //: %1: that data file, %2: the folder they are kept in now.
+            return QT_TRANSLATE_NOOP("StringTable", "%1 のメモは、これからは %2 に置きます");
+        case IDS_MEMOS_NOT_TAKEN_OVER:
+            //: %1: the data file beside the program, %2: the file that could not be read or
+            //: written, %3: the reason.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "%1 のメモを移せなかったので、そのままにします (%2: %3)");
         case IDS_TRAY_TIP:
             //: The tray icon's tooltip.
             return QT_TRANSLATE_NOOP("StringTable",

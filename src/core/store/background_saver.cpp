@@ -21,7 +21,11 @@ BackgroundSaver::~BackgroundSaver() {
 void BackgroundSaver::saveLater(SaveJob job, Done done) {
     {
         std::lock_guard lock(mutex_);
-        pending_.emplace(std::move(job), std::move(done));
+        if (!pending_) {
+            pending_.emplace();
+        }
+        pending_->job = std::move(job);
+        pending_->done.push_back(std::move(done));
         // The thread starts with the first save, so a program that never saves has none.
         if (!thread_.joinable()) {
             thread_ = std::thread([this] { run(); });
@@ -59,6 +63,10 @@ bool BackgroundSaver::idle() {
 
 SaveOutcome BackgroundSaver::write(const SaveJob& job) {
     SaveOutcome outcome;
+    {
+        std::lock_guard lock(mutex_);
+        outcome.write = ++writes_;
+    }
     outcome.memos = store_.save(job.records);
     outcome.settings = settings_.save(job.state);
     return outcome;
@@ -71,16 +79,18 @@ void BackgroundSaver::run() {
         if (!pending_) {
             return;  // stopping, and everything asked for is written
         }
-        auto [job, done] = std::move(*pending_);
+        Pending taken = std::move(*pending_);
         pending_.reset();
         busy_ = true;
         lock.unlock();
-        SaveOutcome outcome = write(job);
-        if (done) {
-            done(outcome);
+        SaveOutcome outcome = write(taken.job);
+        for (const Done& done : taken.done) {
+            if (done) {
+                done(outcome);
+            }
         }
         lock.lock();
-        spare_ = std::move(job.records);
+        spare_ = std::move(taken.job.records);
         busy_ = false;
         idle_.notify_all();
         wake_.notify_all();

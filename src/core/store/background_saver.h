@@ -1,10 +1,12 @@
 // Saving off the interface thread: the memos and settings are copied on the interface thread,
 // then formatted, written and flushed to disk on a thread of their own, so a slow disk never
 // holds up the interface. Saves wait their turn; a save that is still waiting is replaced by
-// a newer one, as only the newest state matters.
+// a newer one, as only the newest state matters, and whoever asked for the one replaced is told
+// the outcome of the newer one, which holds its state.
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -25,6 +27,8 @@ struct SaveJob {
 struct SaveOutcome {
     FileResult memos;
     FileResult settings;
+    // Which write of the saver's this was: saves that waited together share one.
+    std::uint64_t write = 0;
 };
 
 class BackgroundSaver {
@@ -37,7 +41,8 @@ class BackgroundSaver {
     BackgroundSaver(const BackgroundSaver&) = delete;
     BackgroundSaver& operator=(const BackgroundSaver&) = delete;
 
-    // `done` runs on the saving thread once the job is written.
+    // `done` runs on the saving thread once the job, or a newer one that replaced it while it
+    // waited, is written: every save asked for is answered, in the order asked.
     void saveLater(SaveJob job, Done done);
 
     // Lets every save already asked for finish, then saves this one on the calling thread.
@@ -61,10 +66,15 @@ class BackgroundSaver {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::optional<std::pair<SaveJob, Done>> pending_;
+    struct Pending {
+        SaveJob job;
+        std::vector<Done> done;
+    };
+    std::optional<Pending> pending_;
     std::vector<MemoRecord> spare_;
     bool busy_ = false;
     bool stopping_ = false;
+    std::uint64_t writes_ = 0;
     std::thread thread_;
 };
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdlib>
 
+#include <string_view>
 #include <utility>
 
 namespace tacklet {
@@ -20,14 +22,79 @@ std::string withSlash(std::string dir) {
 
 }  // namespace
 
-std::string chooseDataDirectory(const std::string& programDir, const std::string& dataHome) {
+bool isSystemDirectory(const std::string& directory, uid_t uid) {
+    std::string real;
+    if (char* r = ::realpath(directory.c_str(), nullptr)) {
+        real = r;
+        std::free(r);
+    }
+    struct stat st {};
+    if (real.empty() || ::stat(real.c_str(), &st) != 0 || st.st_uid != uid) {
+        return true;
+    }
+    // Where packages and administrators put programs: root owns these too.
+    static constexpr std::string_view kSystem[] = {"/bin",   "/boot",   "/etc", "/lib",  "/lib32",
+                                                   "/lib64", "/libx32", "/opt", "/sbin", "/snap",
+                                                   "/srv",   "/usr",    "/var"};
+    if (real == "/") {
+        return true;
+    }
+    for (std::string_view top : kSystem) {
+        if (real.compare(0, top.size(), top) == 0 &&
+            (real.size() == top.size() || real[top.size()] == '/')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string chooseDataDirectory(const std::string& programDir, const std::string& dataHome,
+                                uid_t uid) {
     std::string own = withSlash(programDir);
-    if (::access(own.c_str(), W_OK) == 0) {
+    struct stat st {};
+    // Any kind of file counts, a link to nothing too: it is the user's, and never replaced.
+    if (::lstat((own + kDataFileName).c_str(), &st) == 0 && !isSystemDirectory(own, uid)) {
         return own;
     }
     std::string perUser = withSlash(dataHome) + "tacklet/";
     makeDirectories(perUser);
     return perUser;
+}
+
+std::string dataFileLeftBehind(const std::string& programDir, const std::string& dataDirectory,
+                               uid_t uid) {
+    const std::string own = withSlash(programDir);
+    if (withSlash(dataDirectory) == own || !isSystemDirectory(own, uid)) {
+        return {};
+    }
+    const std::string left = own + kDataFileName;
+    struct stat st {};
+    if (::lstat(left.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != uid ||
+        ::lstat((withSlash(dataDirectory) + kDataFileName).c_str(), &st) == 0 || errno != ENOENT) {
+        return {};
+    }
+    return left;
+}
+
+FileResult takeOverDataFile(const std::string& from, const std::string& dataDirectory) {
+    const std::string fromDir = from.substr(0, from.rfind('/') + 1);
+    for (const char* name : {kBackupFileName, kDataFileName}) {
+        const std::string old = fromDir + name;
+        std::string bytes;
+        FileResult read = readWholeFile(old, bytes);
+        if (!read.ok) {
+            if (read.error == ENOENT && name == kBackupFileName) {
+                continue;
+            }
+            return read;
+        }
+        if (FileResult written = writeFileSafely({withSlash(dataDirectory), name, ""}, bytes);
+            !written.ok) {
+            return written;
+        }
+        ::unlink(old.c_str());
+    }
+    return FileResult::success();
 }
 
 DataStore::DataStore(std::string directory) : directory_(withSlash(std::move(directory))) {}

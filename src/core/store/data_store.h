@@ -1,6 +1,8 @@
 // Where the memos live between runs: "tacklet.dat" and its backup "tacklet.dbk".
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <ctime>
 #include <mutex>
@@ -18,9 +20,25 @@ inline constexpr const char* kBackupFileName = "tacklet.dbk";
 // The last code page 932 file, kept when the memos go over to UTF-8.
 inline constexpr const char* kClassicCopyName = "tacklet.dat.cp932";
 
-// The program's own directory when it can write there, else the per-user data directory
-// (`dataHome` + "tacklet/"), created when missing. Both end with '/'.
-std::string chooseDataDirectory(const std::string& programDir, const std::string& dataHome);
+// The program's own directory where a data file is there already (a copy the user keeps with
+// the program) and the directory is the user's own, not the system's; else the per-user data
+// directory (`dataHome` + "tacklet/"), made when missing. No data file is ever made beside the
+// program. Both end with '/'.
+std::string chooseDataDirectory(const std::string& programDir, const std::string& dataHome,
+                                uid_t uid);
+
+// Whether `directory` is another user's, or the system's (below /usr, /opt, /etc, ...): a
+// place where the memos are never kept, whoever may write there.
+bool isSystemDirectory(const std::string& directory, uid_t uid);
+
+// A data file of the user's that an earlier version left beside the program in a system
+// directory, while `dataDirectory` holds none yet: the memos to take over. Empty when none.
+std::string dataFileLeftBehind(const std::string& programDir, const std::string& dataDirectory,
+                               uid_t uid);
+
+// Moves the data file `from` (and its backup beside it) into `dataDirectory`: each is written
+// there and flushed before the old one is removed.
+FileResult takeOverDataFile(const std::string& from, const std::string& dataDirectory);
 
 // The name under which a damaged data file is kept: "tacklet.dat.damaged-YYYYMMDD-HHMMSS" in
 // local time.

@@ -48,12 +48,14 @@ void loadSettings(const Profile& profile, const std::function<LogFont()>& system
 
     const int align = readInt(profile, "AlignPos");
     state.AlignPos = align == -1 ? kAlignLeftTop : align;
-    auto onOff = [&](const char* key) {
+    // Taken as they are: only 1 switches an option on, and any other value is written back
+    // as it was read until the user changes it.
+    auto option = [&](const char* key) {
         int value = readInt(profile, key);
-        return value == 0 || value == 1 ? value : 1;
+        return value == -1 ? 1 : value;
     };
-    state.DestroyCheck = onOff("DestroyCheck");
-    state.AdjustAfterFont = onOff("AdjustAfterFont");
+    state.DestroyCheck = option("DestroyCheck");
+    state.AdjustAfterFont = option("AdjustAfterFont");
 }
 
 void storeSettings(const TackletState& state, Profile& profile) {

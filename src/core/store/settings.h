@@ -18,10 +18,10 @@ inline constexpr int kLargestFontHeightAt96Dpi = 133;
 
 // Fills MemoFont and the options. The whole font falls back to `systemFont` when any of its
 // five numbers is absent (or -1) or the face name is absent; options default to 1013, 1, 1.
-// What is read is then held to what the program can use, so that it is written back as it is
-// used: the height to +-`largestFontHeight` pixels, the weight to 0..1000, the byte fields to
-// their byte; an option other than 0 or 1 counts as absent. An unknown arrangement mode
-// stays: arranging leaves the memos alone for it.
+// The font's numbers are then held to what a font can be, so that they are written back as
+// they are used: the height to +-`largestFontHeight` pixels, the weight to 0..1000, the byte
+// fields to their byte. The options are taken as read: an option other than 1 is off, and an
+// unknown arrangement mode makes arranging leave the memos alone.
 void loadSettings(const Profile& profile, const LogFont& systemFont, TackletState& state,
                   int largestFontHeight = kLargestFontHeightAt96Dpi);
 // The same, asking for the system font only when it is needed: finding it means asking the

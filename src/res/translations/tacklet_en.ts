@@ -640,11 +640,6 @@ More in the manual: man tacklet
         <translation>cannot make the single-instance lock: %1</translation>
     </message>
     <message>
-        <source>作れません</source>
-        <extracomment>What went wrong with the lock file.</extracomment>
-        <translation>cannot be made</translation>
-    </message>
-    <message>
         <source>フォルダーではありません</source>
         <extracomment>What is wrong with a directory for the lock.</extracomment>
         <translation>not a directory</translation>
@@ -660,17 +655,13 @@ More in the manual: man tacklet
         <translation>open to other users</translation>
     </message>
     <message>
-        <source>ランタイム、キャッシュ、データのどのフォルダーもありません</source>
-        <translation>no runtime, cache or data directory</translation>
-    </message>
-    <message>
         <source>後から起動した tacklet のコマンドを受け付けられません: %1</source>
         <extracomment>%1: the socket and what went wrong.</extracomment>
         <translation>commands from later starts cannot reach this one: %1</translation>
     </message>
     <message>
         <source>%1 を保存できませんでした: %2</source>
-        <extracomment>%1: the file, %2: the reason.</extracomment>
+        <extracomment>On the terminal, from the program itself or as the answer to --save. %1: the file, %2: the reason.</extracomment>
         <translation>could not save %1: %2</translation>
     </message>
     <message>
@@ -726,6 +717,31 @@ Drag: move</translation>
         <translation>Memos start from this icon.
 Click: new memo
 Right-click: menu</translation>
+    </message>
+    <message>
+        <source>%1 を保存できなかったので、Tacklet は終了せずに動いています: %2</source>
+        <extracomment>The answer to --quit. %1: the file, %2: the reason.</extracomment>
+        <translation>could not save %1: %2; Tacklet keeps running</translation>
+    </message>
+    <message>
+        <source>ユーザー自身の通常のファイルではありません</source>
+        <extracomment>What is wrong with the lock file: another user&apos;s, or no regular file.</extracomment>
+        <translation>not a file of the user&apos;s own</translation>
+    </message>
+    <message>
+        <source>何度開いても別のファイルに置き換えられます</source>
+        <extracomment>What went wrong with the lock file: another program kept replacing it.</extracomment>
+        <translation>keeps being replaced</translation>
+    </message>
+    <message>
+        <source>%1 のメモは、これからは %2 に置きます</source>
+        <extracomment>The memos an earlier version kept beside the program in a folder of the system&apos;s. %1: that data file, %2: the folder they are kept in now.</extracomment>
+        <translation>the memos of %1 are kept in %2 from now on</translation>
+    </message>
+    <message>
+        <source>%1 のメモを移せなかったので、そのままにします (%2: %3)</source>
+        <extracomment>%1: the data file beside the program, %2: the file that could not be read or written, %3: the reason.</extracomment>
+        <translation>the memos of %1 stay there: %2: %3</translation>
     </message>
 </context>
 <context>

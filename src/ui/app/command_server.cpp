@@ -87,6 +87,20 @@ void CommandServer::accept() {
             socket->deleteLater();
             continue;
         }
+        if (connections_.size() >= kCommandConnectionsMax) {
+            // Whoever keeps a connection open without a whole message makes room first: a
+            // sender writes its message as it connects.
+            auto idle = std::find_if(connections_.begin(), connections_.end(), [](const auto& c) {
+                return c->state == Connection::State::Reading;
+            });
+            if (idle == connections_.end()) {
+                emit refused(QStringLiteral("too many connections at once"));
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            drop(**idle, QStringLiteral("too many connections at once"));
+        }
         auto connection = std::make_unique<Connection>();
         Connection& c = *connection;
         c.id = ++lastId_;
@@ -98,11 +112,8 @@ void CommandServer::accept() {
         connect(
             &c.giveUp, &QTimer::timeout, this,
             [this, id = c.id] {
-                for (auto& each : connections_) {
-                    if (each->id == id) {
-                        drop(*each, QStringLiteral("a message cut short"));
-                        return;
-                    }
+                if (Connection* each = find(id)) {
+                    drop(*each, QStringLiteral("a message cut short"));
                 }
             },
             Qt::QueuedConnection);
@@ -110,6 +121,8 @@ void CommandServer::accept() {
         connect(socket, &QLocalSocket::disconnected, this, [this, &c] {
             if (c.state == Connection::State::Reading) {
                 drop(c, QStringLiteral("a connection closed before its message was whole"));
+            } else if (c.state == Connection::State::Waiting) {
+                drop(c, QStringLiteral("a sender that went before its command ran"));
             }
         });
         c.giveUp.start();
@@ -133,14 +146,14 @@ void CommandServer::receive(Connection& c) {
             return;
         case MessageState::Malformed:
             emit refused(QStringLiteral("a message that is not a command"));
-            answer(c, CommandReply::Refused);
+            answer(c.id, {CommandReply::Refused, {}, 0});
             return;
         case MessageState::Complete:
             break;
     }
     if (c.socket->bytesAvailable() > 0) {
         emit refused(QStringLiteral("a message that is not a command"));
-        answer(c, CommandReply::Refused);
+        answer(c.id, {CommandReply::Refused, {}, 0});
         return;
     }
     c.state = Connection::State::Waiting;
@@ -150,33 +163,47 @@ void CommandServer::receive(Connection& c) {
 }
 
 void CommandServer::runWaiting() {
-    // One at a time, in order; a command that opens a message box runs a loop of its own,
-    // in which the next one waits.
-    if (!ready_ || running_) {
+    if (!ready_) {
         return;
     }
-    running_ = true;
+    // In the order they came. A handler that answers later leaves its connection open until
+    // then; one whose sender has gone meanwhile is not run at all.
     for (;;) {
         auto next = std::find_if(connections_.begin(), connections_.end(), [](const auto& c) {
             return c->state == Connection::State::Waiting;
         });
         if (next == connections_.end()) {
-            break;
+            return;
         }
-        // A running command's connection stays until it is answered.
         Connection& c = **next;
+        if (c.socket->state() != QLocalSocket::ConnectedState) {
+            drop(c, QStringLiteral("a sender that went before its command ran"));
+            continue;
+        }
         c.state = Connection::State::Running;
-        answer(c, handler_(c.command));
+        handler_(c.command, [this, id = c.id](const CommandAnswer& a) { answer(id, a); });
     }
-    running_ = false;
 }
 
-void CommandServer::answer(Connection& c, CommandReply reply) {
-    const char byte = static_cast<char>(reply);
-    c.socket->write(&byte, 1);
+CommandServer::Connection* CommandServer::find(std::uint64_t id) {
+    for (auto& each : connections_) {
+        if (each->id == id) {
+            return each.get();
+        }
+    }
+    return nullptr;
+}
+
+void CommandServer::answer(std::uint64_t id, const CommandAnswer& answer) {
+    Connection* c = find(id);
+    if (c == nullptr) {
+        return;  // the sender is gone
+    }
+    const std::string bytes = encodeAnswer(answer);
+    c->socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
     // Said before anything else happens: the program may end right after.
-    c.socket->flush();
-    drop(c, {});
+    c->socket->flush();
+    drop(*c, {});
 }
 
 void CommandServer::drop(Connection& c, const QString& why) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRect>
 #include <QSignalBlocker>
 
@@ -48,6 +49,7 @@ DataFileFollower::DataFileFollower(MainWindow& window, FollowTimings timings)
     connect(&pollTimer_, &QTimer::timeout, this, &DataFileFollower::changed);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &DataFileFollower::changed);
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &DataFileFollower::changed);
+    connect(&writers_, &WriterWatch::changed, this, &DataFileFollower::changed);
     connect(&window_.session(), &Session::saveFinished, this, &DataFileFollower::tellKept);
 }
 
@@ -65,7 +67,6 @@ void DataFileFollower::start() {
 
 void DataFileFollower::snapshot() {
     shown_ = window_.desk().records();
-    shownAtSave_ = window_.session().dataStore()->saveCount();
 }
 
 DataFileFollower::Look DataFileFollower::takeLook() const {
@@ -94,6 +95,7 @@ void DataFileFollower::watch() {
     // Through a link, also the directory the file really is in (a synced folder, say). The
     // file itself for writes in place: the file there now, not the one a rename replaced.
     const QString real = resolved(path);
+    writers_.watch(real.isEmpty() ? QString::fromLocal8Bit(path.c_str()) : real);
     struct stat st {};
     if (!real.isEmpty() && ::stat(real.toLocal8Bit().constData(), &st) == 0) {
         directories << QFileInfo(real).absolutePath();
@@ -138,16 +140,14 @@ void DataFileFollower::changed() {
 }
 
 bool DataFileFollower::busy() const {
-    return telling_ || window_.desk().state().DialogBusy != 0 || !window_.commandsEnabled() ||
-           window_.session().saving();
+    return telling_ > 0 || window_.desk().state().DialogBusy != 0 || !window_.commandsEnabled() ||
+           modalWindowOpen() || window_.session().saving();
 }
 
-bool DataFileFollower::changedOnScreen() const {
-    const DataStore& store = *window_.session().dataStore();
-    const std::vector<MemoRecord> saved =
-        store.saveCount() != shownAtSave_ ? store.lastSavedRecords() : shown_;
-    // Bringing a memo to the front changes no memo.
-    return !sameMemos(window_.desk().records(), saved);
+bool DataFileFollower::holdsOurChanges(const DataFileView& view) const {
+    // Saved or not, a change of ours that the other version lacks would be lost with it: the
+    // other program may have written its version before it had ours.
+    return holdsChangesSince(shown_, window_.desk().records(), view.memoRecords());
 }
 
 void DataFileFollower::look() {
@@ -174,6 +174,12 @@ void DataFileFollower::look() {
         emit nothingNew();  // the program's own, or taken on already
         return;
     }
+    // Still open for writing: not finished, however whole it looks; looked at again once
+    // the writer closes it. The program's own saves go on meanwhile and keep it as found.
+    if (writers_.writing()) {
+        emit beingWritten();
+        return;
+    }
     // A file that ends inside a line may be written still.
     if (!endsWhole(now.bytes) && unchangedFor_.elapsed() < timings_.unfinishedMs) {
         lookTimer_.start(timings_.lookMs);
@@ -185,7 +191,7 @@ void DataFileFollower::look() {
         return;
     }
     DataFileView view = readDataFile(now.bytes);
-    if (view.unreadLines() == 0 && !changedOnScreen()) {
+    if (view.unreadLines() == 0 && holdsOurChanges(view)) {
         takeOn(now.bytes, view);
         return;
     }
@@ -238,7 +244,8 @@ void DataFileFollower::tellKept(SaveTrigger trigger) {
     }
     for (const KeptVersion& kept : store->takeKeptVersions()) {
         const QString path = QString::fromLocal8Bit(kept.path.c_str());
-        if (trigger == SaveTrigger::Signal || trigger == SaveTrigger::Session) {
+        if (trigger == SaveTrigger::Signal || trigger == SaveTrigger::Session ||
+            window_.session().quitting()) {
             // Nobody is there to read a message box.
             std::fputs(terminalLine(interfaceString(IDS_OTHER_VERSION_KEPT_LINE)
                                         .arg(QString::fromStdString(store->dataPath()), path)
@@ -247,14 +254,19 @@ void DataFileFollower::tellKept(SaveTrigger trigger) {
                        stderr);
             continue;
         }
-        telling_ = true;
+        // Shown without waiting for it; another version waits until it is read.
+        ++telling_;
         emit told(path);
-        showMessage(
+        openMessage(
             window_.dialogOwner(), QStringLiteral("Tacklet"),
             interfaceString(kept.damaged ? IDS_DAMAGED_VERSION_KEPT : IDS_OTHER_VERSION_KEPT)
                 .arg(path),
-            QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, "OtherVersionBox");
-        telling_ = false;
+            QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, "OtherVersionBox",
+            [guard = QPointer<DataFileFollower>(this)](QMessageBox::StandardButton) {
+                if (guard) {
+                    --guard->telling_;
+                }
+            });
     }
 }
 

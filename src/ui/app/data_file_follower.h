@@ -3,12 +3,15 @@
 // the file, for programs that write it in place. Once the file is whole and has stopped
 // changing:
 // - the program's own saves, and a version taken on already, are nothing new;
-// - with no change on the screen since the last save, the new memos take the place of the
-//   memos shown, and memos that did not change keep their windows;
-// - when the memos on the screen changed too, or the new file cannot be read whole, the memos
-//   on the screen stay and are saved; the other version is kept beside the data file first,
-//   and the user is told once where.
-// Nothing happens while a dialog of the program is open: the change waits for it to close.
+// - a file another program still has open for writing is not finished, however whole it looks;
+// - when the new version holds every change made on the screen since the memos were loaded or
+//   last taken on, its memos take the place of the memos shown, and memos that did not change
+//   keep their windows;
+// - else, or when the new file cannot be read whole, the memos on the screen stay and are
+//   saved; the other version is kept beside the data file first, and the user is told once
+//   where.
+// Nothing happens while a dialog or a message box of the program is open: the change waits for
+// it to close.
 #pragma once
 
 #include <QElapsedTimer>
@@ -23,6 +26,7 @@
 
 #include "core/app/save_policy.h"
 #include "core/store/memo_record.h"
+#include "ui/app/writer_watch.h"
 
 namespace tacklet {
 
@@ -53,6 +57,8 @@ class DataFileFollower : public QObject {
     void nothingNew();
     // Another program's version waits for a dialog of the program, or a save, to end.
     void waiting();
+    // Another program still writes the file: it waits until that program closes it.
+    void beingWritten();
     // The memos of another program's version are on the desk now.
     void followed();
     // The user was told that another version was kept at `path`.
@@ -76,7 +82,7 @@ class DataFileFollower : public QObject {
     void changed();
     void look();
     bool busy() const;
-    bool changedOnScreen() const;
+    bool holdsOurChanges(const DataFileView& view) const;
     void takeOn(const std::string& bytes, const DataFileView& view);
     void tellKept(SaveTrigger trigger);
     void snapshot();
@@ -84,16 +90,17 @@ class DataFileFollower : public QObject {
     MainWindow& window_;
     FollowTimings timings_;
     QFileSystemWatcher watcher_;
+    WriterWatch writers_;
     QTimer lookTimer_;
     QTimer pollTimer_;
     std::uint64_t watchedInode_ = 0;
     bool started_ = false;
-    bool telling_ = false;
+    int telling_ = 0;  // boxes open that tell where another version was kept
     std::optional<Look> previous_;
     QElapsedTimer unchangedFor_;
-    // What the screen showed at the last load or take-over, and how many saves there had been.
+    // What the screen showed at the last load or take-over: the version the other program
+    // and this one last shared, as far as this one knows.
     std::vector<MemoRecord> shown_;
-    std::uint64_t shownAtSave_ = 0;
 };
 
 }  // namespace tacklet

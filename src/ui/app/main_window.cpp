@@ -196,8 +196,12 @@ void MainWindow::newMemo() {
 }
 
 void MainWindow::editMemo(MemoWindow* memo, bool isNew) {
-    EditOutcome outcome =
-        editFlow_.run(memo, isNew, isNew ? std::exchange(newMemoText_, {}) : std::string());
+    std::string preset;
+    if (isNew && memo == newMemoWithText_) {
+        preset = std::exchange(newMemoText_, {});
+        newMemoWithText_ = nullptr;
+    }
+    EditOutcome outcome = editFlow_.run(memo, isNew, preset);
     if (outcome == EditOutcome::Changed || outcome == EditOutcome::Deleted) {
         session_->noteChange();
     }
@@ -207,9 +211,23 @@ void MainWindow::openIcon() {
     QCoreApplication::postEvent(this, new QEvent(WM_NEW_MEMO));
 }
 
-void MainWindow::newMemoWithText(std::string text) {
-    newMemoText_ = std::move(text);
-    openIcon();
+bool MainWindow::newMemoWithText(std::string text) {
+    if (desk_->newMemoWaiting()) {
+        return false;
+    }
+    MemoWindow* memo = nullptr;
+    switch (desk_->createMemo({}, -1, -1, -1, -1, true, &memo)) {
+        case CreateOutcome::Created:
+            newMemoWithText_ = memo;
+            newMemoText_ = std::move(text);
+            return true;
+        case CreateOutcome::Refused:
+            return false;
+        case CreateOutcome::Failed:
+            session_->endWithoutSaving();
+            return false;
+    }
+    return false;
 }
 
 void MainWindow::runCommand(int id) {

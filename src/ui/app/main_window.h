@@ -3,6 +3,7 @@
 // itself is never shown: it owns the memos' desk, the session and the dialogs.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -51,8 +52,10 @@ class MainWindow : public QWidget, public DialogHost {
 
     // Opening the icon never shows a window: it asks for a new memo.
     void openIcon();
-    // A new memo, as from the icon, whose edit dialog opens with `text` (a memo text) in it.
-    void newMemoWithText(std::string text);
+    // A new memo, as from the icon, made now, whose edit dialog opens with `text` (a memo
+    // text) in it. False when it cannot be: a dialog is open, or another new memo still waits
+    // for its first edit.
+    bool newMemoWithText(std::string text);
     void runCommand(int id);
     // Close, from the menu or the icon: not while a dialog of the program is open.
     void closeProgram();
@@ -103,7 +106,8 @@ class MainWindow : public QWidget, public DialogHost {
     QAction* moveAction_ = nullptr;
     bool commandsEnabled_ = true;
     MinimiseGuard minimiseGuard_;
-    // For the edit dialog of the next new memo.
+    // For the edit dialog of a new memo made from a command.
+    QPointer<MemoWindow> newMemoWithText_;
     std::string newMemoText_;
 };
 

@@ -5,6 +5,7 @@
 #include "ui/app/main_window.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_window.h"
+#include "ui/platform/message_box.h"
 
 namespace tacklet {
 
@@ -33,47 +34,65 @@ bool anyMemoShown(const MemoDesk& desk) {
                        [](const MemoWindow* memo) { return memo->isVisible(); });
 }
 
-CommandReply ProgramCommands::run(const ProgramCommand& command) {
-    if (!window_.commandsEnabled() || window_.session().quitting()) {
-        return CommandReply::Busy;
+namespace {
+
+CommandAnswer answerTo(const SaveOutcome& outcome) {
+    const FileResult& failed = !outcome.memos.ok ? outcome.memos : outcome.settings;
+    if (failed.ok) {
+        return {CommandReply::Done, {}, 0};
+    }
+    return {CommandReply::Failed, failed.path, failed.error};
+}
+
+}  // namespace
+
+void ProgramCommands::run(const ProgramCommand& command,
+                          const std::function<void(const CommandAnswer&)>& answer) {
+    const CommandAnswer done{CommandReply::Done, {}, 0};
+    const CommandAnswer busy{CommandReply::Busy, {}, 0};
+    Session& session = window_.session();
+    if (!window_.commandsEnabled() || modalWindowOpen() || session.quitting()) {
+        answer(busy);
+        return;
     }
     MemoDesk& desk = window_.desk();
-    Session& session = window_.session();
     switch (command.kind) {
         case CommandKind::None:
-            return CommandReply::Done;
+            answer(done);
+            return;
         case CommandKind::New:
-            window_.newMemoWithText(command.text);
-            return CommandReply::Done;
+            // Made now, with its text, or refused: a new memo still waiting for its first
+            // edit takes no other one beside it.
+            answer(window_.newMemoWithText(command.text) ? done : busy);
+            return;
         case CommandKind::ShowAll:
             showAllMemos(desk);
-            return CommandReply::Done;
+            answer(done);
+            return;
         case CommandKind::HideAll:
             hideAllMemos(desk);
-            return CommandReply::Done;
+            answer(done);
+            return;
         case CommandKind::Toggle:
             if (anyMemoShown(desk)) {
                 hideAllMemos(desk);
             } else {
                 showAllMemos(desk);
             }
-            return CommandReply::Done;
-        case CommandKind::Save: {
-            // Answered once the memos are on the disk, or the failure has been told.
-            bool ok = true;
-            QMetaObject::Connection outcome = QObject::connect(
-                &session, &Session::saveFinished, [&ok](SaveTrigger, bool saved) { ok = saved; });
-            session.save(SaveTrigger::Command);
-            session.waitForSaves();
-            QObject::disconnect(outcome);
-            return ok ? CommandReply::Done : CommandReply::Failed;
-        }
+            answer(done);
+            return;
+        case CommandKind::Save:
+            // Answered once the memos are on the disk, with the file and the reason when not.
+            session.save(SaveTrigger::CommandLine,
+                         [answer](const SaveOutcome& outcome) { answer(answerTo(outcome)); });
+            return;
         case CommandKind::Quit:
-            // As the icon's Close: a save that fails asks whether to end all the same.
-            session.closeProgram();
-            return session.quitting() ? CommandReply::Done : CommandReply::Failed;
+            // Ends only when everything is saved; else it says why and the program runs on.
+            session.quitOnCommand(
+                [answer](const SaveOutcome& outcome) { answer(answerTo(outcome)); });
+            return;
     }
-    return CommandReply::Refused;
+    answer({CommandReply::Refused, {}, 0});
 }
 
 }  // namespace tacklet

@@ -1,7 +1,9 @@
 // What the commands of a second start do in the running program. Like the icon's commands,
-// none of them runs while a dialog of the program is open: they are refused, and nothing
-// changes.
+// none of them runs while a dialog or a message box of the program is open: they are refused,
+// and nothing changes. Each is answered as soon as it is done, and none waits for the user.
 #pragma once
+
+#include <functional>
 
 #include "core/app/command_message.h"
 
@@ -14,7 +16,9 @@ class ProgramCommands {
   public:
     explicit ProgramCommands(MainWindow& window) : window_(window) {}
 
-    CommandReply run(const ProgramCommand& command);
+    // `answer` is called once: at once, or for a save, once the memos are on the disk.
+    void run(const ProgramCommand& command,
+             const std::function<void(const CommandAnswer&)>& answer);
 
   private:
     MainWindow& window_;

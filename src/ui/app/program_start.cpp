@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <pwd.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
@@ -16,8 +17,10 @@
 #include "core/app/command_line_text.h"
 #include "core/app/display_platform.h"
 #include "core/app/file_paths.h"
+#include "core/app/lock_directory.h"
 #include "core/platform/memo_text_codec.h"
 #include "core/res/string_table.h"
+#include "core/store/data_store.h"
 #include "ui/app/display_probes.h"
 #include "ui/app/run_tacklet.h"
 #include "ui/app/single_instance.h"
@@ -32,12 +35,32 @@ using namespace std::chrono_literals;
 
 // A copy that holds the lock but does not listen yet is starting: it listens before it loads.
 constexpr auto kListensWithin = 30s;
-// A command may wait for a message box of the running copy, which waits for the user.
+// Nothing waits for the user; a save waits for the disk, which may be slow.
 constexpr auto kAnswerWithin = 120s;
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
+}
+
+// The home directory, from the password database where HOME is not set.
+std::string homeDirectory() {
+    std::string home = environment("HOME");
+    if (home.empty()) {
+        if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir) {
+            home = entry->pw_dir;
+        }
+    }
+    return home;
+}
+
+// Where this start's memos live: a start and the copy that runs agree on it, whatever their
+// environments, when they would use the same data file.
+std::string dataDirectory() {
+    const std::string program = runningProgramPath();
+    return chooseDataDirectory(
+        program.substr(0, program.rfind('/') + 1),
+        baseDirectory(environment("XDG_DATA_HOME"), homeDirectory(), ".local/share"), ::getuid());
 }
 
 int print(int exitCode, const std::string& out, const std::string& err) {
@@ -49,7 +72,7 @@ int print(int exitCode, const std::string& out, const std::string& err) {
 // Hands the command to the copy that holds the lock. Nothing when that copy ended meanwhile.
 std::optional<int> handOver(SingleInstance& instance, const ProgramCommand& command,
                             LockOutcome& lock, const StringTable& strings) {
-    const std::string socket = commandSocketPath(instance.directory().toStdString());
+    const std::string socket = instance.socketPath();
     const auto deadline = std::chrono::steady_clock::now() + kListensWithin;
     while (lock == LockOutcome::HeldElsewhere) {
         SendOutcome sent = sendCommand(
@@ -57,8 +80,8 @@ std::optional<int> handOver(SingleInstance& instance, const ProgramCommand& comm
             std::chrono::duration_cast<std::chrono::milliseconds>(kAnswerWithin), strings);
         switch (sent.status) {
             case SendOutcome::Status::Answered:
-                return print(sent.reply == CommandReply::Done ? kExitOk : kExitFailure, {},
-                             replyText(strings, command.kind, sent.reply));
+                return print(sent.answer.reply == CommandReply::Done ? kExitOk : kExitFailure, {},
+                             replyText(strings, command.kind, sent.answer));
             case SendOutcome::Status::NotOurs:
             case SendOutcome::Status::NoAnswer:
                 return print(kExitFailure, {}, noAnswerText(strings, sent.problem));
@@ -99,9 +122,8 @@ int startTacklet(int argc, char** argv) {
     }
     const ProgramCommand& command = line.command;
 
-    // The lock file names the program, so that a lock left by a crash is known for one.
-    QCoreApplication::setApplicationName(QStringLiteral("tacklet"));
-    SingleInstance instance(strings);
+    const std::string memos = dataDirectory();
+    SingleInstance instance(strings, chooseLockPlace(memos, ::getuid(), strings));
     LockOutcome lock = instance.acquire();
     if (lock == LockOutcome::HeldElsewhere) {
         if (command.kind == CommandKind::None) {
@@ -138,7 +160,7 @@ int startTacklet(int argc, char** argv) {
     applyDisplayPlatform(strings);
     TerminationSignals::blockInAllThreads();
     QApplication app(argc, argv);
-    return runTacklet(app, instance, lock, command);
+    return runTacklet(app, instance, lock, command, QString::fromLocal8Bit(memos.c_str()));
 }
 
 }  // namespace tacklet

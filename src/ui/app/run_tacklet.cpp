@@ -24,26 +24,32 @@
 namespace tacklet {
 
 int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
-               const ProgramCommand& command) {
+               const ProgramCommand& command, const QString& dataDirectory) {
     QCoreApplication::setApplicationName(QStringLiteral("tacklet"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tacklet"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     useLocaleLanguage();
 
+    TerminationSignals terminationSignals;
     if (lock == LockOutcome::Failed) {
         std::fputs(terminalLine(
                        interfaceString(IDS_LOCK_FAILED_LINE).arg(instance.problem()).toStdString())
                        .c_str(),
                    stderr);
-        showMessage(nullptr, QStringLiteral("Tacklet"),
+        // A signal ends the program while the box is open, as at any other time.
+        QObject::connect(&terminationSignals, &TerminationSignals::received, &app,
+                         [] { QCoreApplication::exit(1); });
+        openMessage(nullptr, QStringLiteral("Tacklet"),
                     interfaceString(IDS_LOCK_FAILED).arg(instance.problem()), QMessageBox::Critical,
-                    QMessageBox::Ok, QMessageBox::Ok, "LockFailedBox");
-        return 1;
+                    QMessageBox::Ok, QMessageBox::Ok, "LockFailedBox",
+                    [](QMessageBox::StandardButton) { QCoreApplication::exit(1); });
+        return app.exec();
     }
 
-    TerminationSignals terminationSignals;
     TackletState state;
-    MainWindow mainWindow(state);
+    MainWindowOptions options;
+    options.dataDirectory = dataDirectory;
+    MainWindow mainWindow(state, options);
     // A lost display ends the program from inside Qt: the memos are in memory, and no window
     // is needed to write them.
     Session& session = mainWindow.session();
@@ -58,9 +64,10 @@ int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
 
     // Commands from later starts; they wait until the memos are on the desk.
     ProgramCommands commands(mainWindow);
-    CommandServer server([&commands](const ProgramCommand& c) { return commands.run(c); });
-    const QString socketPath =
-        QString::fromLocal8Bit(commandSocketPath(instance.directory().toStdString()).c_str());
+    CommandServer server([&commands](const ProgramCommand& c, CommandServer::Answer answer) {
+        commands.run(c, answer);
+    });
+    const QString socketPath = QString::fromLocal8Bit(instance.socketPath().c_str());
     if (!server.listen(socketPath)) {
         std::fputs(
             terminalLine(interfaceString(IDS_NO_COMMAND_SOCKET).arg(server.problem()).toStdString())
@@ -73,7 +80,7 @@ int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
         server.setReady();
         if (command.kind != CommandKind::None) {
             // The command this start was given, as if a later start had sent it.
-            QTimer::singleShot(0, &server, [&] { commands.run(command); });
+            QTimer::singleShot(0, &server, [&] { commands.run(command, [](const auto&) {}); });
         }
     });
     mainWindow.start();

@@ -3,15 +3,16 @@
 #include "core/app/command_message.h"
 
 class QApplication;
+class QString;
 
 namespace tacklet {
 
 class SingleInstance;
 enum class LockOutcome;
 
-// Runs the program in `app` once the single-instance lock was tried (`lock`), and then does
-// `command`, given at its start; returns the exit status.
+// Runs the program in `app` once the single-instance lock was tried (`lock`), on the memos in
+// `dataDirectory`, and then does `command`, given at its start; returns the exit status.
 int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
-               const ProgramCommand& command);
+               const ProgramCommand& command, const QString& dataDirectory);
 
 }  // namespace tacklet

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 
 #include "core/app/command_line_text.h"
@@ -98,6 +99,22 @@ void Session::loadMemos() {
                         orStandard(options_.dataHome, QStandardPaths::GenericDataLocation),
                         orStandard(options_.configHome, QStandardPaths::GenericConfigLocation));
     state_.ProgramDir = paths.programDir;
+    if (!options_.dataDirectory.isEmpty()) {
+        paths.dataDirectory = options_.dataDirectory.toStdString();
+    }
+    // The memos an earlier version kept beside the program in a system directory come along.
+    if (const std::string left =
+            dataFileLeftBehind(paths.programDir, paths.dataDirectory, ::getuid());
+        !left.empty()) {
+        const FileResult moved = takeOverDataFile(left, paths.dataDirectory);
+        const QString from = QString::fromStdString(left);
+        const QString said =
+            moved.ok ? interfaceString(IDS_MEMOS_TAKEN_OVER)
+                           .arg(from, QString::fromStdString(paths.dataDirectory))
+                     : interfaceString(IDS_MEMOS_NOT_TAKEN_OVER)
+                           .arg(from, QString::fromStdString(moved.path), reasonText(moved));
+        std::fputs(terminalLine(said.toStdString()).c_str(), stderr);
+    }
     store_.emplace(paths.dataDirectory);
     saver_ = std::make_unique<BackgroundSaver>(*store_, settings_);
     store_->removeStaleTemporaries();
@@ -154,6 +171,11 @@ void Session::noteChange() {
 }
 
 bool Session::save(SaveTrigger trigger) {
+    if (trigger == SaveTrigger::Automatic || trigger == SaveTrigger::Command ||
+        trigger == SaveTrigger::CommandLine) {
+        save(trigger, nullptr);
+        return true;
+    }
     // Before the stored memos are loaded there is nothing to save, and writing would lose them.
     if (!loaded_ || !saver_) {
         return true;
@@ -163,24 +185,37 @@ bool Session::save(SaveTrigger trigger) {
     const bool ending = trigger == SaveTrigger::Signal || trigger == SaveTrigger::Session;
     SaveJob job{saver_->takeSpareRecords(), state_};
     desk_.recordsInto(job.records, ending);
-    if (trigger == SaveTrigger::Automatic || trigger == SaveTrigger::Command) {
-        // Written in the background; a failure is told when the disk has answered.
-        saver_->saveLater(std::move(job), [this, trigger](const SaveOutcome& outcome) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, trigger, outcome] {
-                    report(trigger, outcome, [] { return true; });
-                    emit saveFinished(trigger, outcome.memos.ok && outcome.settings.ok);
-                },
-                Qt::QueuedConnection);
-        });
-        return true;
-    }
     // The program is about to end, or the session is: wait for the disk.
     SaveOutcome outcome = saver_->saveNow(job);
     bool goOn = report(trigger, outcome, [] { return true; });
     emit saveFinished(trigger, outcome.memos.ok && outcome.settings.ok);
     return goOn;
+}
+
+void Session::save(SaveTrigger trigger, std::function<void(const SaveOutcome&)> told) {
+    if (!loaded_ || !saver_) {
+        if (told) {
+            told({});
+        }
+        return;
+    }
+    autoSaveTimer_.stop();
+    SaveJob job{saver_->takeSpareRecords(), state_};
+    desk_.recordsInto(job.records, false);
+    // Written in the background; a failure is told when the disk has answered.
+    saver_->saveLater(
+        std::move(job), [this, trigger, told = std::move(told)](const SaveOutcome& outcome) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, trigger, told, outcome] {
+                    report(trigger, outcome, [] { return true; });
+                    if (told) {
+                        told(outcome);
+                    }
+                    emit saveFinished(trigger, outcome.memos.ok && outcome.settings.ok);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void Session::waitForSaves() {
@@ -192,30 +227,36 @@ void Session::waitForSaves() {
 
 bool Session::report(SaveTrigger trigger, const SaveOutcome& outcome,
                      const std::function<bool()>& mayAsk) {
-    return reportFile(trigger, outcome.memos, IDS_SAVE_FAILED, IDS_SAVE_FAILED_AT_CLOSE,
-                      memosFailureTold_, mayAsk) &&
-           reportFile(trigger, outcome.settings, IDS_SETTINGS_SAVE_FAILED,
-                      IDS_SETTINGS_SAVE_FAILED_AT_CLOSE, settingsFailureTold_, mayAsk);
+    return reportFile(trigger, outcome.memos, outcome.write, IDS_SAVE_FAILED,
+                      IDS_SAVE_FAILED_AT_CLOSE, memosFailure_, mayAsk) &&
+           reportFile(trigger, outcome.settings, outcome.write, IDS_SETTINGS_SAVE_FAILED,
+                      IDS_SETTINGS_SAVE_FAILED_AT_CLOSE, settingsFailure_, mayAsk);
 }
 
-bool Session::reportFile(SaveTrigger trigger, const FileResult& result, int message,
-                         int messageAtClose, bool& told, const std::function<bool()>& mayAsk) {
+bool Session::reportFile(SaveTrigger trigger, const FileResult& result, std::uint64_t write,
+                         int message, int messageAtClose, FailureTold& told,
+                         const std::function<bool()>& mayAsk) {
     if (result.ok) {
-        told = false;
+        told.told = false;
         return true;
     }
     // Asking the session manager for leave to ask is itself a request: only when it matters.
     const bool interaction = trigger == SaveTrigger::Session && mayAsk();
-    const SaveFailurePolicy policy = saveFailurePolicy(trigger, told, interaction);
-    told = policy.told;
+    const SaveFailurePolicy policy = saveFailurePolicy(trigger, told.told, interaction);
+    told.told = policy.told;
     QString file = QString::fromStdString(result.path);
     switch (policy.notice) {
         case FailureNotice::Quiet:
             return false;
         case FailureNotice::Warn:
-            showMessage(owner_, QStringLiteral("Tacklet"),
-                        interfaceString(message).arg(file, reasonText(result)),
-                        QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "SaveFailedBox");
+            // Shown without waiting for it: nothing, a command least of all, waits behind it.
+            if (write != told.shownForWrite) {
+                told.shownForWrite = write;
+                openMessage(owner_, QStringLiteral("Tacklet"),
+                            interfaceString(message).arg(file, reasonText(result)),
+                            QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok,
+                            "SaveFailedBox");
+            }
             return false;
         case FailureNotice::Ask:
             return showMessage(owner_, QStringLiteral("Tacklet"),
@@ -229,6 +270,8 @@ bool Session::reportFile(SaveTrigger trigger, const FileResult& result, int mess
                            .c_str(),
                        stderr);
             return false;
+        case FailureNotice::Answer:
+            return false;
     }
     return false;
 }
@@ -238,6 +281,27 @@ void Session::closeProgram() {
         return;
     }
     if (save(SaveTrigger::Close)) {
+        quit();
+    }
+}
+
+void Session::quitOnCommand(const std::function<void(const SaveOutcome&)>& told) {
+    if (quitting_ || !loaded_ || !saver_) {
+        told({});
+        if (!quitting_) {
+            quit();
+        }
+        return;
+    }
+    autoSaveTimer_.stop();
+    SaveJob job{saver_->takeSpareRecords(), state_};
+    desk_.recordsInto(job.records, false);
+    SaveOutcome outcome = saver_->saveNow(job);
+    report(SaveTrigger::CommandLine, outcome, [] { return false; });
+    // Answered before the program goes, and before anything the save makes happen.
+    told(outcome);
+    emit saveFinished(SaveTrigger::CommandLine, outcome.memos.ok && outcome.settings.ok);
+    if (outcome.memos.ok && outcome.settings.ok) {
         quit();
     }
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +32,8 @@ inline constexpr int kAutoSaveDelayMs = 1000;
 struct SessionOptions {
     QString programDir;  // the executable's directory when empty
     QString dataHome;    // the per-user data directory when empty
+    // Where the memos live; chosen from the two above when empty.
+    QString dataDirectory;
     QString configHome;  // the user's configuration directory when empty
     int autoSaveDelayMs = kAutoSaveDelayMs;
 };
@@ -58,10 +62,13 @@ class Session : public QObject {
     bool autoSavePending() const { return autoSaveTimer_.isActive(); }
 
     // Saves the memos and the settings; on failure tells the user in the way that fits the
-    // trigger. Automatic saves and the Save command are written in the background and return
+    // trigger. Automatic saves and the Save commands are written in the background and return
     // at once; the others wait for the disk. At Close, false means the user chose to keep the
     // program running.
     bool save(SaveTrigger trigger);
+    // A save in the background whose outcome also goes to `told`, once it is on the disk and
+    // told as the trigger wants. Every save asked for is told its own outcome.
+    void save(SaveTrigger trigger, std::function<void(const SaveOutcome&)> told);
     // Returns once every save asked for is on disk and its outcome told.
     void waitForSaves();
     // Whether a save is waiting or being written now.
@@ -69,6 +76,9 @@ class Session : public QObject {
 
     // Close: saves, then ends the program, unless the save failed and the user chose to go on.
     void closeProgram();
+    // A later start's --quit: saves at once and tells `told`; ends the program only when the
+    // memos and the settings are saved. Nothing waits for the user.
+    void quitOnCommand(const std::function<void(const SaveOutcome&)>& told);
     void quitAfterSignal(int signalNumber);
     // The desktop session ends: saves; asks the user about a failure only where the session
     // manager allows it, and a user who chooses to keep the program cancels the ending.
@@ -93,8 +103,14 @@ class Session : public QObject {
     // to go on regardless. `mayAsk` is asked only when it matters.
     bool report(SaveTrigger trigger, const SaveOutcome& outcome,
                 const std::function<bool()>& mayAsk);
-    bool reportFile(SaveTrigger trigger, const FileResult& result, int message, int messageAtClose,
-                    bool& told, const std::function<bool()>& mayAsk);
+    // How far one file's failure was told.
+    struct FailureTold {
+        bool told = false;  // since the file's last good save
+        // The last write whose failure a message box showed: saves that shared it show one.
+        std::uint64_t shownForWrite = 0;
+    };
+    bool reportFile(SaveTrigger trigger, const FileResult& result, std::uint64_t write, int message,
+                    int messageAtClose, FailureTold& told, const std::function<bool()>& mayAsk);
     void reportDamage(const DataStore::Loaded& stored);
     // Ends the program whatever the save's outcome: nobody is there to ask.
     void saveAndQuit(SaveTrigger trigger);
@@ -114,8 +130,8 @@ class Session : public QObject {
     bool firstStart_ = false;
     bool quitting_ = false;
     QTimer autoSaveTimer_;
-    bool memosFailureTold_ = false;
-    bool settingsFailureTold_ = false;
+    FailureTold memosFailure_;
+    FailureTold settingsFailure_;
 };
 
 }  // namespace tacklet

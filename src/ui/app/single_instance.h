@@ -1,11 +1,13 @@
-// Only one Tacklet runs per user: a lock file in a directory that only the user can write to
-// (the runtime directory, else one of the user's own below the cache or data directory).
+// Only one Tacklet runs on one set of memos: a lock, beside the command socket, in a place that
+// follows from the data directory and that only the user can write to.
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
-#include <memory>
+#include <string>
+
+#include "core/app/instance_lock.h"
+#include "core/app/lock_directory.h"
 
 namespace tacklet {
 
@@ -19,27 +21,25 @@ enum class LockOutcome {
 
 class SingleInstance {
   public:
-    // The lock lives in `directory`; when empty, in the directory chosen from the environment
-    // (XDG_RUNTIME_DIR, XDG_CACHE_HOME, XDG_DATA_HOME, HOME). A problem is said in the language
-    // of `strings`, which must outlive the object.
-    explicit SingleInstance(const StringTable& strings, const QString& directory = {});
+    // The lock goes where `place` says. A problem is said in the language of `strings`, which
+    // must outlive the object.
+    SingleInstance(const StringTable& strings, LockPlace place);
 
-    // A lock left by a crashed copy is taken over; a live owner's never is.
+    // A lock left by a copy that crashed is free again; a live copy's never is.
     LockOutcome acquire();
     // Gives the lock up; the end of the object does too.
     void release();
 
-    QString lockPath() const { return path_; }
-    // Where the lock lives (the command socket lives there too); empty when nowhere would do.
-    QString directory() const { return directory_; }
+    QString lockPath() const;
+    // Where the running copy hears commands; empty when no lock could be made.
+    std::string socketPath() const { return place_.socketPath; }
     QString problem() const { return problem_; }
 
   private:
     const StringTable& strings_;
-    QString directory_;
-    QString path_;
+    LockPlace place_;
+    InstanceLock lock_;
     QString problem_;
-    std::unique_ptr<QLockFile> lock_;
 };
 
 }  // namespace tacklet

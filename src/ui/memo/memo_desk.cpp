@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "ui/memo/memo_fit.h"
 #include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
 #include "ui/platform/messages.h"
@@ -124,6 +125,7 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
         *created = memo;
     }
     if (isNew) {
+        waitingForEdit_ = memo;
         QCoreApplication::postEvent(memo, new MemoEditEvent(true));
     }
     return CreateOutcome::Created;
@@ -225,6 +227,9 @@ void MemoDesk::recordMayChange(MemoWindow* memo, std::optional<bool> shown) {
 }
 
 void MemoDesk::forget(MemoWindow* memo) {
+    if (waitingForEdit_ == memo) {
+        waitingForEdit_ = nullptr;
+    }
     order_.remove(memo);
     if (table_.whole) {
         const std::size_t slot = table_.slotOf(memo);
@@ -299,6 +304,16 @@ void MemoDesk::recordsInto(std::vector<MemoRecord>& records, bool editsAsConfirm
                 // nothing typed: the user never made this memo
                 records.erase(records.begin() + static_cast<std::ptrdiff_t>(slot));
             } else {
+                if (edit_.isNew) {
+                    // Fitted to its text, as OK fits every new memo.
+                    FontLineMeasurer measurer(font_, codec_);
+                    if (std::optional<FitSize> fitted = fitSize(text, measurer)) {
+                        records[slot].width =
+                            static_cast<std::int16_t>(std::max(fitted->width, kMinimumMemoWidth));
+                        records[slot].height =
+                            static_cast<std::int16_t>(std::max(fitted->height, minimumHeight()));
+                    }
+                }
                 records[slot].text = std::move(text);
             }
         }
@@ -306,6 +321,9 @@ void MemoDesk::recordsInto(std::vector<MemoRecord>& records, bool editsAsConfirm
 }
 
 void MemoDesk::beginEdit(MemoWindow* memo, bool isNew, std::function<std::string()> asConfirmed) {
+    if (waitingForEdit_ == memo) {
+        waitingForEdit_ = nullptr;
+    }
     edit_ = {memo, isNew, std::move(asConfirmed)};
 }
 

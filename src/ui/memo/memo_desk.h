@@ -69,6 +69,9 @@ class MemoDesk : public QObject {
     void destroyMemo(MemoWindow* memo);
     void destroyAll();
 
+    // A new memo was made whose first edit has not opened yet.
+    bool newMemoWaiting() const { return !waitingForEdit_.isNull(); }
+
     std::vector<MemoWindow*> memos() const { return order_.frontToBack(); }
     std::size_t count() const { return order_.size(); }
     bool contains(MemoWindow* memo) const { return order_.contains(memo); }
@@ -132,7 +135,7 @@ class MemoDesk : public QObject {
     QPoint nextCascadePosition();
 
     TackletState& state_;
-    MemoTextCodec codec_;
+    mutable MemoTextCodec codec_;  // converting holds state, also for a const look at the records
     QFont font_;
     StackingOrder<MemoWindow> order_;
     WindowPositionKeeper positionKeeper_;
@@ -161,6 +164,7 @@ class MemoDesk : public QObject {
     int unmapped_ = 0;
     unsigned batch_ = 0;
     QTimer batchWait_;
+    QPointer<MemoWindow> waitingForEdit_;
     struct Edit {
         MemoWindow* memo = nullptr;
         bool isNew = false;

@@ -197,12 +197,22 @@ void MemoWindow::moveEvent(QMoveEvent*) {
     // A move after the memo appeared: the window manager's, or the program's own.
     if (appeared_ && !correcting_) {
         followScreen();
+        changedOutsideADrag();
     }
 }
 
 void MemoWindow::resizeEvent(QResizeEvent*) {
     if (appeared_) {
         followScreen();
+        changedOutsideADrag();
+    }
+}
+
+void MemoWindow::changedOutsideADrag() {
+    // A move through the window manager (Alt and a drag) is the user's as a drag is; a drag of
+    // the program's own tells once it ends.
+    if (!tracking_) {
+        emit placementChanged(this);
     }
 }
 
@@ -287,6 +297,7 @@ bool MemoWindow::event(QEvent* event) {
             desk_.recordMayChange(this);
             break;
         case QEvent::Show:
+            shownOnce_ = true;
             desk_.recordMayChange(this, true);
             break;
         case QEvent::Hide:

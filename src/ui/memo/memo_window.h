@@ -51,7 +51,8 @@ class MemoWindow : public QWidget {
     // Whether the memo has appeared and the window manager is done placing it.
     bool placed() const { return appeared_; }
     // Whether the window system may have moved the memo since its position was last asked.
-    bool positionUnsure() const { return onScreen_ && unsure_; }
+    // A memo never shown has no place on the screen to ask for.
+    bool positionUnsure() const { return onScreen_ && unsure_ && shownOnce_; }
     // The window system says where the memo is: Qt learns it too.
     void positionFound(QPoint onScreen);
 
@@ -84,7 +85,7 @@ class MemoWindow : public QWidget {
 
   signals:
     void editRequested(tacklet::MemoWindow* memo, bool isNew);
-    // The user finished moving or resizing the memo.
+    // The user finished moving or resizing the memo, or the window manager moved it.
     void placementChanged(tacklet::MemoWindow* memo);
     // The window system first mapped the memo's window (X11 only).
     void mapped();
@@ -107,6 +108,7 @@ class MemoWindow : public QWidget {
     void placeWindow(const QRect& rect);
     // From now on the record follows the screen.
     void followScreen();
+    void changedOutsideADrag();
 
     MemoDesk& desk_;
     std::string windowText_;
@@ -115,6 +117,7 @@ class MemoWindow : public QWidget {
     QRect stored_;          // the record's rectangle while it does not follow the screen
     bool onScreen_ = true;  // the record follows the screen
     bool appeared_ = false;
+    bool shownOnce_ = false;
     bool unsure_ = true;
     bool correcting_ = false;
     bool placedByWindowManager_ = false;  // a new memo, until it first appears
