@@ -36,7 +36,7 @@ class PaintE2e : public ProgramTest, public ::testing::WithParamInterface<Scale>
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
-        install.writeFile(QStringLiteral("tacklet.dat"),
+        install.writeFile(install.dataFile(),
                           formatDataFile(std::vector<MemoRecord>{{401, 301, 199, 59, "1odd"},
                                                                  {100, 100, 200, 60, "2even"}}));
         QProcessEnvironment env = install.environment(x);

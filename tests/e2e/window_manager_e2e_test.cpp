@@ -240,7 +240,7 @@ class XWaylandE2e : public ProgramTest {
 };
 
 TEST_F(XWaylandE2e, MemosAreDrawnAndKeepTheirStoredPlaces) {
-    install.writeFile(QStringLiteral("tacklet.dat"), formatDataFile(kStored));
+    install.writeFile(install.dataFile(), formatDataFile(kStored));
     ASSERT_TRUE(program.start());
     int placedAsStored = 0;
     for (const MemoRecord& stored : kStored) {
