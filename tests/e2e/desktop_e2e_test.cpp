@@ -230,6 +230,74 @@ TEST_P(LaunchFeedbackE2e, AStartFromALauncherEndsItsFeedback) {
     EXPECT_EQ(program.waitForExit(), 0);
 }
 
+// A later start takes part in the launch too: one without a command ends the launcher's, and a
+// new memo asked for from the shell is a launch of its own, whose dialog is the launch's window
+// (so that the desktop lets it take the keyboard), ended once the dialog shows.
+TEST_P(LaunchFeedbackE2e, ALaterStartEndsItsLaunchAndANewMemosDialogIsALaunchsWindow) {
+    XSession x;
+    ASSERT_TRUE(x.ok()) << x.error().toStdString();
+    if (GetParam()) {
+        ASSERT_TRUE(x.startTray());
+    }
+    TackletInstall install;
+    TackletProcess program(x, install);
+    ASSERT_TRUE(program.start());
+    auto later = [&](const QStringList& args, const QString& id) {
+        QProcessEnvironment env = install.environment(x);
+        if (!id.isEmpty()) {
+            env.insert(QStringLiteral("DESKTOP_STARTUP_ID"), id);
+        }
+        return runToTheEnd(install.path(QStringLiteral("tacklet")), args, env, install.dir());
+    };
+    // Running once it answers a command (one that starts no program of its own).
+    ASSERT_TRUE(waitUntil([&] { return later({QStringLiteral("--save")}, {}).exitCode == 0; }));
+    StartupMessages messages(x.display());
+    ASSERT_TRUE(messages.ok());
+    auto startupIdOf = [&](const QString& window) {
+        // _NET_STARTUP_ID(UTF8_STRING) = "..."
+        return x
+            .run(QStringLiteral("xprop"),
+                 {QStringLiteral("-id"), window, QStringLiteral("_NET_STARTUP_ID")})
+            .out.section(QLatin1Char('"'), 1, 1);
+    };
+    auto closeEditor = [&](const QString& editor) {
+        EXPECT_TRUE(x.waitForFocus(editor));
+        x.key(QStringLiteral("Tab Tab space"));  // Cancel
+        return waitUntil([&] { return x.findWindows(QStringLiteral("^メモの編集$")).isEmpty(); });
+    };
+
+    const QString plain = QStringLiteral("launcher-%1-plain_TIME0").arg(::getpid());
+    EXPECT_EQ(later({}, plain).exitCode, 0);
+    EXPECT_TRUE(waitUntil([&] { return messages.received().contains("remove: ID=" + plain); }))
+        << messages.received().join(QLatin1Char('\n')).toStdString();
+
+    const QString launched = QStringLiteral("launcher-%1-new_TIME0").arg(::getpid());
+    ASSERT_EQ(later({QStringLiteral("--new")}, launched).exitCode, 0);
+    auto editor = x.waitForWindow(QStringLiteral("^メモの編集$"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(startupIdOf(*editor), launched);
+    EXPECT_TRUE(waitUntil([&] { return messages.received().contains("remove: ID=" + launched); }));
+    ASSERT_TRUE(closeEditor(*editor));
+
+    // From a shell: a launch of the start's own, announced before the dialog shows.
+    ASSERT_EQ(later({QStringLiteral("--new")}, {}).exitCode, 0);
+    editor = x.waitForWindow(QStringLiteral("^メモの編集$"));
+    ASSERT_TRUE(editor);
+    const QString own = startupIdOf(*editor);
+    EXPECT_TRUE(own.contains(QStringLiteral("_TIME"))) << own.toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        const QStringList said = messages.received();
+        const auto announced = std::find_if(said.begin(), said.end(), [&](const QString& m) {
+            return m.startsWith("new: ID=" + own + " ");
+        });
+        const auto ended = std::find(said.begin(), said.end(), "remove: ID=" + own);
+        return announced != said.end() && ended != said.end() && announced < ended;
+    })) << messages.received().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(closeEditor(*editor));
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Icons, LaunchFeedbackE2e, ::testing::Bool(), [](const auto& info) {
     return std::string(info.param ? "TrayIcon" : "DesktopIcon");
 });

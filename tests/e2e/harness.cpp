@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -153,6 +154,8 @@ XSession::XSession(WindowManager windowManager, bool panel) {
 
 void XSession::startWindowManager(WindowManager windowManager, bool panel) {
     windowManager_ = std::make_unique<QProcess>();
+    // A group of its own, so that everything it starts ends with it.
+    windowManager_->setChildProcessModifier([] { ::setsid(); });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
     // Its settings go to a home of its own, never the user's; a Qt window manager talks to
@@ -167,8 +170,19 @@ void XSession::startWindowManager(WindowManager windowManager, bool panel) {
     windowManager_->setStandardErrorFile(QProcess::nullDevice());
     windowManager_->setStandardOutputFile(QProcess::nullDevice());
     const QString home = windowManagerHome_.path() + QLatin1Char('/');
-    // A bus of their own for those that keep their settings through one.
-    const QString bus = QStringLiteral("dbus-run-session");
+    // A bus of their own for those that keep their settings through one, and no accessibility
+    // bus: nobody here reads the screen aloud.
+    const bool needsBus = windowManager == WindowManager::Xfwm4 ||
+                          windowManager == WindowManager::Mutter ||
+                          windowManager == WindowManager::Kwin;
+    if (needsBus) {
+        if (std::optional<QString> address = startBus()) {
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), *address);
+        }
+        env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+        env.insert(QStringLiteral("GTK_A11Y"), QStringLiteral("none"));
+        windowManager_->setProcessEnvironment(env);
+    }
     switch (windowManager) {
         case WindowManager::Openbox:
             windowManager_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -193,20 +207,39 @@ void XSession::startWindowManager(WindowManager windowManager, bool panel) {
             windowManager_->start(QStringLiteral("icewm"), {});
             return;
         case WindowManager::Xfwm4:
-            windowManager_->start(bus, {QStringLiteral("--"), QStringLiteral("xfwm4"),
-                                        QStringLiteral("--compositor=off")});
+            windowManager_->start(QStringLiteral("xfwm4"), {QStringLiteral("--compositor=off")});
             return;
         case WindowManager::Mutter:
-            windowManager_->start(bus, {QStringLiteral("--"), QStringLiteral("mutter"),
-                                        QStringLiteral("--x11"), QStringLiteral("--replace")});
+            windowManager_->start(QStringLiteral("mutter"),
+                                  {QStringLiteral("--x11"), QStringLiteral("--replace")});
             return;
         case WindowManager::Kwin:
-            windowManager_->start(bus, {QStringLiteral("--"), QStringLiteral("kwin_x11"),
-                                        QStringLiteral("--replace")});
+            windowManager_->start(QStringLiteral("kwin_x11"), {QStringLiteral("--replace")});
             return;
         case WindowManager::WestonXWayland:
             return;  // weston is the server and the window manager
     }
+}
+
+std::optional<QString> XSession::startBus() {
+    if (bus_) {
+        return QStringLiteral("unix:path=") + windowManagerHome_.filePath(QStringLiteral("bus"));
+    }
+    const QString socket = windowManagerHome_.filePath(QStringLiteral("bus"));
+    bus_ = std::make_unique<QProcess>();
+    bus_->setChildProcessModifier([] { ::setsid(); });
+    bus_->setStandardOutputFile(QProcess::nullDevice());
+    bus_->setStandardErrorFile(QProcess::nullDevice());
+    bus_->start(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                 QStringLiteral("--address=unix:path=") + socket});
+    if (!bus_->waitForStarted(static_cast<int>(kDeadline.count())) || !waitUntil([&] {
+            return QFileInfo::exists(socket) || bus_->state() == QProcess::NotRunning;
+        }) ||
+        bus_->state() == QProcess::NotRunning) {
+        return std::nullopt;
+    }
+    return QStringLiteral("unix:path=") + socket;
 }
 
 bool XSession::startWeston() {
@@ -476,14 +509,26 @@ XSession::~XSession() {
         other->waitForFinished(-1);
     }
     // Asked to end, then made to: some window managers stay on for a long while after the
-    // programs they managed were killed, and nothing of them is wanted any more.
-    for (auto* p : {tray_.get(), windowManager_.get(), server_.get()}) {
-        if (p != nullptr && p->state() != QProcess::NotRunning) {
+    // programs they managed were killed, and nothing of them is wanted any more. The window
+    // manager and the bus lead groups of their own, with whatever they started (services the
+    // bus started for the window manager among them): the whole group ends.
+    for (auto* p : {tray_.get(), windowManager_.get(), bus_.get(), server_.get()}) {
+        if (p == nullptr || p->state() == QProcess::NotRunning) {
+            continue;
+        }
+        const bool group = p == windowManager_.get() || p == bus_.get();
+        const auto pid = static_cast<pid_t>(p->processId());
+        if (group) {
+            ::kill(-pid, SIGTERM);
+        } else {
             p->terminate();
-            if (!p->waitForFinished(5000)) {
-                p->kill();
-                p->waitForFinished(-1);
-            }
+        }
+        if (!p->waitForFinished(5000)) {
+            p->kill();
+            p->waitForFinished(-1);
+        }
+        if (group) {
+            ::kill(-pid, SIGKILL);
         }
     }
 }

@@ -130,6 +130,8 @@ class XSession {
     bool startServerOn(std::optional<int> display);
     bool startWeston();
     void startWindowManager(WindowManager windowManager, bool panel);
+    // Starts the session bus; its address, or nothing.
+    std::optional<QString> startBus();
     // `ended` tells whether the window manager ended while it was waited for.
     bool waitForWindowManager(bool& ended);
     bool trayOwned() const;
@@ -140,6 +142,9 @@ class XSession {
     QTemporaryDir westonRuntime_;
     std::unique_ptr<QProcess> windowManager_;
     std::unique_ptr<QProcess> tray_;
+    // The session bus of a window manager that keeps its settings through one: the session's
+    // own, so that it ends with it and leaves nothing running.
+    std::unique_ptr<QProcess> bus_;
     std::vector<std::unique_ptr<QProcess>> others_;
     bool ok_ = false;
     QString error_;

@@ -380,10 +380,11 @@ TEST(MemoText, TextsFromOutsideAreWhatTheEditBoxCouldHaveMade) {
 }
 
 TEST(CommandMessage, OnlyAWholeValidMessageIsACommand) {
-    auto message = [](CommandKind kind, std::string text = {}) {
-        return encodeCommand({kind, std::move(text)});
+    auto message = [](CommandKind kind, std::string text = {}, std::string startupId = {}) {
+        return encodeCommand({kind, std::move(text), std::move(startupId)});
     };
     const std::string newMemo = message(CommandKind::New, "日\r\nz");
+    const std::string launched = message(CommandKind::New, "z", "tacklet-1-host-0_TIME5");
     struct Case {
         const char* name;
         std::string bytes;
@@ -391,23 +392,32 @@ TEST(CommandMessage, OnlyAWholeValidMessageIsACommand) {
     } cases[] = {
         {"nothing yet", "", MessageState::Incomplete},
         {"the header only in part", newMemo.substr(0, 3), MessageState::Incomplete},
-        {"the text only in part", newMemo.substr(0, newMemo.size() - 1), MessageState::Incomplete},
+        {"the text only in part", newMemo.substr(0, newMemo.size() - 2), MessageState::Incomplete},
+        {"no launch's length yet", newMemo.substr(0, newMemo.size() - 1),
+         MessageState::Incomplete},
+        {"the launch's ID only in part", launched.substr(0, launched.size() - 1),
+         MessageState::Incomplete},
+        {"with the launch's ID", launched, MessageState::Complete},
+        {"a launch's ID that is not one",
+         std::string("\x04\x02\x00\x00\x03" "a b", 8), MessageState::Malformed},
         {"new with text", newMemo, MessageState::Complete},
         {"new without text", message(CommandKind::New), MessageState::Complete},
         {"toggle", message(CommandKind::Toggle), MessageState::Complete},
         {"quit", message(CommandKind::Quit), MessageState::Complete},
         {"the protocol before UTF-8", "\x01\x04\x00\x00", MessageState::Malformed},
         {"the protocol before the answer said why", "\x02\x04\x00\x00", MessageState::Malformed},
+        {"the protocol before the launch's ID", std::string("\x03\x04\x00\x00", 4),
+         MessageState::Malformed},
         {"garbage", "GET / HTTP/1.0\r\n\r\n", MessageState::Malformed},
-        {"command 0", std::string("\x03\x00\x00\x00", 4), MessageState::Malformed},
-        {"command 7", std::string("\x03\x07\x00\x00", 4), MessageState::Malformed},
+        {"command 0", std::string("\x04\x00\x00\x00\x00", 5), MessageState::Malformed},
+        {"command 7", std::string("\x04\x07\x00\x00\x00", 5), MessageState::Malformed},
         {"a text where none belongs", message(CommandKind::Save) + "x", MessageState::Malformed},
-        {"a length where none belongs", std::string("\x03\x05\x00\x01x", 5),
+        {"a length where none belongs", std::string("\x04\x05\x00\x01x\x00", 6),
          MessageState::Malformed},
         {"a byte after the message", newMemo + "x", MessageState::Malformed},
-        {"a text too long", std::string("\x03\x01\x01\x01", 4) + std::string(257, 'a'),
+        {"a text too long", std::string("\x04\x01\x01\x01", 4) + std::string(257, 'a') + '\0',
          MessageState::Malformed},
-        {"the length of a text too long, before the text", std::string("\x03\x01\xff\xff", 4),
+        {"the length of a text too long, before the text", std::string("\x04\x01\xff\xff", 4),
          MessageState::Malformed},
         {"more than a message holds", std::string(kCommandMessageMaxBytes + 1, '\x03'),
          MessageState::Malformed},
@@ -426,12 +436,14 @@ TEST(CommandMessage, OnlyAWholeValidMessageIsACommand) {
     ProgramCommand decoded;
     ASSERT_EQ(decodeCommand(newMemo, decoded), MessageState::Complete);
     EXPECT_EQ(decoded, (ProgramCommand{CommandKind::New, "日\r\nz"}));
+    ASSERT_EQ(decodeCommand(launched, decoded), MessageState::Complete);
+    EXPECT_EQ(decoded, (ProgramCommand{CommandKind::New, "z", "tacklet-1-host-0_TIME5"}));
     // 256 characters of four bytes each, every one of which counts 1.
     std::string emoji;
     for (int i = 0; i < 256; ++i) {
         emoji += "😀";
     }
-    const std::string longest = message(CommandKind::New, emoji);
+    const std::string longest = message(CommandKind::New, emoji, std::string(kStartupIdMaxBytes, 'i'));
     EXPECT_EQ(longest.size(), kCommandMessageMaxBytes);
     EXPECT_EQ(decodeCommand(longest, decoded), MessageState::Complete);
 }

@@ -15,6 +15,9 @@ std::string encodeCommand(const ProgramCommand& command) {
     message += static_cast<char>((command.text.size() >> 8) & 0xFF);
     message += static_cast<char>(command.text.size() & 0xFF);
     message += command.text;
+    const std::string id = isStartupId(command.startupId) ? command.startupId : std::string();
+    message += static_cast<char>(id.size());
+    message += id;
     return message;
 }
 
@@ -38,18 +41,24 @@ MessageState decodeCommand(std::string_view bytes, ProgramCommand& command) {
     if (length > kMemoTextMaxUtf8Bytes || (length > 0 && kind != CommandKind::New)) {
         return MessageState::Malformed;
     }
-    if (bytes.size() < kCommandHeaderBytes + length) {
+    const std::size_t idAt = kCommandHeaderBytes + length;
+    if (bytes.size() < idAt + 1) {
         return MessageState::Incomplete;
     }
-    if (bytes.size() > kCommandHeaderBytes + length) {
+    const std::size_t idLength = byte(idAt);
+    if (bytes.size() < idAt + 1 + idLength) {
+        return MessageState::Incomplete;
+    }
+    if (bytes.size() > idAt + 1 + idLength) {
         return MessageState::Malformed;
     }
-    std::string_view text = bytes.substr(kCommandHeaderBytes);
+    std::string_view text = bytes.substr(kCommandHeaderBytes, length);
+    std::string_view id = bytes.substr(idAt + 1);
     MemoTextCodec codec;
-    if (!isMemoText(text, codec)) {
+    if (!isMemoText(text, codec) || (!id.empty() && !isStartupId(id))) {
         return MessageState::Malformed;
     }
-    command = {kind, std::string(text)};
+    command = {kind, std::string(text), std::string(id)};
     return MessageState::Complete;
 }
 

@@ -4,6 +4,9 @@
 //   byte 1      the command (CommandKind)
 //   bytes 2, 3  the length of the text, high byte first (only New has one)
 //   then        the text: a memo text in UTF-8 as memoTextFromUtf8 makes it
+//   then        one byte: the length of the launch's startup ID, 0 for none
+//   then        the ID (printable ASCII): the window the command shows belongs to that launch,
+//               and the running program ends the launch
 // Anything else is refused, and nothing is done. The answer:
 //   byte 0      the reply (CommandReply)
 //   bytes 1, 2  the length of what follows, high byte first
@@ -18,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/app/startup_notification.h"
 #include "core/memo/memo_text.h"
 
 namespace tacklet {
@@ -35,6 +39,8 @@ enum class CommandKind : std::uint8_t {
 struct ProgramCommand {
     CommandKind kind = CommandKind::None;
     std::string text;  // New: the memo's text (UTF-8, CR LF); may be empty
+    // The desktop's launch this command belongs to (startup notification); may be empty.
+    std::string startupId = {};
     friend bool operator==(const ProgramCommand&, const ProgramCommand&) = default;
 };
 
@@ -60,9 +66,11 @@ struct CommandAnswer {
 
 // 2: the text in UTF-8 (1 had it in code page 932). 3: the answer says why a save failed, and
 // no box says it (a program of 2 said "Tacklet says why"); an earlier program refuses a 3.
-inline constexpr std::uint8_t kCommandProtocol = 3;
+// 4: the launch's startup ID.
+inline constexpr std::uint8_t kCommandProtocol = 4;
 inline constexpr std::size_t kCommandHeaderBytes = 4;
-inline constexpr std::size_t kCommandMessageMaxBytes = kCommandHeaderBytes + kMemoTextMaxUtf8Bytes;
+inline constexpr std::size_t kCommandMessageMaxBytes =
+    kCommandHeaderBytes + kMemoTextMaxUtf8Bytes + 1 + kStartupIdMaxBytes;
 
 // For a command that is not None.
 std::string encodeCommand(const ProgramCommand& command);

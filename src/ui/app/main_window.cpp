@@ -197,11 +197,13 @@ void MainWindow::newMemo() {
 
 void MainWindow::editMemo(MemoWindow* memo, bool isNew) {
     std::string preset;
+    std::string startupId;
     if (isNew && memo == newMemoWithText_) {
         preset = std::exchange(newMemoText_, {});
+        startupId = std::exchange(newMemoStartupId_, {});
         newMemoWithText_ = nullptr;
     }
-    EditOutcome outcome = editFlow_.run(memo, isNew, preset);
+    EditOutcome outcome = editFlow_.run(memo, isNew, preset, startupId);
     if (outcome == EditOutcome::Changed || outcome == EditOutcome::Deleted) {
         session_->noteChange();
     }
@@ -211,7 +213,7 @@ void MainWindow::openIcon() {
     QCoreApplication::postEvent(this, new QEvent(WM_NEW_MEMO));
 }
 
-bool MainWindow::newMemoWithText(std::string text) {
+bool MainWindow::newMemoWithText(std::string text, std::string startupId) {
     if (desk_->newMemoWaiting()) {
         return false;
     }
@@ -220,6 +222,7 @@ bool MainWindow::newMemoWithText(std::string text) {
         case CreateOutcome::Created:
             newMemoWithText_ = memo;
             newMemoText_ = std::move(text);
+            newMemoStartupId_ = std::move(startupId);
             return true;
         case CreateOutcome::Refused:
             return false;

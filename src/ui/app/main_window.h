@@ -55,7 +55,7 @@ class MainWindow : public QWidget, public DialogHost {
     // A new memo, as from the icon, made now, whose edit dialog opens with `text` (a memo
     // text) in it. False when it cannot be: a dialog is open, or another new memo still waits
     // for its first edit.
-    bool newMemoWithText(std::string text);
+    bool newMemoWithText(std::string text, std::string startupId = {});
     void runCommand(int id);
     // Close, from the menu or the icon: not while a dialog of the program is open.
     void closeProgram();
@@ -109,6 +109,7 @@ class MainWindow : public QWidget, public DialogHost {
     // For the edit dialog of a new memo made from a command.
     QPointer<MemoWindow> newMemoWithText_;
     std::string newMemoText_;
+    std::string newMemoStartupId_;
 };
 
 }  // namespace tacklet

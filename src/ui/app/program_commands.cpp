@@ -5,6 +5,7 @@
 #include "ui/app/main_window.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_window.h"
+#include "ui/platform/startup_notice.h"
 #include "ui/platform/message_box.h"
 
 namespace tacklet {
@@ -52,8 +53,14 @@ void ProgramCommands::run(const ProgramCommand& command,
     const CommandAnswer busy{CommandReply::Busy, {}, 0};
     Session& session = window_.session();
     if (!window_.commandsEnabled() || modalWindowOpen() || session.quitting()) {
+        endLaunchHere(command.startupId);
         answer(busy);
         return;
+    }
+    // The launch ends with the new memo's dialog, or here: no other command shows a window of
+    // its own.
+    if (command.kind != CommandKind::New) {
+        endLaunchHere(command.startupId);
     }
     MemoDesk& desk = window_.desk();
     switch (command.kind) {
@@ -63,7 +70,12 @@ void ProgramCommands::run(const ProgramCommand& command,
         case CommandKind::New:
             // Made now, with its text, or refused: a new memo still waiting for its first
             // edit takes no other one beside it.
-            answer(window_.newMemoWithText(command.text) ? done : busy);
+            if (window_.newMemoWithText(command.text, command.startupId)) {
+                answer(done);
+            } else {
+                endLaunchHere(command.startupId);
+                answer(busy);
+            }
             return;
         case CommandKind::ShowAll:
             showAllMemos(desk);

@@ -17,6 +17,7 @@
 #include "core/app/command_line_text.h"
 #include "core/app/display_platform.h"
 #include "core/app/file_paths.h"
+#include "core/app/startup_notification.h"
 #include "core/app/lock_directory.h"
 #include "core/platform/memo_text_codec.h"
 #include "core/res/string_table.h"
@@ -25,6 +26,7 @@
 #include "ui/app/run_tacklet.h"
 #include "ui/app/single_instance.h"
 #include "ui/app/termination_signals.h"
+#include "ui/platform/startup_notice.h"
 #include "ui/platform/translation.h"
 
 namespace tacklet {
@@ -120,17 +122,37 @@ int startTacklet(int argc, char** argv) {
         case CommandLine::Action::Run:
             break;
     }
-    const ProgramCommand& command = line.command;
+    ProgramCommand command = line.command;
+    // The desktop's launch, when a launcher started this one with startup notification.
+    const std::string launcherId = environment("DESKTOP_STARTUP_ID");
+    const std::string xDisplay = !line.qtDisplay.empty() ? line.qtDisplay : environment("DISPLAY");
 
     const std::string memos = dataDirectory();
     SingleInstance instance(strings, chooseLockPlace(memos, ::getuid(), strings));
     LockOutcome lock = instance.acquire();
     if (lock == LockOutcome::HeldElsewhere) {
         if (command.kind == CommandKind::None) {
-            return kExitOk;  // Tacklet runs already: a second start shows nothing
+            // Tacklet runs already: a second start shows nothing, and ends the launch the
+            // desktop may be showing for it.
+            endLaunch(launcherId, xDisplay);
+            return kExitOk;
         }
-        if (std::optional<int> status = handOver(instance, command, lock, strings)) {
+        // A new memo's dialog may take the keyboard from whatever the user was typing in, as
+        // a launch the desktop knows of: the launcher's, or one of its own.
+        command.startupId = command.kind == CommandKind::New ? beginLaunch(launcherId, xDisplay)
+                            : isStartupId(launcherId)        ? launcherId
+                                                             : std::string();
+        std::optional<int> status = handOver(instance, command, lock, strings);
+        if (status) {
+            if (*status != kExitOk) {
+                endLaunch(command.startupId, xDisplay);
+            }
             return *status;
+        }
+        // The running copy ended meanwhile and this one takes its place: Qt ends the launch
+        // with the first window it shows.
+        if (!command.startupId.empty()) {
+            ::setenv("DESKTOP_STARTUP_ID", command.startupId.c_str(), 1);
         }
     }
     if (!startsProgram(command.kind)) {

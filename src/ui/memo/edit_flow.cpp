@@ -7,12 +7,15 @@
 #include "ui/memo/memo_fit.h"
 #include "ui/memo/memo_text_edit.h"
 #include "ui/memo/memo_window.h"
+#include "ui/platform/startup_notice.h"
 
 namespace tacklet {
 
-EditOutcome EditFlow::run(MemoWindow* memo, bool isNew, std::string_view presetText) {
+EditOutcome EditFlow::run(MemoWindow* memo, bool isNew, std::string_view presetText,
+                          const std::string& startupId) {
     TackletState& state = desk_.state();
     if (state.DialogBusy) {
+        endLaunchHere(startupId);
         // A new memo whose first edit cannot open would stay hidden and empty for ever.
         if (isNew) {
             desk_.destroyMemo(memo);
@@ -31,6 +34,8 @@ EditOutcome EditFlow::run(MemoWindow* memo, bool isNew, std::string_view presetT
         if (!presetText.empty()) {
             dialog.textBox()->setMemoText(presetText);
         }
+        // Asked for from the shell or a hotkey: the desktop lets the dialog take the keyboard.
+        showAsLaunch(dialog, startupId);
         // Should the program have to end meanwhile, what the user typed is kept.
         desk_.beginEdit(memo, isNew, [&dialog] { return dialog.windowTextAsConfirmed(); });
         dialog.run();

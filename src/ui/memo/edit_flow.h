@@ -2,6 +2,7 @@
 // new text (fitted to it where asked) or is removed.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 class QWidget;
@@ -29,7 +30,9 @@ class EditFlow {
     EditFlow(MemoDesk& desk, DialogHost& host) : desk_(desk), host_(host) {}
 
     // `presetText` (a memo text), when given, is what the dialog's text box starts with.
-    EditOutcome run(MemoWindow* memo, bool isNew, std::string_view presetText = {});
+    // `startupId`, when given, is the desktop's launch the dialog is shown for.
+    EditOutcome run(MemoWindow* memo, bool isNew, std::string_view presetText = {},
+                    const std::string& startupId = {});
 
   private:
     MemoDesk& desk_;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+class QWidget;
 struct xcb_connection_t;
 
 namespace tacklet {
@@ -43,5 +44,11 @@ class StartupNotice {
 std::string beginLaunch(const std::string& launcherId, const std::string& display);
 // Ends a launch that no window of the program will end.
 void endLaunch(const std::string& id, const std::string& display);
+
+// In the running program, on its own display: `window`, not shown yet, is the launch's window,
+// and the launch ends once it is shown. Nothing off X11.
+void showAsLaunch(QWidget& window, const std::string& id);
+// The launch ends with no window of its own.
+void endLaunchHere(const std::string& id);
 
 }  // namespace tacklet
