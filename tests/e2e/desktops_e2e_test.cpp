@@ -207,6 +207,10 @@ TEST_P(DesktopsE2e, ADialogOpenedFromTheShellTakesTheKeyboard) {
 TEST_P(DesktopsE2e, MemosMoveWhileADialogIsOpen) {
     auto editor = openEditor(memos["middle"]);
     ASSERT_TRUE(editor);
+    // The dialog, frame and all, in the middle of the screen.
+    EXPECT_TRUE(waitUntil([&] { return x.centred(*editor); }))
+        << x.frameGeometry(*editor).x() << "," << x.frameGeometry(*editor).y() << " "
+        << x.frameGeometry(*editor).width() << "x" << x.frameGeometry(*editor).height();
     const QString top = memos["top"];
     const QPoint from = x.geometry(top).topLeft();
     x.drag(from + QPoint(60, 20), from + QPoint(100, 50));

@@ -393,13 +393,15 @@ TEST(CommandMessage, OnlyAWholeValidMessageIsACommand) {
         {"nothing yet", "", MessageState::Incomplete},
         {"the header only in part", newMemo.substr(0, 3), MessageState::Incomplete},
         {"the text only in part", newMemo.substr(0, newMemo.size() - 2), MessageState::Incomplete},
-        {"no launch's length yet", newMemo.substr(0, newMemo.size() - 1),
-         MessageState::Incomplete},
+        {"no launch's length yet", newMemo.substr(0, newMemo.size() - 1), MessageState::Incomplete},
         {"the launch's ID only in part", launched.substr(0, launched.size() - 1),
          MessageState::Incomplete},
         {"with the launch's ID", launched, MessageState::Complete},
         {"a launch's ID that is not one",
-         std::string("\x04\x02\x00\x00\x03" "a b", 8), MessageState::Malformed},
+         std::string("\x04\x02\x00\x00\x03"
+                     "a b",
+                     8),
+         MessageState::Malformed},
         {"new with text", newMemo, MessageState::Complete},
         {"new without text", message(CommandKind::New), MessageState::Complete},
         {"toggle", message(CommandKind::Toggle), MessageState::Complete},
@@ -443,7 +445,8 @@ TEST(CommandMessage, OnlyAWholeValidMessageIsACommand) {
     for (int i = 0; i < 256; ++i) {
         emoji += "😀";
     }
-    const std::string longest = message(CommandKind::New, emoji, std::string(kStartupIdMaxBytes, 'i'));
+    const std::string longest =
+        message(CommandKind::New, emoji, std::string(kStartupIdMaxBytes, 'i'));
     EXPECT_EQ(longest.size(), kCommandMessageMaxBytes);
     EXPECT_EQ(decodeCommand(longest, decoded), MessageState::Complete);
 }

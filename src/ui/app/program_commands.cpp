@@ -5,8 +5,8 @@
 #include "ui/app/main_window.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_window.h"
-#include "ui/platform/startup_notice.h"
 #include "ui/platform/message_box.h"
+#include "ui/platform/startup_notice.h"
 
 namespace tacklet {
 
