@@ -11,6 +11,7 @@
 
 #include "core/store/data_file.h"
 #include "core/store/safe_file.h"
+#include "core/store/text_scan.h"
 
 namespace {
 
@@ -119,6 +120,29 @@ void BM_SafeSave(benchmark::State& state) {
     report(state, s.bytes.size());
 }
 
+// Finding where every text stops, as the reader does, each way on its own: what looking at many
+// bytes at once saves.
+void textStops(benchmark::State& state, const char* (*find)(const char*, const char*),
+               bool available) {
+    if (!available) {
+        state.SkipWithError("this processor does not have it");
+        return;
+    }
+    Scratch s;
+    const tacklet::DataFileView view = tacklet::readDataFile(s.bytes);
+    const char* const end = view.bytes.data() + view.bytes.size();
+    for (auto _ : state) {
+        for (const tacklet::StoredRecord& record : view.records) {
+            benchmark::DoNotOptimize(find(view.bytes.data() + record.textStart, end));
+        }
+    }
+    report(state, s.bytes.size());
+}
+
+BENCHMARK_CAPTURE(textStops, bytes, tacklet::textStopByBytes, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(textStops, by16, tacklet::textStopBy16, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(textStops, by32, tacklet::textStopBy32, tacklet::hasAvx2())
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DataFileWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorRead)->Unit(benchmark::kMicrosecond);

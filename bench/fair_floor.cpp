@@ -1,8 +1,9 @@
 // The floor for start-up: a bare Qt program that makes the same windows as Tacklet and nothing
 // else. The icon window ("Tacklet", a normal frameless window) is shown first, then, from the
-// event loop, one frameless tool window per memo with the memo text as its title, the minimum
-// size of the memo font and the memo's geometry, painted with its colour, a 1-pixel black
-// border and the text in the default font, word-wrapped.
+// event loop, one memo window per memo as Tacklet makes them: a normal frameless window,
+// transient for nothing, with skip-taskbar and skip-pager set just before each show, the memo
+// text as its title, the minimum size of the memo font and the memo's geometry, painted with
+// its colour, a 1-pixel black border and the text in the default font, word-wrapped.
 //
 //   fair_floor [switches] memo-list
 //
@@ -14,9 +15,9 @@
 //   --sync N           a round trip to the X server after every N memos
 //   --late-properties  make each native window first, then give it its title, size limits and
 //                      geometry, then show it
-//   --not-transient    take WM_TRANSIENT_FOR off each memo as it is shown, so the window
-//                      manager does not see it as belonging to the whole window group
-//   --transient-icon   make each memo transient for the icon window alone
+//   --transient-icon   make each memo transient for the icon window
+//   --tool-windows     make the memos tool windows (which Qt makes transient for the whole
+//                      window group) without the skip states
 //   --bypass-wm        make the memos override-redirect windows, which the window manager
 //                      leaves alone: no frame, no management
 //   --server-picture   paint each memo once into an image and hand it to the X server as the
@@ -51,7 +52,9 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -75,8 +78,8 @@ struct Options {
     int batch = 0;
     int sync = 0;
     bool lateProperties = false;
-    bool notTransient = false;
     bool transientIcon = false;
+    bool toolWindows = false;
     bool bypassWm = false;
     bool serverPicture = false;
     bool latePicture = false;
@@ -153,8 +156,8 @@ enum class Drawing {
 
 class Memo : public QWidget {
   public:
-    Memo(const ListedMemo& listed, const QFont& font, Drawing drawing)
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
+    Memo(const ListedMemo& listed, const QFont& font, Drawing drawing, bool tool)
+        : QWidget(nullptr, (tool ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint),
           listed_(listed),
           font_(font),
           drawing_(drawing) {
@@ -187,6 +190,7 @@ class Memo : public QWidget {
     }
 
     std::function<void(Memo&)> onPaint;
+    std::function<void(Memo&)> onShow;
     const ListedMemo& listed() const { return listed_; }
 
     QPaintEngine* paintEngine() const override {
@@ -194,6 +198,14 @@ class Memo : public QWidget {
     }
 
   protected:
+    bool event(QEvent* event) override {
+        // Just before the window is mapped, as Tacklet gives its states.
+        if (event->type() == QEvent::Show && onShow) {
+            onShow(*this);
+        }
+        return QWidget::event(event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         if (onPaint) {
             onPaint(*this);
@@ -271,6 +283,21 @@ class Floor : public QAbstractNativeEventFilter {
           icon_(options_.ownIconEngine) {
         connection_ = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        if (!options_.toolWindows) {
+            const char* names[] = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+                                   "_NET_WM_STATE_SKIP_PAGER"};
+            xcb_intern_atom_cookie_t cookies[3];
+            for (int i = 0; i < 3; ++i) {
+                cookies[i] = xcb_intern_atom(
+                    connection_, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+            }
+            for (int i = 0; i < 3; ++i) {
+                xcb_intern_atom_reply_t* reply =
+                    xcb_intern_atom_reply(connection_, cookies[i], nullptr);
+                states_[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+                std::free(reply);
+            }
+        }
         if (options_.serverPicture || options_.sharedBuffer) {
             gc_ = xcb_generate_id(connection_);
             xcb_create_gc(connection_, gc_, root_, 0, nullptr);
@@ -339,8 +366,16 @@ class Floor : public QAbstractNativeEventFilter {
         Drawing drawing = options_.serverPicture  ? Drawing::kServerPicture
                           : options_.sharedBuffer ? Drawing::kSharedBuffer
                                                   : Drawing::kBackingStore;
-        auto memo = std::make_unique<Memo>(listed, font_, drawing);
+        auto memo = std::make_unique<Memo>(listed, font_, drawing, options_.toolWindows);
         memo->onPaint = [this](Memo& painted) { countPaint(painted); };
+        if (!options_.toolWindows) {
+            memo->onShow = [this](Memo& shown) {
+                // The two states; Qt adds its own to them as it maps the window.
+                xcb_change_property(connection_, XCB_PROP_MODE_REPLACE,
+                                    static_cast<xcb_window_t>(shown.winId()), states_[0],
+                                    XCB_ATOM_ATOM, 32, 2, &states_[1]);
+            };
+        }
         if (options_.bypassWm) {
             memo->setWindowFlag(Qt::X11BypassWindowManagerHint);
         }
@@ -387,11 +422,7 @@ class Floor : public QAbstractNativeEventFilter {
             memo = makeMemo(listed);
         }
         memo->show();
-        auto window = static_cast<xcb_window_t>(memo->winId());
-        if (options_.notTransient) {
-            xcb_delete_property(connection_, window, XCB_ATOM_WM_TRANSIENT_FOR);
-        }
-        byWindow_[window] = memo.get();
+        byWindow_[static_cast<xcb_window_t>(memo->winId())] = memo.get();
         memos_.push_back(std::move(memo));
     }
 
@@ -424,6 +455,8 @@ class Floor : public QAbstractNativeEventFilter {
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
     xcb_gcontext_t gc_ = 0;
+    // _NET_WM_STATE, then the two states a memo has.
+    xcb_atom_t states_[3] = {};
     std::vector<uchar> shared_;
     std::vector<std::unique_ptr<Memo>> memos_;
     std::vector<std::unique_ptr<Memo>> made_;
@@ -453,8 +486,8 @@ bool parse(int argc, char** argv, Options& options) {
             }
         } else if (is("--late-properties")) {
             options.lateProperties = true;
-        } else if (is("--not-transient")) {
-            options.notTransient = true;
+        } else if (is("--tool-windows")) {
+            options.toolWindows = true;
         } else if (is("--transient-icon")) {
             options.transientIcon = true;
         } else if (is("--bypass-wm")) {

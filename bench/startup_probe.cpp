@@ -2,7 +2,7 @@
 // windows are on the screen, its peak resident memory then, and the processor time it takes
 // while left alone afterwards.
 //
-//   startup_probe [--skip-title TITLE] [--timeout SECONDS] [--check]
+//   startup_probe [--skip-title TITLE] [--timeout SECONDS] [--check] [--process NAME PID]...
 //                 <windows> <idle-seconds> <program> [args...]
 //
 // Two end points, both from the start of the process:
@@ -28,9 +28,16 @@
 // --check reads back two pixels of every memo that nothing covers once they count as painted:
 // the corner must be the black border and the pixel inside it one of the memo colours.
 //
+// Memory: the program's peak resident size, and for the whole system its proportional share
+// (pss_kib) when the peak is taken, memory it shares with another process (the X server reads
+// shared-memory images) counted half to each. --process NAME PID (the X server, the window
+// manager) adds how much that process's share grew from just before the start: what the
+// program's windows cost there (the pictures the server keeps, the window manager's frames),
+// and the processor time it took from the start to the painted end point.
+//
 // Prints one line: mapped_ms=... painted_ms=... mapped_ticks=... painted_ticks=... (processor
 // time until then) peak_rss_kib=... idle_ticks=... idle_wakeups=... windows=... unsure=...
-// [check_ok=... check_bad=...]
+// pss_kib=... [NAME_growth_kib=... NAME_ticks=...]... [check_ok=... check_bad=...]
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -64,6 +71,18 @@ long statusKib(pid_t pid, const char* field) {
     while (std::getline(in, line)) {
         if (line.rfind(field, 0) == 0) {
             return std::atol(line.c_str() + std::strlen(field));
+        }
+    }
+    return -1;
+}
+
+// The proportional set size: each page shared with other processes counted in equal parts.
+long pssKib(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("Pss:", 0) == 0) {
+            return std::atol(line.c_str() + 4);
         }
     }
     return -1;
@@ -168,16 +187,20 @@ class Watch {
             }
         } else if (type == XCB_REPARENT_NOTIFY) {
             auto* reparent = reinterpret_cast<xcb_reparent_notify_event_t*>(e);
-            clientOfFrame_[reparent->parent] = reparent->window;
-            // The frame's own damage would repeat its client's.
-            auto frame = windows_.find(reparent->parent);
-            if (frame != windows_.end() && frame->second.damage != 0) {
-                xcb_damage_destroy(c_, frame->second.damage);
-                frame->second.damage = 0;
+            if (windows_.count(reparent->parent) != 0) {
+                framed(reparent->parent, reparent->window);
+            } else if (reparent->parent != root_) {
+                // Put into a window inside the frame (icewm does): the server says which frame.
+                trees_.emplace_back(reparent->window, xcb_query_tree(c_, reparent->parent));
+                xcb_flush(c_);
             }
         } else if (type == XCB_MAP_NOTIFY) {
             auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e);
             if (map->event == root_) {
+                if (clientOfFrame_.count(map->window) == 0) {
+                    // It may be the frame of a client whose frame is not known yet.
+                    findFrames();
+                }
                 auto client = clientOfFrame_.find(map->window);
                 mapped(client != clientOfFrame_.end() ? client->second : map->window);
             }
@@ -192,6 +215,7 @@ class Watch {
 
     // Settles whether each window was still unmapped when its damage object was made.
     void collectReplies() {
+        findFrames();
         while (!pending_.empty()) {
             auto [window, cookie] = pending_.front();
             pending_.pop_front();
@@ -231,6 +255,34 @@ class Watch {
     void settle(const Window& w, bool wasWaiting) {
         bool now = isWaiting(w);
         waiting_ += static_cast<int>(now) - static_cast<int>(wasWaiting);
+    }
+
+    void framed(xcb_window_t frame, xcb_window_t client) {
+        clientOfFrame_[frame] = client;
+        // The frame's own damage would repeat its client's.
+        auto it = windows_.find(frame);
+        if (it != windows_.end() && it->second.damage != 0) {
+            xcb_damage_destroy(c_, it->second.damage);
+            it->second.damage = 0;
+        }
+    }
+
+    // Climbs from each client's new parent to the frame on the root window.
+    void findFrames() {
+        while (!trees_.empty()) {
+            auto [client, cookie] = trees_.front();
+            trees_.pop_front();
+            xcb_query_tree_reply_t* reply = xcb_query_tree_reply(c_, cookie, nullptr);
+            if (reply != nullptr) {
+                const xcb_window_t parent = reply->parent;
+                if (windows_.count(parent) != 0) {
+                    framed(parent, client);
+                } else if (parent != root_ && parent != XCB_WINDOW_NONE) {
+                    trees_.emplace_front(client, xcb_query_tree(c_, parent));
+                }
+            }
+            std::free(reply);
+        }
     }
 
     void created(xcb_window_t id) {
@@ -294,6 +346,8 @@ class Watch {
     bool ready_ = false;
     std::unordered_map<xcb_window_t, Window> windows_;
     std::unordered_map<xcb_window_t, xcb_window_t> clientOfFrame_;
+    // Clients in a window whose frame is still to be found, and the question asked of it.
+    std::deque<std::pair<xcb_window_t, xcb_query_tree_cookie_t>> trees_;
     std::deque<std::pair<xcb_window_t, xcb_get_window_attributes_cookie_t>> pending_;
     int shown_ = 0;
     int waiting_ = 0;
@@ -331,8 +385,20 @@ int main(int argc, char** argv) {
     std::string skipTitle;
     double timeoutMs = 120000;
     bool check = false;
+    struct Other {
+        std::string name;
+        pid_t pid = 0;
+        long before = 0;
+        long ticksBefore = 0;
+        long ticks = -1;
+    };
+    std::vector<Other> others;
     while (argc > 1 && argv[1][0] == '-' && argv[1][1] == '-') {
-        if (std::strcmp(argv[1], "--check") == 0) {
+        if (argc > 3 && std::strcmp(argv[1], "--process") == 0) {
+            others.push_back({argv[2], static_cast<pid_t>(std::atol(argv[3]))});
+            argv += 3;
+            argc -= 3;
+        } else if (std::strcmp(argv[1], "--check") == 0) {
             check = true;
             argv += 1;
             argc -= 1;
@@ -351,7 +417,7 @@ int main(int argc, char** argv) {
     if (argc < 4) {
         std::fprintf(stderr,
                      "usage: startup_probe [--skip-title TITLE] [--timeout SECONDS] [--check] "
-                     "windows idle-seconds program [args...]\n");
+                     "[--process NAME PID]... windows idle-seconds program [args...]\n");
         return 2;
     }
     const int expected = std::atoi(argv[1]);
@@ -367,6 +433,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    for (Other& other : others) {
+        other.before = pssKib(other.pid);
+        other.ticksBefore = cpuTicks(other.pid);
+    }
     const double start = now();
     pid_t pid = fork();
     if (pid == 0) {
@@ -395,6 +465,9 @@ int main(int argc, char** argv) {
             if (watch.waiting() == 0) {
                 paintedMs = at - start;
                 paintedTicks = cpuTicks(pid);
+                for (Other& other : others) {
+                    other.ticks = cpuTicks(other.pid) - other.ticksBefore;
+                }
             }
         }
         if (xcb_connection_has_error(c)) {
@@ -412,6 +485,12 @@ int main(int argc, char** argv) {
     // after it first appears), then watch it idle.
     usleep((idleSeconds > 0 ? 5000 : 1500) * 1000);
     long peak = statusKib(pid, "VmHWM:");
+    std::string shares = " pss_kib=" + std::to_string(pssKib(pid));
+    for (const Other& other : others) {
+        shares += " " + other.name +
+                  "_growth_kib=" + std::to_string(pssKib(other.pid) - other.before) + " " +
+                  other.name + "_ticks=" + std::to_string(other.ticks);
+    }
     long before = cpuTicks(pid);
     long switchesBefore = contextSwitches(pid);
     sleep(static_cast<unsigned>(idleSeconds));
@@ -423,9 +502,9 @@ int main(int argc, char** argv) {
     xcb_disconnect(c);
     std::printf(
         "mapped_ms=%.1f painted_ms=%.1f mapped_ticks=%ld painted_ticks=%ld peak_rss_kib=%ld "
-        "idle_ticks=%ld idle_wakeups=%ld windows=%d unsure=%d",
+        "idle_ticks=%ld idle_wakeups=%ld windows=%d unsure=%d%s",
         mappedMs, paintedMs, mappedTicks, paintedTicks, peak, idle, wakeups, watch.shown(),
-        watch.unsure());
+        watch.unsure(), shares.c_str());
     if (check) {
         std::printf(" check_ok=%d check_bad=%d", checkOk, checkBad);
     }

@@ -4,14 +4,9 @@
 #include <charconv>
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#elif defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/platform/code_page.h"
 #include "core/platform/memo_text_codec.h"
+#include "core/store/text_scan.h"
 
 namespace tacklet {
 
@@ -63,58 +58,6 @@ inline const char* parseNumber(const char* p, const char* end, std::int16_t& val
     return p;
 }
 
-// Where the text starting at `p` stops: the first field end, line feed or Ctrl-Z, or `end`.
-// Many bytes at a time where it can: scanning the texts is most of reading the file.
-#if defined(__x86_64__) && defined(__GNUC__)
-// Returns the stop, or where fewer than 32 bytes are left to look at.
-__attribute__((target("avx2"))) const char* textEndWide(const char* p, const char* end) {
-    const __m256i fieldEnd = _mm256_set1_epi8(kFieldEnd);
-    const __m256i lineFeed = _mm256_set1_epi8('\n');
-    const __m256i endOfData = _mm256_set1_epi8(kEndOfData);
-    for (; end - p >= 32; p += 32) {
-        __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        __m256i stops = _mm256_or_si256(
-            _mm256_or_si256(_mm256_cmpeq_epi8(bytes, fieldEnd), _mm256_cmpeq_epi8(bytes, lineFeed)),
-            _mm256_cmpeq_epi8(bytes, endOfData));
-        if (auto bits = static_cast<unsigned>(_mm256_movemask_epi8(stops))) {
-            return p + __builtin_ctz(bits);
-        }
-    }
-    return p;
-}
-#endif
-
-const char* textEnd(const char* p, const char* end) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (__builtin_cpu_supports("avx2")) {
-        p = textEndWide(p, end);
-        if (end - p >= 32) {
-            return p;
-        }
-    }
-#endif
-#if defined(__SSE2__)
-    const __m128i fieldEnd = _mm_set1_epi8(kFieldEnd);
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i endOfData = _mm_set1_epi8(kEndOfData);
-    for (; end - p >= 16; p += 16) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i stops = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, fieldEnd), _mm_cmpeq_epi8(bytes, lineFeed)),
-            _mm_cmpeq_epi8(bytes, endOfData));
-        if (int bits = _mm_movemask_epi8(stops)) {
-            return p + __builtin_ctz(static_cast<unsigned>(bits));
-        }
-    }
-#endif
-    for (; p < end; ++p) {
-        if (*p == kFieldEnd || *p == '\n' || *p == kEndOfData) {
-            return p;
-        }
-    }
-    return end;
-}
-
 // One line, without its line end, as the rules read it: five fields each ended by a field end.
 bool parseLine(std::string_view line, std::size_t lineStart, StoredRecord& record) {
     const char* begin = line.data();
@@ -159,7 +102,7 @@ const char* parseRecordAt(const char* data, const char* p, const char* end, Stor
         !field(record.height)) {
         return nullptr;
     }
-    const char* stop = textEnd(p, end);
+    const char* stop = textStop(p, end);
     if (stop == end || *stop != kFieldEnd) {
         return nullptr;
     }
