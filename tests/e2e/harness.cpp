@@ -218,7 +218,17 @@ void XSession::startWindowManager(WindowManager windowManager, bool panel) {
             return;
         case WindowManager::WestonXWayland:
             return;  // weston is the server and the window manager
+        case WindowManager::LatePlacer:
+            windowManager_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            windowManager_->start(QStringLiteral(TACKLET_LATE_PLACER),
+                                  {windowManagerHome_.filePath(QStringLiteral("placer.log"))});
+            return;
     }
+}
+
+QString XSession::placerLog() const {
+    QFile log(windowManagerHome_.filePath(QStringLiteral("placer.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()) : QString();
 }
 
 std::optional<QString> XSession::startBus() {

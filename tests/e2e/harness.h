@@ -50,7 +50,18 @@ CommandResult runToTheEnd(const QString& program, const QStringList& args,
 // free one. fluxbox and icewm come with their panel, which holds a system tray, unless told not
 // to; the others have no panel. WestonXWayland is no Xvfb but weston's XWayland on weston's
 // headless backend, which has no pointer: nothing may be clicked there.
-enum class WindowManager { Openbox, Fluxbox, Icewm, Xfwm4, Mutter, Kwin, WestonXWayland };
+// LatePlacer: the tests' own, which places a window only after it was first shown
+// (late_placer.cpp).
+enum class WindowManager {
+    Openbox,
+    Fluxbox,
+    Icewm,
+    Xfwm4,
+    Mutter,
+    Kwin,
+    WestonXWayland,
+    LatePlacer
+};
 
 class XSession {
   public:
@@ -108,6 +119,8 @@ class XSession {
     // Returns once the window manager has handled everything that happened before: it has
     // taken over a window mapped now.
     bool waitForWindowManagerToCatchUp() const;
+    // What the late placer did, a line a move: "placed 0x..." or "moved 0x...".
+    QString placerLog() const;
     // The window the window manager says is active.
     QString activeWindow() const;
     // Whether the window is mapped.

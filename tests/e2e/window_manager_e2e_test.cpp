@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <csignal>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 
@@ -230,6 +231,60 @@ TEST_P(ManagedE2e, AMemoRefittedPastTheScreensEdgeIsStoredWhereItIsOnTheScreen) 
     }
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(QRect(r->left, r->top, r->width, r->height), shown);
+}
+
+// A window manager may place a window only after the X server first showed it (fluxbox and
+// KWin may). The tests' own does that 150 ms after mapping, and 8 s later moves it as a user's
+// move through it would: the first is a placement, the second the user's.
+class LatePlacementE2e : public ProgramTest {
+  protected:
+    LatePlacementE2e() : ProgramTest(WindowManager::LatePlacer) {}
+    bool placerDid(const char* word, const QString& window) const {
+        return x.placerLog().split(QLatin1Char('\n')).contains(QLatin1String(word) + ' ' + window);
+    }
+    // It frames nothing: the window itself is in the middle of the screen.
+    bool centred(const QString& window) const {
+        const QRect g = x.geometry(window);
+        return std::abs(2 * g.x() + g.width() - XSession::screenSize().width()) <= 2 &&
+               std::abs(2 * g.y() + g.height() - XSession::screenSize().height()) <= 2;
+    }
+    QPoint storedAt() {
+        CommandResult saved = tacklet({QStringLiteral("--save")});
+        EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+        const std::vector<MemoRecord> memos = savedMemos();
+        return memos.size() == 1 ? QPoint(memos[0].left, memos[0].top) : QPoint(-1, -1);
+    }
+};
+
+TEST_F(LatePlacementE2e, APlacementAfterTheMemoIsShownIsNotStoredAndALaterMoveIs) {
+    const std::vector<MemoRecord> stored{{300, 300, 120, 40, "1placed"}};
+    install.writeFile(install.dataFile(), formatDataFile(stored));
+    ASSERT_TRUE(program.start());
+    auto memo = x.waitForWindow(QStringLiteral("^placed$"));
+    ASSERT_TRUE(memo);
+    ASSERT_TRUE(waitUntil([&] { return placerDid("placed", *memo); }));
+    ASSERT_TRUE(waitUntil([&] { return x.geometry(*memo).topLeft() == QPoint(337, 323); }));
+    EXPECT_EQ(storedAt(), QPoint(300, 300));
+    ASSERT_TRUE(waitUntil([&] { return placerDid("moved", *memo); }));
+    ASSERT_TRUE(waitUntil([&] { return x.geometry(*memo).topLeft() == QPoint(357, 333); }));
+    EXPECT_TRUE(waitUntil([&] { return storedAt() == QPoint(357, 333); }))
+        << storedAt().x() << "," << storedAt().y();
+}
+
+TEST_F(LatePlacementE2e, ADialogPlacedLateIsCentredAgainAndOneTheUserMovesStaysThere) {
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(install.lockPath()); }));
+    ASSERT_EQ(tacklet({QStringLiteral("--new")}).exitCode, 0);
+    auto editor = x.waitForWindow(QStringLiteral("^メモの編集$"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(waitUntil([&] { return placerDid("placed", *editor); }));
+    EXPECT_TRUE(waitUntil([&] { return centred(*editor); }))
+        << x.geometry(*editor).x() << "," << x.geometry(*editor).y();
+    ASSERT_TRUE(waitUntil([&] { return placerDid("moved", *editor); }));
+    const QPoint moved = x.geometry(*editor).topLeft();
+    EXPECT_FALSE(centred(*editor));
+    // Given time to go back, it does not.
+    EXPECT_FALSE(waitUntil([&] { return x.geometry(*editor).topLeft() != moved; }, 3s));
 }
 
 // Under weston's XWayland the compositor places and moves the windows. Its headless backend has

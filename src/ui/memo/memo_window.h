@@ -17,6 +17,8 @@ namespace tacklet {
 class MemoDesk;
 
 // How long after a memo first appears a window manager's moves of it still count as placing it.
+// No event marks the end: some window managers place a window only after the X server first
+// showed it, and a move much later is the user's through the window manager.
 inline constexpr int kPlacementSettleMs = 2000;
 
 class MemoWindow : public QWidget {

@@ -25,8 +25,9 @@ namespace tacklet {
 
 namespace {
 
-// How long after showing a dialog it is kept centred while the window manager places it, and
-// when it is looked at without an event (milliseconds).
+// How long after showing a dialog it is kept centred while the window manager places it (no
+// event marks the end of a placement, and a move after it is the user's), and when it is
+// looked at without an event (milliseconds).
 constexpr qint64 kPlacementTime = 1000;
 constexpr int kPlacementLooks[] = {100, 300, 700};
 
@@ -340,7 +341,7 @@ void TemplateDialog::checkPlacement() {
     if (!placing_.isValid() || placing_.elapsed() > kPlacementTime || centrePending_) {
         return;
     }
-    if (windowFrame().isNull() || geometry().topLeft() == centredPosition()) {
+    if (geometry().topLeft() == centredPosition()) {
         return;
     }
     centrePending_ = true;
