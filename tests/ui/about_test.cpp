@@ -284,7 +284,7 @@ TEST_F(AboutCommand, OkEnterEscapeAndCloseEachEndTheBoxAndReleaseThePictures) {
         bool busyWhileOpen = false, heldWhileOpen = false, ownedByWindow = false;
         bool commandsWhileOpen = true, endedAtOnce = false, releasedAtEnd = false;
         WhenShown<AboutBox> script([&](AboutBox* box) {
-            busyWhileOpen = state.DialogBusy == 1;
+            busyWhileOpen = window->desk().dialogBusy().dialogOpen();
             commandsWhileOpen = window->commandsEnabled();
             heldWhileOpen = box->holdsPictures();
             ownedByWindow =
@@ -301,7 +301,7 @@ TEST_F(AboutCommand, OkEnterEscapeAndCloseEachEndTheBoxAndReleaseThePictures) {
         EXPECT_TRUE(ownedByWindow);
         EXPECT_TRUE(endedAtOnce);
         EXPECT_TRUE(releasedAtEnd);
-        EXPECT_EQ(state.DialogBusy, 0);
+        EXPECT_FALSE(window->desk().dialogBusy().dialogOpen());
         EXPECT_TRUE(window->commandsEnabled());
     }
 }

@@ -29,10 +29,8 @@ using testing::WhenShown;
 class FakeHost : public DialogHost {
   public:
     QWidget* dialogOwner() override { return &owner; }
-    void setCommandsEnabled(bool enabled) override { commandsEnabled = enabled; }
     DataStore* memoStore() override { return store; }
     QWidget owner;
-    bool commandsEnabled = true;
     DataStore* store = nullptr;
 };
 
@@ -169,8 +167,7 @@ TEST_F(Editing, OutcomesOfEveryWayOut) {
             EXPECT_TRUE(memo->isVisible()) << c.name;
             EXPECT_EQ(memo->windowText(), c.text) << c.name;
         }
-        EXPECT_EQ(state.DialogBusy, 0);
-        EXPECT_TRUE(host.commandsEnabled);
+        EXPECT_FALSE(desk->dialogBusy().dialogOpen());
         desk->destroyAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -525,10 +522,10 @@ TEST_F(Editing, WhileADialogIsOpenOtherRequestsDoNothingButMemosStillMove) {
     MemoWindow* other = existing("2second", {400, 300, 120, 50});
     EditOutcome second = EditOutcome::Changed;
     CreateOutcome created = CreateOutcome::Created;
-    bool commandsDuringDialog = true;
+    bool busyDuringDialog = false;
     int dialogsOpen = 0;
     edit(memo, false, [&](MemoDialog* d) {
-        commandsDuringDialog = host.commandsEnabled;
+        busyDuringDialog = desk->dialogBusy().dialogOpen();
         second = flow->run(other, false);
         created = desk->createMemo({}, -1, -1, -1, -1, true);
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -545,7 +542,7 @@ TEST_F(Editing, WhileADialogIsOpenOtherRequestsDoNothingButMemosStillMove) {
         QApplication::sendEvent(other, &move);
         click(d, IDC_MEMO_CANCEL);
     });
-    EXPECT_FALSE(commandsDuringDialog);
+    EXPECT_TRUE(busyDuringDialog);
     EXPECT_EQ(second, EditOutcome::NotRun);
     EXPECT_EQ(created, CreateOutcome::Refused);
     EXPECT_EQ(dialogsOpen, 1);
@@ -556,10 +553,9 @@ TEST_F(Editing, WhileADialogIsOpenOtherRequestsDoNothingButMemosStillMove) {
 
 TEST_F(Editing, ANewMemoWhoseFirstEditCannotOpenIsRemoved) {
     MemoWindow* memo = fresh();
-    state.DialogBusy = 1;
+    DialogBusy::Scope open(desk->dialogBusy());
     EXPECT_EQ(flow->run(memo, true), EditOutcome::NotRun);
     EXPECT_FALSE(desk->contains(memo));
-    state.DialogBusy = 0;
 }
 
 TEST_F(Editing, ControlsSitAtTheirTemplateGeometry) {

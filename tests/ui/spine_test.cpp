@@ -316,11 +316,13 @@ TEST_F(Spine, TheSystemMenuHoldsTheCommandsInOrder) {
               "メモの整列(&L)|設定(&S)...|-|バージョン情報(&B)...");
     EXPECT_TRUE(names.contains(QStringLiteral("IDM_SAVE")));
 
-    window->setCommandsEnabled(false);
-    for (QAction* action : window->systemMenu()->actions()) {
-        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    {
+        // While a dialog is open, whoever opened it, the menu takes no command.
+        DialogBusy::Scope open(window->desk().dialogBusy());
+        for (QAction* action : window->systemMenu()->actions()) {
+            EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+        }
     }
-    window->setCommandsEnabled(true);
     EXPECT_TRUE(window->systemMenu()->actions().first()->isEnabled());
 }
 

@@ -140,8 +140,8 @@ void DataFileFollower::changed() {
 }
 
 bool DataFileFollower::busy() const {
-    return telling_ > 0 || window_.desk().state().DialogBusy != 0 || !window_.commandsEnabled() ||
-           modalWindowOpen() || window_.session().saving();
+    return telling_ > 0 || window_.desk().dialogBusy().dialogOrMessageOpen() ||
+           window_.session().saving();
 }
 
 bool DataFileFollower::holdsOurChanges(const DataFileView& view) const {

@@ -61,27 +61,16 @@ class MainWindow : public QWidget, public DialogHost {
     void closeProgram();
 
     // While a dialog of the program is open the icon takes no command.
-    void setCommandsEnabled(bool enabled) override;
+    bool commandsEnabled() const;
     QWidget* dialogOwner() override;
     DataStore* memoStore() override { return session_->dataStore(); }
-    bool commandsEnabled() const { return commandsEnabled_; }
 
   protected:
     bool event(QEvent* event) override;
 
   private:
-    // A dialog of the program is open for the life of this object.
-    class ModalScope {
-      public:
-        explicit ModalScope(MainWindow& window);
-        ~ModalScope();
-        ModalScope(const ModalScope&) = delete;
-        ModalScope& operator=(const ModalScope&) = delete;
-
-      private:
-        MainWindow& window_;
-    };
-
+    // The menu and the icon follow whether a dialog is open.
+    void enableCommands(bool enabled);
     void buildMenu();
     void presentIcon();
     // The icon in the tray, or on the desktop.
@@ -104,7 +93,6 @@ class MainWindow : public QWidget, public DialogHost {
     std::unique_ptr<DesktopIcon> icon_;
     std::unique_ptr<TrayWatcher> trayWatcher_;
     QAction* moveAction_ = nullptr;
-    bool commandsEnabled_ = true;
     MinimiseGuard minimiseGuard_;
     // For the edit dialog of a new memo made from a command.
     QPointer<MemoWindow> newMemoWithText_;

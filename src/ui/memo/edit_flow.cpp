@@ -14,7 +14,7 @@ namespace tacklet {
 EditOutcome EditFlow::run(MemoWindow* memo, bool isNew, std::string_view presetText,
                           const std::string& startupId) {
     TackletState& state = desk_.state();
-    if (state.DialogBusy) {
+    if (desk_.dialogBusy().dialogOpen()) {
         endLaunchHere(startupId);
         // A new memo whose first edit cannot open would stay hidden and empty for ever.
         if (isNew) {
@@ -23,12 +23,11 @@ EditOutcome EditFlow::run(MemoWindow* memo, bool isNew, std::string_view presetT
         return EditOutcome::NotRun;
     }
     QPointer<MemoWindow> alive(memo);
-    state.DialogBusy = 1;
-    host_.setCommandsEnabled(false);
-    memo->hide();
-    state.MemoText = memo->windowText();
-    state.MemoDialogResult = kDialogCancel;
     {
+        DialogBusy::Scope open(desk_.dialogBusy());
+        memo->hide();
+        state.MemoText = memo->windowText();
+        state.MemoDialogResult = kDialogCancel;
         MemoDialog dialog(state, isNew ? kEditNewMemo : kEditExistingMemo, desk_.codec(),
                           host_.memoStore(), host_.dialogOwner());
         if (!presetText.empty()) {
@@ -41,8 +40,6 @@ EditOutcome EditFlow::run(MemoWindow* memo, bool isNew, std::string_view presetT
         dialog.run();
         desk_.endEdit();
     }
-    state.DialogBusy = 0;
-    host_.setCommandsEnabled(true);
     if (alive.isNull() || !desk_.contains(memo)) {
         return EditOutcome::NotRun;  // the program ended while the dialog was open
     }

@@ -13,13 +13,12 @@ class DataStore;
 class MemoDesk;
 class MemoWindow;
 
-// What the flow needs of the main window: the dialogs' owner, its commands turned off while a
-// dialog is open, and the memos' store (none before they are loaded).
+// What the flow needs of the main window: the dialogs' owner and the memos' store (none before
+// they are loaded).
 class DialogHost {
   public:
     virtual ~DialogHost() = default;
     virtual QWidget* dialogOwner() = 0;
-    virtual void setCommandsEnabled(bool enabled) = 0;
     virtual DataStore* memoStore() { return nullptr; }
 };
 

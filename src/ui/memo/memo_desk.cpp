@@ -84,7 +84,7 @@ void MemoDesk::newMemoAppeared(MemoWindow& memo) {
 
 CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int width, int height,
                                    bool isNew, MemoWindow** created) {
-    if (state_.DialogBusy) {
+    if (dialogBusy_.dialogOpen()) {
         return CreateOutcome::Refused;
     }
     auto* memo = new MemoWindow(*this, std::move(windowText));

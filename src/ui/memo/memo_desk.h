@@ -18,6 +18,7 @@
 #include "core/platform/stacking_order.h"
 #include "core/store/memo_record.h"
 #include "core/store/tacklet_state.h"
+#include "ui/platform/dialog_busy.h"
 #include "ui/platform/server_picture.h"
 #include "ui/platform/window_ownership.h"
 #include "ui/platform/window_position.h"
@@ -50,6 +51,8 @@ class MemoDesk : public QObject {
 
     TackletState& state() { return state_; }
     MemoTextCodec& codec() { return codec_; }
+    // Whether a dialog of the program is open: while one is, no memo is made or edited.
+    DialogBusy& dialogBusy() { return dialogBusy_; }
 
     // A new memo (isNew) is created hidden at the window manager's placement with the
     // smallest size and asks for its first edit; a stored one is shown at once. Refused while
@@ -135,6 +138,7 @@ class MemoDesk : public QObject {
     QPoint nextCascadePosition();
 
     TackletState& state_;
+    DialogBusy dialogBusy_;
     mutable MemoTextCodec codec_;  // converting holds state, also for a const look at the records
     QFont font_;
     StackingOrder<MemoWindow> order_;
