@@ -256,12 +256,12 @@ TEST(AboutBox, ShowsTheVersionAndItsOkButtonIsTheDefault) {
 class AboutCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        state.MemoFont = systemLogFont();
-        window = std::make_unique<MainWindow>(state, optionsBelow(dir.path(), dir.path()));
+        settings.MemoFont = systemLogFont();
+        window = std::make_unique<MainWindow>(settings, optionsBelow(dir.path(), dir.path()));
     }
 
     QTemporaryDir dir;
-    TackletState state;
+    Settings settings;
     std::unique_ptr<MainWindow> window;
 };
 

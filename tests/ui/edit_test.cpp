@@ -66,8 +66,8 @@ struct TemporaryStore {
 class Editing : public ::testing::Test {
   protected:
     Editing() {
-        state.MemoFont = systemLogFont();
-        desk = std::make_unique<MemoDesk>(state);
+        settings.MemoFont = systemLogFont();
+        desk = std::make_unique<MemoDesk>(settings);
         flow = std::make_unique<EditFlow>(*desk, host);
     }
 
@@ -100,7 +100,7 @@ class Editing : public ::testing::Test {
         return size ? QSize(size->width, size->height) : QSize();
     }
 
-    TackletState state;
+    Settings settings;
     FakeHost host;
     std::unique_ptr<MemoDesk> desk;
     std::unique_ptr<EditFlow> flow;
@@ -156,7 +156,7 @@ TEST_F(Editing, OutcomesOfEveryWayOut) {
         {"existing, delete confirmed", false, 1, del, true, false, ""},
     };
     for (const auto& c : cases) {
-        state.DestroyCheck = c.destroyCheck;
+        settings.DestroyCheck = c.destroyCheck;
         MemoWindow* memo = c.isNew ? fresh() : existing("3old");
         QPointer<MemoWindow> alive(memo);
         MessageBoxAnswer answer(QMessageBox::Ok);
@@ -218,7 +218,7 @@ TEST_F(Editing, AnEmptyNewMemoKeepsItsSmallestSize) {
     edit(memo, true, [](MemoDialog* d) { click(d, IDC_MEMO_OK); });
     EXPECT_EQ(memo->windowText(), "1");
     EXPECT_EQ(memo->size(), memo->leastSize());
-    EXPECT_EQ(memo->leastSize().height(), state.MemoTextMetrics.tmHeight + 4);
+    EXPECT_EQ(memo->leastSize().height(), desk->memoTextMetrics().tmHeight + 4);
 }
 
 TEST_F(Editing, TheAutoSizeBoxLivesAcrossDialogs) {
@@ -232,7 +232,7 @@ TEST_F(Editing, TheAutoSizeBoxLivesAcrossDialogs) {
         click(d, IDC_MEMO_CANCEL);
     });
     EXPECT_FALSE(checkedAtStart);
-    EXPECT_EQ(state.AutoSizeChecked, 1);
+    EXPECT_TRUE(flow->autoSizeChecked());
     EXPECT_EQ(memo->size(), start);
 
     bool checkedNext = false;
@@ -251,7 +251,7 @@ TEST_F(Editing, TheAutoSizeBoxLivesAcrossDialogs) {
         QTest::keyClicks(d->textBox(), QStringLiteral("changed"));
         click(d, IDC_MEMO_OK);
     });
-    EXPECT_EQ(state.AutoSizeChecked, 0);
+    EXPECT_FALSE(flow->autoSizeChecked());
     EXPECT_EQ(memo->windowText(), "1changed");
     EXPECT_EQ(memo->size(), QSize(260, 90));
 }
@@ -559,7 +559,7 @@ TEST_F(Editing, ANewMemoWhoseFirstEditCannotOpenIsRemoved) {
 }
 
 TEST_F(Editing, ControlsSitAtTheirTemplateGeometry) {
-    MemoDialog dialog(state, kEditExistingMemo, desk->codec(), nullptr, &host.owner);
+    MemoDialog dialog(MemoDialogInput{}, settings, desk->codec(), nullptr, &host.owner);
     BaseUnits u = dialog.baseUnits();
     ASSERT_GT(u.x, 0);
     ASSERT_GT(u.y, 0);

@@ -29,13 +29,13 @@ constexpr int kTrayPlaceChecks = 50;
 
 }  // namespace
 
-MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
+MainWindow::MainWindow(Settings& settings, MainWindowOptions options,
                        std::unique_ptr<MemoDesk> desk)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      state_(state),
+      settings_(settings),
       allowTray_(options.allowTray),
-      desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(state, false)),
-      session_(std::make_unique<Session>(state, *desk_, std::move(options), this)),
+      desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(settings, false)),
+      session_(std::make_unique<Session>(settings, *desk_, std::move(options), this)),
       editFlow_(*desk_, *this) {
     initResources();
     setWindowTitle(QStringLiteral("Tacklet"));
@@ -264,7 +264,7 @@ void MainWindow::runCommand(int id) {
 }
 
 void MainWindow::arrangeMemos() {
-    arrangeMemoWindows(*desk_, state_.AlignPos);
+    arrangeMemoWindows(*desk_, settings_.AlignPos);
     session_->noteChange();
 }
 

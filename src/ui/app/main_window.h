@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/store/tacklet_state.h"
+#include "core/store/settings.h"
 #include "ui/app/session.h"
 #include "ui/memo/edit_flow.h"
 #include "ui/platform/minimise_guard.h"
@@ -35,7 +35,7 @@ class MainWindow : public QWidget, public DialogHost {
     Q_OBJECT
 
   public:
-    MainWindow(TackletState& state, MainWindowOptions options = {},
+    MainWindow(Settings& settings, MainWindowOptions options = {},
                std::unique_ptr<MemoDesk> desk = nullptr);
     ~MainWindow() override;
 
@@ -83,7 +83,7 @@ class MainWindow : public QWidget, public DialogHost {
     void runSettingsDialog();
     void hideIcon();
 
-    TackletState& state_;
+    Settings& settings_;
     bool allowTray_;
     std::unique_ptr<MemoDesk> desk_;
     std::unique_ptr<Session> session_;

@@ -10,7 +10,7 @@
 #include "core/app/command_line_text.h"
 #include "core/app/exit_guard.h"
 #include "core/res/string_table.h"
-#include "core/store/tacklet_state.h"
+#include "core/store/settings.h"
 #include "ui/app/command_server.h"
 #include "ui/app/data_file_follower.h"
 #include "ui/app/main_window.h"
@@ -46,10 +46,10 @@ int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
         return app.exec();
     }
 
-    TackletState state;
+    Settings settings;
     MainWindowOptions options;
     options.dataDirectory = dataDirectory;
-    MainWindow mainWindow(state, options);
+    MainWindow mainWindow(settings, options);
     // A lost display ends the program from inside Qt: the memos are in memory, and no window
     // is needed to write them.
     Session& session = mainWindow.session();

@@ -33,9 +33,14 @@ class EditFlow {
     EditOutcome run(MemoWindow* memo, bool isNew, std::string_view presetText = {},
                     const std::string& startupId = {});
 
+    // The dialog's auto-size box, as the last edit left it: it holds for the whole run, and is
+    // not stored.
+    bool autoSizeChecked() const { return autoSizeChecked_; }
+
   private:
     MemoDesk& desk_;
     DialogHost& host_;
+    bool autoSizeChecked_ = false;
 };
 
 }  // namespace tacklet
