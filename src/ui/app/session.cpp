@@ -54,7 +54,7 @@ std::string settingsFileIn(const std::string& configHome) {
             break;
     }
     if (!said.isEmpty()) {
-        std::fputs(terminalLine(said.toStdString()).c_str(), stderr);
+        tellTerminal(said.toStdString());
     }
     return move.use;
 }
@@ -112,7 +112,7 @@ void Session::loadMemos() {
                            .arg(from, QString::fromStdString(paths.dataDirectory))
                      : interfaceString(IDS_MEMOS_NOT_TAKEN_OVER)
                            .arg(from, QString::fromStdString(moved.path), reasonText(moved));
-        std::fputs(terminalLine(said.toStdString()).c_str(), stderr);
+        tellTerminal(said.toStdString());
     }
     store_.emplace(paths.dataDirectory);
     saver_ = std::make_unique<BackgroundSaver>(*store_, settingsFile_);
@@ -263,11 +263,8 @@ bool Session::reportFile(SaveTrigger trigger, const FileResult& result, std::uin
                                QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel,
                                QMessageBox::Cancel, "SaveFailedBox") == QMessageBox::Ok;
         case FailureNotice::Log:
-            std::fputs(terminalLine(interfaceString(IDS_SAVE_FAILED_LINE)
-                                        .arg(file, reasonText(result))
-                                        .toStdString())
-                           .c_str(),
-                       stderr);
+            tellTerminal(
+                interfaceString(IDS_SAVE_FAILED_LINE).arg(file, reasonText(result)).toStdString());
             return false;
         case FailureNotice::Answer:
             return false;
