@@ -37,7 +37,7 @@ struct Desk {
         options.configHome = dir.filePath(QStringLiteral("config"));
         options.dataHome = dir.filePath(QStringLiteral("share"));
         options.allowTray = false;
-        window = std::make_unique<MainWindow>(state, options);
+        window = std::make_unique<MainWindow>(settings, options);
         bool loaded = false;
         QObject::connect(&window->session(), &Session::memosLoaded, [&] { loaded = true; });
         window->start();
@@ -46,7 +46,7 @@ struct Desk {
         }
     }
     QTemporaryDir dir;
-    TackletState state;
+    Settings settings;
     std::unique_ptr<MainWindow> window;
 };
 

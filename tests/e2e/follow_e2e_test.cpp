@@ -13,6 +13,7 @@
 #include <csignal>
 #include <ostream>
 
+#include "core/memo/reload_plan.h"
 #include "core/store/data_file.h"
 #include "harness.h"
 
@@ -40,16 +41,6 @@ struct ReplaceCase {
 
 void PrintTo(const ReplaceCase& c, std::ostream* out) {
     *out << c.name;
-}
-
-bool sameSet(std::vector<MemoRecord> a, std::vector<MemoRecord> b) {
-    auto key = [](const MemoRecord& r) {
-        return std::tie(r.left, r.top, r.width, r.height, r.text);
-    };
-    auto less = [&](const MemoRecord& x, const MemoRecord& y) { return key(x) < key(y); };
-    std::sort(a.begin(), a.end(), less);
-    std::sort(b.begin(), b.end(), less);
-    return a == b;
 }
 
 class ReplaceE2e : public ProgramTest, public ::testing::WithParamInterface<ReplaceCase> {
@@ -143,7 +134,7 @@ TEST_P(ReplaceE2e, NothingTheUserHadIsLost) {
         EXPECT_TRUE(messageBoxes().isEmpty());
         ASSERT_TRUE(tacklet({QStringLiteral("--quit")}).exitCode == 0);
         EXPECT_EQ(program.waitForExit(), 0);
-        EXPECT_TRUE(sameSet(savedMemos(), kTheirs));
+        EXPECT_TRUE(sameMemos(savedMemos(), kTheirs));
         return;
     }
 
@@ -152,7 +143,7 @@ TEST_P(ReplaceE2e, NothingTheUserHadIsLost) {
     const char* kind = c.halfWritten ? "damaged" : "conflict";
     ASSERT_TRUE(waitUntil([&] { return messageBoxes().size() == 1; })) << "nobody was told";
     ASSERT_EQ(kept(kind).size(), 1);
-    ASSERT_TRUE(waitUntil([&] { return sameSet(savedMemos(), ours); }));
+    ASSERT_TRUE(waitUntil([&] { return sameMemos(savedMemos(), ours); }));
     std::string expectedKept = theirs.substr(0, cut);
     if (writer >= 0) {
         // The writer finishes late: its version is whole in the copy kept for it.
@@ -162,7 +153,7 @@ TEST_P(ReplaceE2e, NothingTheUserHadIsLost) {
         expectedKept = theirs;
     }
     EXPECT_EQ(install.readFile(install.memoPath(kept(kind)[0])), expectedKept);
-    EXPECT_TRUE(sameSet(savedMemos(), ours));
+    EXPECT_TRUE(sameMemos(savedMemos(), ours));
     EXPECT_TRUE(shown("^delta$").empty());
     EXPECT_EQ(shown("^alpha$"), std::vector<QString>{*alpha});
     EXPECT_EQ(x.geometry(*beta).topLeft(), QPoint(400, 100));
@@ -176,7 +167,7 @@ TEST_P(ReplaceE2e, NothingTheUserHadIsLost) {
     EXPECT_TRUE(messageBoxes().isEmpty());
     ASSERT_EQ(tacklet({QStringLiteral("--quit")}).exitCode, 0);
     EXPECT_EQ(program.waitForExit(), 0);
-    EXPECT_TRUE(sameSet(savedMemos(), ours));
+    EXPECT_TRUE(sameMemos(savedMemos(), ours));
     EXPECT_EQ(kept("conflict").size() + kept("damaged").size(), 1);
     EXPECT_EQ(install.readFile(install.memoPath(kept(kind)[0])), expectedKept);
 }

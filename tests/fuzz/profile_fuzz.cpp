@@ -14,18 +14,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     tacklet::Profile profile;
     profile.loadText(bytes);
-    tacklet::TackletState state;
-    tacklet::loadSettings(profile, tacklet::LogFont{}, state);
-    tacklet::storeSettings(state, profile);
+    tacklet::Settings settings;
+    tacklet::loadSettings(profile, tacklet::LogFont{}, settings);
+    tacklet::storeSettings(settings, profile);
     const std::string written = profile.text();
 
     tacklet::Profile again;
     again.loadText(written);
-    tacklet::TackletState reread;
+    tacklet::Settings reread;
     tacklet::loadSettings(again, tacklet::LogFont{}, reread);
-    if (!(reread.MemoFont == state.MemoFont) || reread.AlignPos != state.AlignPos ||
-        reread.DestroyCheck != state.DestroyCheck ||
-        reread.AdjustAfterFont != state.AdjustAfterFont) {
+    if (!(reread.MemoFont == settings.MemoFont) || reread.AlignPos != settings.AlignPos ||
+        reread.DestroyCheck != settings.DestroyCheck ||
+        reread.AdjustAfterFont != settings.AdjustAfterFont) {
         std::abort();
     }
     if (again.entries() != profile.entries()) {

@@ -256,12 +256,12 @@ TEST(AboutBox, ShowsTheVersionAndItsOkButtonIsTheDefault) {
 class AboutCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        state.MemoFont = systemLogFont();
-        window = std::make_unique<MainWindow>(state, optionsBelow(dir.path(), dir.path()));
+        settings.MemoFont = systemLogFont();
+        window = std::make_unique<MainWindow>(settings, optionsBelow(dir.path(), dir.path()));
     }
 
     QTemporaryDir dir;
-    TackletState state;
+    Settings settings;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -284,7 +284,7 @@ TEST_F(AboutCommand, OkEnterEscapeAndCloseEachEndTheBoxAndReleaseThePictures) {
         bool busyWhileOpen = false, heldWhileOpen = false, ownedByWindow = false;
         bool commandsWhileOpen = true, endedAtOnce = false, releasedAtEnd = false;
         WhenShown<AboutBox> script([&](AboutBox* box) {
-            busyWhileOpen = state.DialogBusy == 1;
+            busyWhileOpen = window->desk().dialogBusy().dialogOpen();
             commandsWhileOpen = window->commandsEnabled();
             heldWhileOpen = box->holdsPictures();
             ownedByWindow =
@@ -301,7 +301,7 @@ TEST_F(AboutCommand, OkEnterEscapeAndCloseEachEndTheBoxAndReleaseThePictures) {
         EXPECT_TRUE(ownedByWindow);
         EXPECT_TRUE(endedAtOnce);
         EXPECT_TRUE(releasedAtEnd);
-        EXPECT_EQ(state.DialogBusy, 0);
+        EXPECT_FALSE(window->desk().dialogBusy().dialogOpen());
         EXPECT_TRUE(window->commandsEnabled());
     }
 }

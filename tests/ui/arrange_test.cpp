@@ -23,8 +23,8 @@ using testing::startAndWaitForMemos;
 class Arrange : public ::testing::Test {
   protected:
     void SetUp() override {
-        state.MemoFont = systemLogFont();
-        window = std::make_unique<MainWindow>(state, optionsBelow(dir.path(), dir.path()));
+        settings.MemoFont = systemLogFont();
+        window = std::make_unique<MainWindow>(settings, optionsBelow(dir.path(), dir.path()));
         ASSERT_TRUE(startAndWaitForMemos(*window));
     }
 
@@ -37,7 +37,7 @@ class Arrange : public ::testing::Test {
     }
 
     QTemporaryDir dir;
-    TackletState state;
+    Settings settings;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -81,7 +81,7 @@ TEST_F(Arrange, TheCommandLinesRealMemosUpInEachMode) {
             order[i]->setGeometry(start[i]);
         }
         QWidget* active = QApplication::activeWindow();
-        state.AlignPos = c.alignPos;
+        settings.AlignPos = c.alignPos;
         arrange->trigger();
         for (std::size_t i = 0; i < order.size(); ++i) {
             QRect expected = c.expected.empty() ? start[i] : QRect(c.expected[i], start[i].size());
@@ -111,9 +111,9 @@ class QuietRaise {
 
 TEST(ArrangeMany, MemosBeyondTheTableStayWhereTheyAre) {
     QuietRaise quiet;
-    TackletState state;
-    state.MemoFont = systemLogFont();
-    MemoDesk desk(state);
+    Settings settings;
+    settings.MemoFont = systemLogFont();
+    MemoDesk desk(settings);
     // Arranged memos 40 high stand at tops 10, 60, 110, ...: never at 303.
     const QRect stored(300, 303, 40, 40);
     const std::size_t count = kArrangeTableCapacity + 2;

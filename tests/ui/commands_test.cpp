@@ -354,9 +354,9 @@ TEST_F(Server, ConnectionsLeftIdleAreCapped) {
 class Commands : public ::testing::Test {
   protected:
     void SetUp() override {
-        state.MemoFont = systemLogFont();
+        settings.MemoFont = systemLogFont();
         writeFile(path("tacklet.dat"), formatDataFile(kMemos));
-        window = std::make_unique<MainWindow>(state, optionsBelow(dir.path(), dir.path()));
+        window = std::make_unique<MainWindow>(settings, optionsBelow(dir.path(), dir.path()));
         ASSERT_TRUE(startAndWaitForMemos(*window));
         commands = std::make_unique<ProgramCommands>(*window);
     }
@@ -382,7 +382,7 @@ class Commands : public ::testing::Test {
 
     const std::vector<MemoRecord> kMemos{{100, 80, 120, 40, "1one"}, {300, 200, 150, 60, "2two"}};
     QTemporaryDir dir;
-    TackletState state;
+    Settings settings;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<ProgramCommands> commands;
 };

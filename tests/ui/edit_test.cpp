@@ -29,10 +29,8 @@ using testing::WhenShown;
 class FakeHost : public DialogHost {
   public:
     QWidget* dialogOwner() override { return &owner; }
-    void setCommandsEnabled(bool enabled) override { commandsEnabled = enabled; }
     DataStore* memoStore() override { return store; }
     QWidget owner;
-    bool commandsEnabled = true;
     DataStore* store = nullptr;
 };
 
@@ -68,8 +66,8 @@ struct TemporaryStore {
 class Editing : public ::testing::Test {
   protected:
     Editing() {
-        state.MemoFont = systemLogFont();
-        desk = std::make_unique<MemoDesk>(state);
+        settings.MemoFont = systemLogFont();
+        desk = std::make_unique<MemoDesk>(settings);
         flow = std::make_unique<EditFlow>(*desk, host);
     }
 
@@ -102,7 +100,7 @@ class Editing : public ::testing::Test {
         return size ? QSize(size->width, size->height) : QSize();
     }
 
-    TackletState state;
+    Settings settings;
     FakeHost host;
     std::unique_ptr<MemoDesk> desk;
     std::unique_ptr<EditFlow> flow;
@@ -158,7 +156,7 @@ TEST_F(Editing, OutcomesOfEveryWayOut) {
         {"existing, delete confirmed", false, 1, del, true, false, ""},
     };
     for (const auto& c : cases) {
-        state.DestroyCheck = c.destroyCheck;
+        settings.DestroyCheck = c.destroyCheck;
         MemoWindow* memo = c.isNew ? fresh() : existing("3old");
         QPointer<MemoWindow> alive(memo);
         MessageBoxAnswer answer(QMessageBox::Ok);
@@ -169,8 +167,7 @@ TEST_F(Editing, OutcomesOfEveryWayOut) {
             EXPECT_TRUE(memo->isVisible()) << c.name;
             EXPECT_EQ(memo->windowText(), c.text) << c.name;
         }
-        EXPECT_EQ(state.DialogBusy, 0);
-        EXPECT_TRUE(host.commandsEnabled);
+        EXPECT_FALSE(desk->dialogBusy().dialogOpen());
         desk->destroyAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -221,7 +218,7 @@ TEST_F(Editing, AnEmptyNewMemoKeepsItsSmallestSize) {
     edit(memo, true, [](MemoDialog* d) { click(d, IDC_MEMO_OK); });
     EXPECT_EQ(memo->windowText(), "1");
     EXPECT_EQ(memo->size(), memo->leastSize());
-    EXPECT_EQ(memo->leastSize().height(), state.MemoTextMetrics.tmHeight + 4);
+    EXPECT_EQ(memo->leastSize().height(), desk->memoTextMetrics().tmHeight + 4);
 }
 
 TEST_F(Editing, TheAutoSizeBoxLivesAcrossDialogs) {
@@ -235,7 +232,7 @@ TEST_F(Editing, TheAutoSizeBoxLivesAcrossDialogs) {
         click(d, IDC_MEMO_CANCEL);
     });
     EXPECT_FALSE(checkedAtStart);
-    EXPECT_EQ(state.AutoSizeChecked, 1);
+    EXPECT_TRUE(flow->autoSizeChecked());
     EXPECT_EQ(memo->size(), start);
 
     bool checkedNext = false;
@@ -254,7 +251,7 @@ TEST_F(Editing, TheAutoSizeBoxLivesAcrossDialogs) {
         QTest::keyClicks(d->textBox(), QStringLiteral("changed"));
         click(d, IDC_MEMO_OK);
     });
-    EXPECT_EQ(state.AutoSizeChecked, 0);
+    EXPECT_FALSE(flow->autoSizeChecked());
     EXPECT_EQ(memo->windowText(), "1changed");
     EXPECT_EQ(memo->size(), QSize(260, 90));
 }
@@ -525,10 +522,10 @@ TEST_F(Editing, WhileADialogIsOpenOtherRequestsDoNothingButMemosStillMove) {
     MemoWindow* other = existing("2second", {400, 300, 120, 50});
     EditOutcome second = EditOutcome::Changed;
     CreateOutcome created = CreateOutcome::Created;
-    bool commandsDuringDialog = true;
+    bool busyDuringDialog = false;
     int dialogsOpen = 0;
     edit(memo, false, [&](MemoDialog* d) {
-        commandsDuringDialog = host.commandsEnabled;
+        busyDuringDialog = desk->dialogBusy().dialogOpen();
         second = flow->run(other, false);
         created = desk->createMemo({}, -1, -1, -1, -1, true);
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -545,7 +542,7 @@ TEST_F(Editing, WhileADialogIsOpenOtherRequestsDoNothingButMemosStillMove) {
         QApplication::sendEvent(other, &move);
         click(d, IDC_MEMO_CANCEL);
     });
-    EXPECT_FALSE(commandsDuringDialog);
+    EXPECT_TRUE(busyDuringDialog);
     EXPECT_EQ(second, EditOutcome::NotRun);
     EXPECT_EQ(created, CreateOutcome::Refused);
     EXPECT_EQ(dialogsOpen, 1);
@@ -556,14 +553,13 @@ TEST_F(Editing, WhileADialogIsOpenOtherRequestsDoNothingButMemosStillMove) {
 
 TEST_F(Editing, ANewMemoWhoseFirstEditCannotOpenIsRemoved) {
     MemoWindow* memo = fresh();
-    state.DialogBusy = 1;
+    DialogBusy::Scope open(desk->dialogBusy());
     EXPECT_EQ(flow->run(memo, true), EditOutcome::NotRun);
     EXPECT_FALSE(desk->contains(memo));
-    state.DialogBusy = 0;
 }
 
 TEST_F(Editing, ControlsSitAtTheirTemplateGeometry) {
-    MemoDialog dialog(state, kEditExistingMemo, desk->codec(), nullptr, &host.owner);
+    MemoDialog dialog(MemoDialogInput{}, settings, desk->codec(), nullptr, &host.owner);
     BaseUnits u = dialog.baseUnits();
     ASSERT_GT(u.x, 0);
     ASSERT_GT(u.y, 0);

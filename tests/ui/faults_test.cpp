@@ -146,10 +146,10 @@ TEST_P(Faults, OldFilesStayAndTheUserIsToldOnce) {
         ::chmod(dir.toLocal8Bit().constData(), 0777);
     }
 
-    TackletState state;
+    Settings settings;
     MainWindowOptions options = optionsBelow(dir, top.path());
     options.autoSaveDelayMs = 0;
-    MainWindow window(state, options);
+    MainWindow window(settings, options);
     std::optional<MessageBoxAnswer> atStart;
     // File permissions do not stop root: the file is read as an unprivileged user instead.
     int rootFsuid = -1;
@@ -271,8 +271,8 @@ TEST_P(NotAFile, TheUserIsToldWhichFileAndWhyAndItStays) {
     const QString usedText = QString::fromStdString(used);
     const QString reason = QString::fromStdString(errorText(c.reason, StringTable()));
 
-    TackletState state;
-    MainWindow window(state, optionsBelow(dir, top.path()));
+    Settings settings;
+    MainWindow window(settings, optionsBelow(dir, top.path()));
     // Told at the start, whichever file it is.
     std::optional<MessageBoxAnswer> atStart;
     atStart.emplace(QMessageBox::Ok);

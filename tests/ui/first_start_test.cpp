@@ -46,8 +46,8 @@ TEST(FirstStart, OnlyTheVeryFirstStartShowsTheIconsHint) {
             QDir().mkpath(QFileInfo(file).path());
             writeFile(file, c.bytes);
         }
-        TackletState state;
-        MainWindow window(state, optionsBelow(dir.path(), dir.path()));
+        Settings settings;
+        MainWindow window(settings, optionsBelow(dir.path(), dir.path()));
         MessageBoxAnswer noBox(QMessageBox::Ok);
         ASSERT_TRUE(startAndWaitForMemos(window));
         EXPECT_FALSE(noBox.seen()) << noBox.text().toStdString();
@@ -75,8 +75,8 @@ TEST(FirstStart, TheHintGoesOnceTheIconOrTheHintIsClicked) {
     for (bool onTheIcon : {true, false}) {
         SCOPED_TRACE(onTheIcon ? "the icon" : "the hint");
         QTemporaryDir dir;
-        TackletState state;
-        MainWindow window(state, optionsBelow(dir.path(), dir.path()));
+        Settings settings;
+        MainWindow window(settings, optionsBelow(dir.path(), dir.path()));
         ASSERT_TRUE(startAndWaitForMemos(window));
         DesktopIcon* icon = window.desktopIcon();
         ASSERT_NE(icon->hint(), nullptr);
@@ -88,8 +88,8 @@ TEST(FirstStart, TheHintGoesOnceTheIconOrTheHintIsClicked) {
 TEST(FirstStart, TheIconSpeaksTheInterfacesLanguage) {
     useLanguage("en");
     QTemporaryDir dir;
-    TackletState state;
-    MainWindow window(state, optionsBelow(dir.path(), dir.path()));
+    Settings settings;
+    MainWindow window(settings, optionsBelow(dir.path(), dir.path()));
     ASSERT_TRUE(startAndWaitForMemos(window));
     useLanguage("ja");
     EXPECT_EQ(window.desktopIcon()->toolTip().toStdString(),
@@ -103,13 +103,13 @@ TEST(SettingsFile, OneAtItsOldPlaceIsMovedAndUsed) {
         "; mine\r\n[Tacklet]\r\nAlignPos=1015\r\nDestroyCheck=0\r\n[Elsewhere]\r\nkeep=1\r\n";
     QDir(dir.path()).mkpath(QStringLiteral("config"));
     writeFile(dir.filePath(QStringLiteral("config/tacklet.ini")), old);
-    TackletState state;
-    MainWindow window(state, optionsBelow(dir.path(), dir.path()));
+    Settings settings;
+    MainWindow window(settings, optionsBelow(dir.path(), dir.path()));
     MessageBoxAnswer noBox(QMessageBox::Ok);
     ASSERT_TRUE(startAndWaitForMemos(window));
     EXPECT_FALSE(noBox.seen()) << noBox.text().toStdString();
-    EXPECT_EQ(state.AlignPos, 1015);
-    EXPECT_EQ(state.DestroyCheck, 0);
+    EXPECT_EQ(settings.AlignPos, 1015);
+    EXPECT_EQ(settings.DestroyCheck, 0);
     const QString moved = dir.filePath(QStringLiteral("config/tacklet/tacklet.ini"));
     EXPECT_EQ(window.session().settingsFile().path(), moved.toStdString());
     EXPECT_EQ(readFile(moved), old);

@@ -82,7 +82,7 @@ std::string theirBytes(Theirs theirs, TextEncoding encoding) {
 
 class Follow : public ::testing::TestWithParam<FollowCase> {
   protected:
-    void SetUp() override { state.MemoFont = systemLogFont(); }
+    void SetUp() override { settings.MemoFont = systemLogFont(); }
 
     QString path(const QString& name) const { return dir.filePath(name); }
     std::string file(const char* name) const { return readFile(path(QString::fromLatin1(name))); }
@@ -103,7 +103,7 @@ class Follow : public ::testing::TestWithParam<FollowCase> {
         MainWindowOptions options = optionsBelow(dir.path(), dir.path());
         // A change on the screen stays unsaved for as long as the test takes.
         options.autoSaveDelayMs = 600000;
-        window = std::make_unique<MainWindow>(state, options);
+        window = std::make_unique<MainWindow>(settings, options);
         follower =
             std::make_unique<DataFileFollower>(*window, FollowTimings{20, 50, 400, 50, 1000});
         QObject::connect(&window->session(), &Session::memosLoaded, follower.get(),
@@ -140,7 +140,7 @@ class Follow : public ::testing::TestWithParam<FollowCase> {
     }
 
     QTemporaryDir dir;
-    TackletState state;
+    Settings settings;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<DataFileFollower> follower;
 };
@@ -274,18 +274,18 @@ class FollowWriters : public ::testing::TestWithParam<WriterCase> {
     }
 
     QTemporaryDir dir;
-    TackletState state;
+    Settings settings;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<DataFileFollower> follower;
 };
 
 TEST_P(FollowWriters, EveryMemoOfBothVersionsIsKept) {
     const WriterCase& c = GetParam();
-    state.MemoFont = systemLogFont();
+    settings.MemoFont = systemLogFont();
     testing::writeFile(dataPath(), formatDataFile(kOurs));
     MainWindowOptions options = optionsBelow(dir.path(), dir.path());
     options.autoSaveDelayMs = 600000;  // saved only where the case says
-    window = std::make_unique<MainWindow>(state, options);
+    window = std::make_unique<MainWindow>(settings, options);
     follower = std::make_unique<DataFileFollower>(*window, FollowTimings{20, 50, 400, 50, 1000});
     QObject::connect(&window->session(), &Session::memosLoaded, follower.get(),
                      &DataFileFollower::start);

@@ -135,15 +135,14 @@ QRect templateRect(const ControlTemplate& c, BaseUnits units) {
 class Dialogs : public ::testing::Test {
   protected:
     Dialogs() {
-        state.MemoFont = systemLogFont();
-        desk = std::make_unique<MemoDesk>(state);
+        settings.MemoFont = systemLogFont();
+        desk = std::make_unique<MemoDesk>(settings);
     }
 
     std::unique_ptr<TemplateDialog> make(const std::string& name) {
         if (name == "memodialog") {
-            state.MemoText = "1memo";
-            return std::make_unique<MemoDialog>(state, kEditExistingMemo, desk->codec(), nullptr,
-                                                &owner);
+            return std::make_unique<MemoDialog>(MemoDialogInput{"1memo"}, settings, desk->codec(),
+                                                nullptr, &owner);
         }
         if (name == "setupdialog") {
             return std::make_unique<SettingsDialog>(*desk, &owner);
@@ -159,7 +158,7 @@ class Dialogs : public ::testing::Test {
     }
 
     QWidget owner;
-    TackletState state;
+    Settings settings;
     std::unique_ptr<MemoDesk> desk;
 };
 
@@ -268,7 +267,7 @@ class Mnemonics : public Dialogs {
   protected:
     QStringList menuTexts() {
         QTemporaryDir dir;
-        MainWindow window(state, optionsBelow(dir.path(), dir.path()));
+        MainWindow window(settings, optionsBelow(dir.path(), dir.path()));
         EXPECT_TRUE(startAndWaitForMemos(window));
         QStringList texts;
         for (QAction* action : window.systemMenu()->actions()) {
@@ -316,9 +315,9 @@ TEST_F(Mnemonics, EachMenuAndDialogHasAsManyInEnglishAndNoneTwice) {
 TEST(English, TheMenuSaysWhatANativeProgramSays) {
     InLanguage english("en");
     QTemporaryDir dir;
-    TackletState state;
-    state.MemoFont = systemLogFont();
-    MainWindow window(state, optionsBelow(dir.path(), dir.path()));
+    Settings settings;
+    settings.MemoFont = systemLogFont();
+    MainWindow window(settings, optionsBelow(dir.path(), dir.path()));
     ASSERT_TRUE(startAndWaitForMemos(window));
     QStringList texts;
     for (QAction* action : window.systemMenu()->actions()) {
@@ -499,7 +498,7 @@ TEST(CommandLine, FollowsTheLocaleBeforeTheInterfaceIsMade) {
 TEST_F(Dialogs, MessagesAndButtonsSpeakEnglish) {
     InLanguage english("en");
     // The question before a memo is deleted.
-    state.DestroyCheck = 1;
+    settings.DestroyCheck = 1;
     auto dialog = make("memodialog");
     QString title, text;
     QStringList buttons;
@@ -603,11 +602,11 @@ TEST(Files, ASaveWritesTheSameBytesInEveryLanguage) {
         InLanguage in(language);
         QTemporaryDir dir;
         writeFile(dir.filePath(QStringLiteral("tacklet.dat")), memos);
-        TackletState state;
-        state.MemoFont = systemLogFont();
-        MainWindow window(state, optionsBelow(dir.path(), dir.path()));
+        Settings settings;
+        settings.MemoFont = systemLogFont();
+        MainWindow window(settings, optionsBelow(dir.path(), dir.path()));
         ASSERT_TRUE(startAndWaitForMemos(window));
-        state.AlignPos = kAlignRightTopLeftAligned;
+        settings.AlignPos = kAlignRightTopLeftAligned;
         window.session().save(SaveTrigger::Command);
         window.session().waitForSaves();
         written[language] = {readFile(dir.filePath(QStringLiteral("tacklet.dat"))),

@@ -20,7 +20,7 @@ namespace {
 class MemoPositions : public ::testing::TestWithParam<bool> {
   protected:
     MemoPositions() {
-        state.MemoFont = systemLogFont();
+        settings.MemoFont = systemLogFont();
         desk.applyMemoFont();
         desk.setPositionsReported(GetParam());
     }
@@ -36,8 +36,8 @@ class MemoPositions : public ::testing::TestWithParam<bool> {
         return {r.left, r.top};
     }
 
-    TackletState state;
-    MemoDesk desk{state, false};
+    Settings settings;
+    MemoDesk desk{settings, false};
 };
 
 TEST_P(MemoPositions, ThePlacementAsAMemoAppearsIsNotItsRecord) {

@@ -44,7 +44,7 @@ const FontCase kFonts[] = {
 class MemoSizes : public ::testing::Test {
   protected:
     void useFont(const LogFont& f) {
-        state.MemoFont = f;
+        settings.MemoFont = f;
         desk.applyMemoFont();
     }
     MemoWindow* memo(std::string text, QRect r) {
@@ -59,8 +59,8 @@ class MemoSizes : public ::testing::Test {
         return m;
     }
 
-    TackletState state;
-    MemoDesk desk{state, false};
+    Settings settings;
+    MemoDesk desk{settings, false};
 };
 
 TEST_F(MemoSizes, AFontHeightIsTheEmWhenNegativeAndTheCellWhenPositive) {
@@ -84,7 +84,7 @@ TEST_F(MemoSizes, AFontHeightIsTheEmWhenNegativeAndTheCellWhenPositive) {
 TEST_F(MemoSizes, OneLineIsTheCharacterHeightWhereverALineCounts) {
     for (const FontCase& c : kFonts) {
         useFont(font(c.face, c.height));
-        const int line = state.MemoTextMetrics.tmHeight;
+        const int line = desk.memoTextMetrics().tmHeight;
         ASSERT_EQ(line, QFontMetrics(desk.font()).height()) << c.face << " " << c.height;
         const std::string where = std::string(c.face) + " " + std::to_string(c.height);
 
@@ -127,19 +127,19 @@ TEST_F(MemoSizes, AFontChangeBySelfSetsNoSize) {
     MemoWindow* lowWide = memo("1one line", {10, 10, 300, 27});
     MemoWindow* colourOnly = memo("2", {10, 60, 200, 27});
     useFont(font("DejaVu Sans", -32));
-    ASSERT_GT(state.MemoTextMetrics.tmHeight + 4, 27);
+    ASSERT_GT(desk.memoTextMetrics().tmHeight + 4, 27);
     // Neither is refitted (a memo with only its colour keeps its size even then), so neither
     // grows to the new least height...
-    state.AdjustAfterFont = 0;
+    settings.AdjustAfterFont = 0;
     refreshMemosAfterFontChange(desk);
     EXPECT_EQ(lowWide->size(), QSize(300, 27));
-    state.AdjustAfterFont = 1;
+    settings.AdjustAfterFont = 1;
     refreshMemosAfterFontChange(desk);
     EXPECT_EQ(colourOnly->size(), QSize(200, 27));
     // ...until a size is set, by fitting or otherwise: then the least size holds.
-    EXPECT_EQ(lowWide->height(), state.MemoTextMetrics.tmHeight + 4);
+    EXPECT_EQ(lowWide->height(), desk.memoTextMetrics().tmHeight + 4);
     colourOnly->setMemoGeometry(QRect(10, 60, 200, 20));
-    EXPECT_EQ(colourOnly->size(), QSize(200, state.MemoTextMetrics.tmHeight + 4));
+    EXPECT_EQ(colourOnly->size(), QSize(200, desk.memoTextMetrics().tmHeight + 4));
 }
 
 // What the memo shows at a scale factor: rendered into an image of that many pixels per unit.
@@ -156,7 +156,7 @@ TEST_F(MemoSizes, EveryScaleFactorShowsAWholeBorderAllFilledAndTheFittedTextOnIt
     MemoWindow* plain = memo("2", {10, 10, 60, 30});
     MemoWindow* fitted = memo("1Hello, world", {10, 60, 300, 100});
     fitMemo(*fitted, desk);
-    const int line = state.MemoTextMetrics.tmHeight;
+    const int line = desk.memoTextMetrics().tmHeight;
     for (qreal scale : {1.0, 1.25, 1.5, 2.0}) {
         const int border = std::max(1, qRound(scale));
         for (MemoWindow* m : {plain, fitted}) {

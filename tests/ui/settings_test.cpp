@@ -46,8 +46,8 @@ bool isChecked(TemplateDialog* d, int id) {
 class Settings : public ::testing::Test {
   protected:
     Settings() {
-        state.MemoFont = systemLogFont();
-        desk = std::make_unique<MemoDesk>(state);
+        stored.MemoFont = systemLogFont();
+        desk = std::make_unique<MemoDesk>(stored);
     }
 
     MemoWindow* memo(std::string text, QRect r) {
@@ -80,7 +80,7 @@ class Settings : public ::testing::Test {
     }
 
     QWidget owner;
-    TackletState state;
+    tacklet::Settings stored;
     std::unique_ptr<MemoDesk> desk;
 };
 
@@ -96,9 +96,9 @@ TEST_F(Settings, OkAppliesTheWorkingCopiesAndEveryWayOfCancellingDoesNot) {
         {"close", [](SettingsDialog* d) { d->close(); }, false},
     };
     for (const auto& c : cases) {
-        state.AlignPos = 1013;
-        state.DestroyCheck = 1;
-        state.AdjustAfterFont = 1;
+        stored.AlignPos = 1013;
+        stored.DestroyCheck = 1;
+        stored.AdjustAfterFont = 1;
         settings([&](SettingsDialog* d) {
             press(d, IDC_ALIGN_RIGHT_TOP_LEFTALIGNED);
             press(d, IDC_SET_CONFIRM_DELETE);
@@ -108,9 +108,9 @@ TEST_F(Settings, OkAppliesTheWorkingCopiesAndEveryWayOfCancellingDoesNot) {
             EXPECT_EQ(d->adjust(), 0);
             c.end(d);
         });
-        EXPECT_EQ(state.AlignPos, c.applied ? 1014 : 1013) << c.name;
-        EXPECT_EQ(state.DestroyCheck, c.applied ? 0 : 1) << c.name;
-        EXPECT_EQ(state.AdjustAfterFont, c.applied ? 0 : 1) << c.name;
+        EXPECT_EQ(stored.AlignPos, c.applied ? 1014 : 1013) << c.name;
+        EXPECT_EQ(stored.DestroyCheck, c.applied ? 0 : 1) << c.name;
+        EXPECT_EQ(stored.AdjustAfterFont, c.applied ? 0 : 1) << c.name;
     }
 }
 
@@ -121,8 +121,8 @@ TEST_F(Settings, AnOptionOutsideZeroAndOneStaysUntilItsBoxIsClicked) {
         int expected;
     } cases[] = {{"OK alone", false, 5}, {"a click, then OK", true, 1}};
     for (const auto& c : cases) {
-        state.DestroyCheck = 5;
-        state.AdjustAfterFont = 5;
+        stored.DestroyCheck = 5;
+        stored.AdjustAfterFont = 5;
         settings([&](SettingsDialog* d) {
             // Only 1 ticks a box.
             EXPECT_FALSE(isChecked(d, IDC_SET_CONFIRM_DELETE)) << c.name;
@@ -133,15 +133,15 @@ TEST_F(Settings, AnOptionOutsideZeroAndOneStaysUntilItsBoxIsClicked) {
             }
             press(d, IDC_SET_OK);
         });
-        EXPECT_EQ(state.DestroyCheck, c.expected) << c.name;
-        EXPECT_EQ(state.AdjustAfterFont, c.expected) << c.name;
+        EXPECT_EQ(stored.DestroyCheck, c.expected) << c.name;
+        EXPECT_EQ(stored.AdjustAfterFont, c.expected) << c.name;
     }
 }
 
 TEST_F(Settings, TheButtonsAndBoxesTrackTheWorkingCopies) {
-    state.AlignPos = 1015;
-    state.DestroyCheck = 0;
-    state.AdjustAfterFont = 1;
+    stored.AlignPos = 1015;
+    stored.DestroyCheck = 0;
+    stored.AdjustAfterFont = 1;
     settings([&](SettingsDialog* d) {
         EXPECT_TRUE(isChecked(d, IDC_ALIGN_RIGHT_TOP_RIGHTALIGNED));
         EXPECT_FALSE(isChecked(d, IDC_ALIGN_LEFT_TOP));
@@ -161,7 +161,7 @@ TEST_F(Settings, TheButtonsAndBoxesTrackTheWorkingCopies) {
         EXPECT_EQ(d->confirm(), 1);
         press(d, IDC_SET_CANCEL);
     });
-    state.AlignPos = 999;  // an unknown mode checks no button
+    stored.AlignPos = 999;  // an unknown mode checks no button
     settings([&](SettingsDialog* d) {
         for (int id : {IDC_ALIGN_LEFT_TOP, IDC_ALIGN_RIGHT_TOP_LEFTALIGNED,
                        IDC_ALIGN_RIGHT_TOP_RIGHTALIGNED}) {
@@ -169,11 +169,11 @@ TEST_F(Settings, TheButtonsAndBoxesTrackTheWorkingCopies) {
         }
         press(d, IDC_SET_OK);
     });
-    EXPECT_EQ(state.AlignPos, 999);
+    EXPECT_EQ(stored.AlignPos, 999);
 }
 
 TEST_F(Settings, TheFontDialogOffersTenToHundredPointsAndRefusesOtherSizesAndNames) {
-    FontDialog dialog(state.MemoFont, &owner);
+    FontDialog dialog(stored.MemoFont, &owner);
     QStringList sizes = dialog.sizes()->texts();
     ASSERT_FALSE(sizes.isEmpty());
     for (const QString& s : sizes) {
@@ -203,7 +203,7 @@ TEST_F(Settings, TheFontDialogOffersTenToHundredPointsAndRefusesOtherSizesAndNam
         {QStringLiteral("IPAGothic"), QStringLiteral("100"), true},
     };
     for (const auto& c : cases) {
-        FontDialog d(state.MemoFont, &owner);
+        FontDialog d(stored.MemoFont, &owner);
         WhenShown<FontDialog> script([&](FontDialog* f) {
             choose(f, c.family, c.size);
             MessageBoxAnswer answer(QMessageBox::Ok);
@@ -227,7 +227,7 @@ TEST_F(Settings, TheFontDialogOffersTenToHundredPointsAndRefusesOtherSizesAndNam
 }
 
 TEST_F(Settings, TheSampleShowsTheChosenFont) {
-    FontDialog d(state.MemoFont, &owner);
+    FontDialog d(stored.MemoFont, &owner);
     choose(&d, QStringLiteral("IPAPGothic"), QStringLiteral("24"));
     QFontInfo shown(d.sample()->sampleFont());
     EXPECT_EQ(shown.family(), QStringLiteral("IPAPGothic"));
@@ -237,25 +237,25 @@ TEST_F(Settings, TheSampleShowsTheChosenFont) {
 
 TEST_F(Settings, AnIdenticalResultChangesNothing) {
     // A font the dialog itself produced comes back the same when nothing is changed.
-    FontDialog first(state.MemoFont, &owner);
+    FontDialog first(stored.MemoFont, &owner);
     WhenShown<FontDialog> pick([](FontDialog* f) {
         choose(f, QStringLiteral("IPAPGothic"), QStringLiteral("14"));
         press(f, IDOK);
     });
     ASSERT_EQ(first.run(), 1);
-    state.MemoFont = first.result();
+    stored.MemoFont = first.result();
     desk->applyMemoFont();
     MemoWindow* m = memo("1not fitted", {10, 10, 300, 150});
     fontThroughSettings([](FontDialog* f) { press(f, IDOK); }, IDC_SET_OK);
-    EXPECT_EQ(state.MemoFont, first.result());
+    EXPECT_EQ(stored.MemoFont, first.result());
     EXPECT_EQ(m->size(), QSize(300, 150));  // no refit
 }
 
 TEST_F(Settings, ANewFontRefitsOnlyWithAdjustAfterFontAndSurvivesACancel) {
     for (int adjust : {1, 0}) {
-        state.MemoFont = systemLogFont();
+        stored.MemoFont = systemLogFont();
         desk->applyMemoFont();
-        state.AdjustAfterFont = adjust;
+        stored.AdjustAfterFont = adjust;
         MemoWindow* m = memo("2some text\r\nover two lines", {10, 10, 300, 150});
         const int oldLeast = m->leastSize().height();
         // Clearing the box in the same dialog does not matter for this font change.
@@ -270,12 +270,12 @@ TEST_F(Settings, ANewFontRefitsOnlyWithAdjustAfterFontAndSurvivesACancel) {
                     press(s, IDC_SET_ADJUST_AFTER_FONT);
             });
         Cp932 cp932;
-        EXPECT_EQ(cp932.toUtf8(state.MemoFont.faceName()), "IPAPGothic") << adjust;
-        EXPECT_EQ(state.MemoFont.lfHeight, heightForPoints(28, dpi()));
-        EXPECT_EQ(state.AdjustAfterFont, adjust);  // the settings dialog was cancelled
+        EXPECT_EQ(cp932.toUtf8(stored.MemoFont.faceName()), "IPAPGothic") << adjust;
+        EXPECT_EQ(stored.MemoFont.lfHeight, heightForPoints(28, dpi()));
+        EXPECT_EQ(stored.AdjustAfterFont, adjust);  // the settings dialog was cancelled
         EXPECT_EQ(desk->font().pixelSize(), -heightForPoints(28, dpi()));
         // The minimum height follows the font.
-        EXPECT_EQ(m->leastSize().height(), state.MemoTextMetrics.tmHeight + 4);
+        EXPECT_EQ(m->leastSize().height(), desk->memoTextMetrics().tmHeight + 4);
         EXPECT_GT(m->leastSize().height(), oldLeast);
         FontLineMeasurer measurer(desk->font(), desk->codec());
         auto fitted = fitSize(m->windowText(), measurer);
@@ -291,12 +291,12 @@ TEST_F(Settings, ANewFontRefitsOnlyWithAdjustAfterFontAndSurvivesACancel) {
 }
 
 TEST_F(Settings, CancellingTheFontDialogChangesNothing) {
-    const LogFont before = state.MemoFont;
+    const LogFont before = stored.MemoFont;
     fontThroughSettings([](FontDialog* f) {
         choose(f, QStringLiteral("IPAPGothic"), QStringLiteral("30"));
         QTest::keyClick(f, Qt::Key_Escape);
     });
-    EXPECT_EQ(state.MemoFont, before);
+    EXPECT_EQ(stored.MemoFont, before);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ using testing::writeFile;
 
 class Spine : public ::testing::Test {
   protected:
-    void SetUp() override { state.MemoFont = systemLogFont(); }
+    void SetUp() override { settings.MemoFont = systemLogFont(); }
 
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
@@ -39,7 +39,7 @@ class Spine : public ::testing::Test {
                int autoSaveDelayMs = kAutoSaveDelayMs) {
         MainWindowOptions options = optionsBelow(dir.path(), dir.path());
         options.autoSaveDelayMs = autoSaveDelayMs;
-        window = std::make_unique<MainWindow>(state, options, std::move(desk));
+        window = std::make_unique<MainWindow>(settings, options, std::move(desk));
         if (waitForLoading) {
             ASSERT_TRUE(startAndWaitForMemos(*window));
         } else {
@@ -50,7 +50,7 @@ class Spine : public ::testing::Test {
     std::vector<MemoWindow*> memos() { return window->desk().memos(); }
 
     QTemporaryDir dir;
-    TackletState state;
+    Settings settings;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -228,7 +228,7 @@ TEST_F(Spine, NothingIsSavedBeforeTheMemosAreLoaded) {
     options.programDir = dir.path();
     options.configHome = dir.filePath(QStringLiteral("config"));
     options.allowTray = false;
-    MainWindow early(state, options);
+    MainWindow early(settings, options);
     early.start();  // loading is posted, not yet done
     EXPECT_TRUE(early.session().save(SaveTrigger::Signal));
     EXPECT_EQ(readFile(path("tacklet.dat")), kThreeMemos);
@@ -288,8 +288,8 @@ TEST_F(Spine, NoMemoGetsLowerThanTheFontHeightPlusFour) {
     writeFile(path("tacklet.dat"),
               formatRecord({50, 50, 100, 2, "1low"}) + formatRecord({50, 150, 100, 80, "1tall"}));
     start();
-    const int least = state.MemoTextMetrics.tmHeight + 4;
-    ASSERT_GT(state.MemoTextMetrics.tmHeight, 0);
+    const int least = window->desk().memoTextMetrics().tmHeight + 4;
+    ASSERT_GT(window->desk().memoTextMetrics().tmHeight, 0);
     auto shown = memos();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1]->height(), least);  // stored lower than the minimum
@@ -316,11 +316,13 @@ TEST_F(Spine, TheSystemMenuHoldsTheCommandsInOrder) {
               "メモの整列(&L)|設定(&S)...|-|バージョン情報(&B)...");
     EXPECT_TRUE(names.contains(QStringLiteral("IDM_SAVE")));
 
-    window->setCommandsEnabled(false);
-    for (QAction* action : window->systemMenu()->actions()) {
-        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    {
+        // While a dialog is open, whoever opened it, the menu takes no command.
+        DialogBusy::Scope open(window->desk().dialogBusy());
+        for (QAction* action : window->systemMenu()->actions()) {
+            EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+        }
     }
-    window->setCommandsEnabled(true);
     EXPECT_TRUE(window->systemMenu()->actions().first()->isEnabled());
 }
 
@@ -342,11 +344,11 @@ TEST_F(Spine, SettingsAreReadAtStartAndWrittenWithEverySave) {
     writeFile(path("config/tacklet/tacklet.ini"),
               "; mine\n[Tacklet]\nAlignPos=1015\nDestroyCheck=0\n[Elsewhere]\nkeep=1\n");
     start();
-    EXPECT_EQ(state.AlignPos, 1015);
-    EXPECT_EQ(state.DestroyCheck, 0);
-    EXPECT_EQ(state.AdjustAfterFont, 1);
-    EXPECT_EQ(state.MemoFont, systemLogFont());
-    state.AdjustAfterFont = 0;
+    EXPECT_EQ(settings.AlignPos, 1015);
+    EXPECT_EQ(settings.DestroyCheck, 0);
+    EXPECT_EQ(settings.AdjustAfterFont, 1);
+    EXPECT_EQ(settings.MemoFont, systemLogFont());
+    settings.AdjustAfterFont = 0;
     window->session().save(SaveTrigger::Command);
     window->session().waitForSaves();
     std::string ini = readFile(path("config/tacklet/tacklet.ini"));
@@ -442,7 +444,7 @@ TEST_F(Spine, ADataFileThatCannotBeReadIsNeverReplaced) {
 // Fails to make the window of the memo with the given number.
 class FailingDesk : public MemoDesk {
   public:
-    FailingDesk(TackletState& state, int failAt) : MemoDesk(state), failAt_(failAt) {}
+    FailingDesk(Settings& settings, int failAt) : MemoDesk(settings), failAt_(failAt) {}
 
   protected:
     bool createNativeWindow(MemoWindow& memo) override {
@@ -457,7 +459,7 @@ class FailingDesk : public MemoDesk {
 TEST_F(Spine, AWindowThatCannotBeMadeEndsTheProgramWithoutSaving) {
     writeFile(path("tacklet.dat"), kThreeMemos);
     MessageBoxAnswer answer(QMessageBox::Ok);
-    start(std::make_unique<FailingDesk>(state, 2), false);
+    start(std::make_unique<FailingDesk>(settings, 2), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.seen(); }, 5000));
     EXPECT_EQ(answer.text(), QStringLiteral("Windowが生成できませんでした。終了します。"));
     EXPECT_EQ(answer.title(), QStringLiteral("Tacklet"));

@@ -4,7 +4,7 @@
 
 #include "core/arrange/arrange_table.h"
 #include "core/arrange/layout.h"
-#include "core/store/tacklet_state.h"
+#include "core/store/settings.h"
 
 namespace tacklet {
 namespace {

@@ -250,8 +250,8 @@ TEST_P(FileCases, StartAndSaveLeaveTheUsersFilesWithTheirModes) {
     // At start.
     const bool saves = c.savedMode != kAbsent;
     DataStore store(home);
-    SettingsFile settings(used);
-    TackletState state;
+    SettingsFile settingsFile(used);
+    Settings settings;
     FileResult loaded;
     if (memos) {
         store.removeStaleTemporaries();
@@ -268,9 +268,9 @@ TEST_P(FileCases, StartAndSaveLeaveTheUsersFilesWithTheirModes) {
             EXPECT_EQ(found.keptAs.rfind(home, 0), 0u) << "kept beside the path the program uses";
         }
     } else {
-        loaded = settings.load([] { return LogFont(); }, state);
+        loaded = settingsFile.load([] { return LogFont(); }, settings);
         const bool read = c.loadError == 0 && c.found != Found::Nothing;
-        EXPECT_EQ(state.AlignPos, read ? 1015 : kAlignLeftTop);
+        EXPECT_EQ(settings.AlignPos, read ? 1015 : kAlignLeftTop);
     }
     EXPECT_EQ(loaded.ok, c.loadError == 0);
     EXPECT_EQ(loaded.error, c.loadError) << errorText(loaded.error, StringTable());
@@ -287,8 +287,8 @@ TEST_P(FileCases, StartAndSaveLeaveTheUsersFilesWithTheirModes) {
             saved = store.save(kSecondSave);
         }
     } else {
-        state.AlignPos = 1014;
-        saved = settings.save(state);
+        settings.AlignPos = 1014;
+        saved = settingsFile.save(settings);
     }
     EXPECT_EQ(saved.ok, saves) << errorText(saved.error, StringTable());
     if (!saves) {

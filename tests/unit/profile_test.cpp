@@ -138,7 +138,7 @@ constexpr const char* kAllKeys =
     "AlignPos=1015\nDestroyCheck=0\nAdjustAfterFont=0\n";
 
 TEST(Settings, FirstRunGivesTheSystemFontAndDefaultOptions) {
-    TackletState s;
+    Settings s;
     loadSettings(Profile(), systemFont(), s);
     EXPECT_EQ(s.MemoFont, systemFont());
     EXPECT_EQ(s.AlignPos, 1013);
@@ -149,7 +149,7 @@ TEST(Settings, FirstRunGivesTheSystemFontAndDefaultOptions) {
 TEST(Settings, AStoredFontAndOptionsAreUsed) {
     Profile p;
     p.loadText(kAllKeys);
-    TackletState s;
+    Settings s;
     loadSettings(p, systemFont(), s);
     EXPECT_EQ(s.MemoFont.lfHeight, -20);
     EXPECT_EQ(s.MemoFont.lfWeight, 700);
@@ -185,7 +185,7 @@ TEST(Settings, AnyMissingFontKeyGivesTheWholeSystemFont) {
         text.replace(text.find(c.replace), std::string(c.replace).size(), c.with);
         Profile p;
         p.loadText(text);
-        TackletState s;
+        Settings s;
         loadSettings(p, systemFont(), s);
         EXPECT_EQ(s.MemoFont, systemFont()) << c.name;
         EXPECT_EQ(s.AlignPos, 1015) << c.name;  // options are read regardless
@@ -195,7 +195,7 @@ TEST(Settings, AnyMissingFontKeyGivesTheWholeSystemFont) {
     text.replace(text.find("CharSet=128"), 11, "CharSet=255");
     Profile p;
     p.loadText(text);
-    TackletState s;
+    Settings s;
     loadSettings(p, systemFont(), s);
     EXPECT_EQ(s.MemoFont.lfCharSet, 255);
 }
@@ -221,7 +221,7 @@ TEST(Settings, OptionsAreTakenAsReadAndFontNumbersHeldToWhatAFontCanBe) {
         std::string text = std::string("[Tacklet]\n") + c.text + (kAllKeys + 10);
         Profile p;
         p.loadText(text);
-        TackletState s;
+        Settings s;
         loadSettings(p, systemFont(), s, 133);
         EXPECT_EQ(s.AlignPos, c.align) << c.text;
         EXPECT_EQ(s.DestroyCheck, c.destroyCheck) << c.text;
@@ -234,7 +234,7 @@ TEST(Settings, OptionsAreTakenAsReadAndFontNumbersHeldToWhatAFontCanBe) {
 TEST(Settings, OptionsOutsideZeroAndOneAreWrittenBackAsRead) {
     Profile p;
     p.loadText("[Tacklet]\nDestroyCheck=5\nAdjustAfterFont=7\n");
-    TackletState s;
+    Settings s;
     loadSettings(p, systemFont(), s);
     storeSettings(s, p);
     const std::string written = p.text();
@@ -247,14 +247,14 @@ TEST(Settings, OptionsOutsideZeroAndOneAreWrittenBackAsRead) {
 void expectRoundTrip(const std::string& text, const char* name) {
     Profile first;
     first.loadText(text);
-    TackletState read;
+    Settings read;
     loadSettings(first, systemFont(), read);
     storeSettings(read, first);
     const std::string written = first.text();
 
     Profile second;
     second.loadText(written);
-    TackletState reread;
+    Settings reread;
     loadSettings(second, systemFont(), reread);
     EXPECT_EQ(reread.MemoFont, read.MemoFont) << name << "\n" << written;
     EXPECT_EQ(reread.AlignPos, read.AlignPos) << name;
@@ -326,7 +326,7 @@ TEST(Profile, ANewKeyGoesAtTheEndOfItsSectionAndEveryOtherLineStays) {
 }
 
 TEST(Settings, AllNineKeysAreWrittenInOrderWithTheirSigns) {
-    TackletState s;
+    Settings s;
     s.MemoFont.lfHeight = -27;
     s.MemoFont.lfWeight = 400;
     s.MemoFont.lfPitchAndFamily = 0xFF;
@@ -341,7 +341,7 @@ TEST(Settings, AllNineKeysAreWrittenInOrderWithTheirSigns) {
               "FaceName=IPA\x83\x53\x83\x56\x83\x62\x83\x4e\nAlignPos=1014\nDestroyCheck=1\n"
               "AdjustAfterFont=1\n");
     // And read back to the same state.
-    TackletState back;
+    Settings back;
     Profile read;
     read.loadText(p.text());
     loadSettings(read, systemFont(), back);
@@ -360,8 +360,8 @@ TEST(Settings, AFileThatCannotBeReadIsNeverReplaced) {
     ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     int formerFsuid = ::geteuid() == 0 ? ::setfsuid(65534) : -1;
-    TackletState state;
-    FileResult saved = SettingsFile(path).save(state);
+    Settings settings;
+    FileResult saved = SettingsFile(path).save(settings);
     if (formerFsuid >= 0) {
         ::setfsuid(static_cast<uid_t>(formerFsuid));
     }

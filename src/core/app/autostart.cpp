@@ -17,13 +17,6 @@ namespace {
 
 constexpr std::string_view kEntryName = "tacklet.desktop";
 
-std::string withSlash(std::string dir) {
-    if (dir.empty() || dir.back() != '/') {
-        dir += '/';
-    }
-    return dir;
-}
-
 bool isUtf8(std::string_view s) {
     for (std::size_t pos = 0; pos < s.size();) {
         const std::size_t start = pos;

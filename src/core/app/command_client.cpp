@@ -7,28 +7,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/platform/file_descriptor.h"
 #include "core/res/error_text.h"
 #include "core/res/string_table.h"
 
 namespace tacklet {
 
 namespace {
-
-class Socket {
-  public:
-    Socket() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
-    ~Socket() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 SendOutcome noAnswer(std::string problem) {
     return {SendOutcome::Status::NoAnswer, {}, std::move(problem)};
@@ -44,7 +29,7 @@ SendOutcome sendCommand(const std::string& socketPath, const std::string& messag
         return noAnswer(strings.format(IDS_SOCKET_PATH_TOO_LONG, {socketPath}));
     }
     std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    Socket connection;
+    FileDescriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (connection.get() < 0) {
         return noAnswer(errorText(errno, strings));
     }

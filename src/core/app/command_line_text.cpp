@@ -21,6 +21,14 @@ std::string terminalLine(std::string_view text) {
     return "tacklet: " + std::string(text) + "\n";
 }
 
+void tellTerminal(std::string_view text) {
+    std::fputs(terminalLine(text).c_str(), stderr);
+}
+
+std::string lockFailedText(const StringTable& strings, std::string_view problem) {
+    return strings.format(IDS_LOCK_FAILED_LINE, {problem});
+}
+
 std::string helpText(const StringTable& strings) {
     return strings.text(IDS_HELP);
 }

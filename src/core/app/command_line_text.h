@@ -19,6 +19,12 @@ inline constexpr int kExitNotRunning = 3;
 
 // One line for the terminal: "tacklet: ", `text`, a line break.
 std::string terminalLine(std::string_view text);
+// Says `text` on the terminal as one such line, on standard error: what the program tells
+// whoever started it, where no window would do.
+void tellTerminal(std::string_view text);
+
+// Why no lock could be made for this start, with what went wrong.
+std::string lockFailedText(const StringTable& strings, std::string_view problem);
 
 std::string helpText(const StringTable& strings);
 std::string versionText();

@@ -1,21 +1,12 @@
 #include "core/app/display_platform.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "core/app/command_line_text.h"
+#include "core/app/environment.h"
 #include "core/res/string_table.h"
 
 namespace tacklet {
-
-namespace {
-
-std::string_view environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::string_view(value) : std::string_view();
-}
-
-}  // namespace
 
 DisplayPlatformChoice chooseDisplayPlatform(std::string_view waylandDisplay,
                                             std::string_view qpaPlatform,
@@ -37,7 +28,7 @@ void applyDisplayPlatform(const StringTable& strings) {
         ::setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
     }
     if (choice.compositorPlaces) {
-        std::fputs(terminalLine(strings.text(IDS_WAYLAND_PLACES_MEMOS)).c_str(), stderr);
+        tellTerminal(strings.text(IDS_WAYLAND_PLACES_MEMOS));
     }
 }
 

@@ -3,20 +3,10 @@
 #include <unistd.h>
 
 #include "core/store/data_store.h"
+#include "core/store/safe_file.h"
 #include "core/store/settings.h"
 
 namespace tacklet {
-
-namespace {
-
-std::string withSlash(std::string dir) {
-    if (dir.empty() || dir.back() != '/') {
-        dir += '/';
-    }
-    return dir;
-}
-
-}  // namespace
 
 std::string baseDirectory(const std::string& value, const std::string& home,
                           const std::string& belowHome) {

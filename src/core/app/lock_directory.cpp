@@ -8,17 +8,11 @@
 
 #include "core/res/error_text.h"
 #include "core/res/string_table.h"
+#include "core/store/safe_file.h"
 
 namespace tacklet {
 
 namespace {
-
-std::string withSlash(std::string dir) {
-    if (dir.empty() || dir.back() != '/') {
-        dir += '/';
-    }
-    return dir;
-}
 
 // Why `path` is no directory of the user's that nobody else may change, or nothing.
 // `othersBits`: the permission bits that others must not have.

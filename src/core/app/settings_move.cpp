@@ -15,13 +15,6 @@ namespace tacklet {
 
 namespace {
 
-std::string withSlash(std::string dir) {
-    if (dir.empty() || dir.back() != '/') {
-        dir += '/';
-    }
-    return dir;
-}
-
 std::string directoryOf(const std::string& path) {
     return path.substr(0, path.rfind('/') + 1);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/store/tacklet_state.h"
+#include "core/store/settings.h"
 
 namespace tacklet {
 

@@ -2,7 +2,7 @@
 // one home here, beside the templates that place the controls (dialog_templates.cpp).
 #pragma once
 
-#include "core/store/tacklet_state.h"
+#include "core/store/settings.h"
 
 namespace tacklet {
 

@@ -68,7 +68,7 @@ SaveOutcome BackgroundSaver::write(const SaveJob& job) {
         outcome.write = ++writes_;
     }
     outcome.memos = store_.save(job.records);
-    outcome.settings = settings_.save(job.state);
+    outcome.settings = settings_.save(job.settings);
     return outcome;
 }
 

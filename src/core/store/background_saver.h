@@ -15,13 +15,12 @@
 
 #include "core/store/data_store.h"
 #include "core/store/settings.h"
-#include "core/store/tacklet_state.h"
 
 namespace tacklet {
 
 struct SaveJob {
     std::vector<MemoRecord> records;
-    TackletState state;
+    Settings settings;
 };
 
 struct SaveOutcome {

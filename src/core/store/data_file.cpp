@@ -6,6 +6,7 @@
 
 #include "core/platform/code_page.h"
 #include "core/platform/memo_text_codec.h"
+#include "core/store/number_field.h"
 #include "core/store/text_scan.h"
 
 namespace tacklet {
@@ -37,23 +38,10 @@ void appendNumber(std::string& out, std::int16_t value) {
     out.append(digits, result.ptr);
 }
 
-// A number field: blanks and tabs, one sign, digits; returns where the digits stop.
+// A number field, its low 16 bits as a signed number; returns where the digits stop.
 inline const char* parseNumber(const char* p, const char* end, std::int16_t& value) {
-    while (p < end && (*p == ' ' || *p == '\t')) {
-        ++p;
-    }
-    bool negative = false;
-    if (p < end && (*p == '-' || *p == '+')) {
-        negative = *p == '-';
-        ++p;
-    }
     std::uint32_t sum = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-        sum = sum * 10u + static_cast<std::uint32_t>(*p - '0');
-    }
-    if (negative) {
-        sum = 0u - sum;
-    }
+    p = readNumberField(p, end, sum);
     value = static_cast<std::int16_t>(static_cast<std::uint16_t>(sum & 0xFFFFu));
     return p;
 }

@@ -11,17 +11,6 @@
 
 namespace tacklet {
 
-namespace {
-
-std::string withSlash(std::string dir) {
-    if (dir.empty() || dir.back() != '/') {
-        dir += '/';
-    }
-    return dir;
-}
-
-}  // namespace
-
 bool isSystemDirectory(const std::string& directory, uid_t uid) {
     std::string real;
     if (char* r = ::realpath(directory.c_str(), nullptr)) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "core/platform/code_page.h"
+#include "core/store/number_field.h"
 
 namespace tacklet {
 
@@ -47,22 +48,8 @@ bool enclosedInQuotes(std::string_view value) {
 }  // namespace
 
 int parseProfileInt(std::string_view value) {
-    std::size_t i = 0;
-    while (i < value.size() && isBlank(value[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < value.size() && (value[i] == '-' || value[i] == '+')) {
-        negative = value[i] == '-';
-        ++i;
-    }
     std::uint32_t sum = 0;
-    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
-        sum = sum * 10u + static_cast<std::uint32_t>(value[i] - '0');
-    }
-    if (negative) {
-        sum = 0u - sum;
-    }
+    readNumberField(value.data(), value.data() + value.size(), sum);
     return static_cast<int>(sum);
 }
 

@@ -10,33 +10,13 @@
 
 #include <vector>
 
+#include "core/platform/file_descriptor.h"
+
 namespace tacklet {
 
 namespace {
 
 constexpr std::string_view kTemporaryMark = ".tmp-";
-
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Closes now, reporting the result: on some file systems a failed write shows only here.
-    int close() {
-        int r = ::close(fd_);
-        fd_ = -1;
-        return r;
-    }
-
-  private:
-    int fd_;
-};
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -127,7 +107,7 @@ FileResult writeTemporary(const std::string& path, std::string_view bytes,
     std::string pattern = path + std::string(kTemporaryMark) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    Fd fd(::mkostemp(name.data(), O_CLOEXEC));
+    FileDescriptor fd(::mkostemp(name.data(), O_CLOEXEC));
     if (fd.get() < 0) {
         return FileResult::failure(path, errno);
     }
@@ -176,7 +156,8 @@ std::string turnOverBackup(const Destination& old, const std::string& backup) {
 }
 
 void syncDirectory(const std::string& directory) {
-    Fd fd(::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor fd(
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() >= 0) {
         ::fsync(fd.get());
     }
@@ -260,7 +241,7 @@ FileResult readWholeFile(const std::string& path, std::string& bytes,
     }
     // Never waiting, should another kind of file have taken the name meanwhile; what was
     // opened is looked at again.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0) {
         return FileResult::failure(path, errno);
     }
@@ -304,6 +285,13 @@ FileResult readWholeFile(const std::string& path, std::string& bytes,
     }
     bytes.resize(used);
     return FileResult::success();
+}
+
+std::string withSlash(std::string dir) {
+    if (dir.empty() || dir.back() != '/') {
+        dir += '/';
+    }
+    return dir;
 }
 
 void makeDirectories(const std::string& path) {

@@ -62,6 +62,9 @@ FileResult readWholeFile(const std::string& path, std::string& bytes,
 // Creates each missing directory of `path` up to its last '/', for the user alone.
 void makeDirectories(const std::string& path);
 
+// A directory's path with one trailing '/', to put a name after.
+std::string withSlash(std::string dir);
+
 // Removes temporary files that a killed save left behind beside `fileName`, and beside the
 // file it links to.
 void removeStaleTemporaries(const std::string& directory, const std::string& fileName);

@@ -8,7 +8,6 @@
 
 #include <sys/stat.h>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "core/app/command_line_text.h"
@@ -140,8 +139,8 @@ void DataFileFollower::changed() {
 }
 
 bool DataFileFollower::busy() const {
-    return telling_ > 0 || window_.desk().state().DialogBusy != 0 || !window_.commandsEnabled() ||
-           modalWindowOpen() || window_.session().saving();
+    return telling_ > 0 || window_.desk().dialogBusy().dialogOrMessageOpen() ||
+           window_.session().saving();
 }
 
 bool DataFileFollower::holdsOurChanges(const DataFileView& view) const {
@@ -247,11 +246,9 @@ void DataFileFollower::tellKept(SaveTrigger trigger) {
         if (trigger == SaveTrigger::Signal || trigger == SaveTrigger::Session ||
             window_.session().quitting()) {
             // Nobody is there to read a message box.
-            std::fputs(terminalLine(interfaceString(IDS_OTHER_VERSION_KEPT_LINE)
-                                        .arg(QString::fromStdString(store->dataPath()), path)
-                                        .toStdString())
-                           .c_str(),
-                       stderr);
+            tellTerminal(interfaceString(IDS_OTHER_VERSION_KEPT_LINE)
+                             .arg(QString::fromStdString(store->dataPath()), path)
+                             .toStdString());
             continue;
         }
         // Shown without waiting for it; another version waits until it is read.

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/platform/file_descriptor.h"
+
 namespace tacklet {
 
 namespace {
@@ -60,13 +62,9 @@ bool connectsToWayland(std::string_view waylandDisplay) {
         return false;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return false;
-    }
-    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return ok;
+    const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return socket.get() >= 0 && ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address),
+                                          sizeof address) == 0;
 }
 
 }  // namespace

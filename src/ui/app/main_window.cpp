@@ -29,18 +29,19 @@ constexpr int kTrayPlaceChecks = 50;
 
 }  // namespace
 
-MainWindow::MainWindow(TackletState& state, MainWindowOptions options,
+MainWindow::MainWindow(Settings& settings, MainWindowOptions options,
                        std::unique_ptr<MemoDesk> desk)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      state_(state),
+      settings_(settings),
       allowTray_(options.allowTray),
-      desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(state, false)),
-      session_(std::make_unique<Session>(state, *desk_, std::move(options), this)),
+      desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(settings, false)),
+      session_(std::make_unique<Session>(settings, *desk_, std::move(options), this)),
       editFlow_(*desk_, *this) {
     initResources();
     setWindowTitle(QStringLiteral("Tacklet"));
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_QuitOnClose, false);
+    desk_->dialogBusy().onChange([this](bool open) { enableCommands(!open); });
     connect(desk_.get(), &MemoDesk::editRequested, this, &MainWindow::editMemo);
     connect(desk_.get(), &MemoDesk::placementChanged, session_.get(), &Session::noteChange);
     connect(desk_.get(), &MemoDesk::memoRemoved, session_.get(), &Session::noteChange);
@@ -65,7 +66,7 @@ void MainWindow::buildMenu() {
     add(IDS_MENU_RESTORE, "SC_RESTORE", &MainWindow::openIcon);
     add(IDS_MENU_MAXIMIZE, "SC_MAXIMIZE", &MainWindow::openIcon);
     moveAction_ = add(IDS_MENU_MOVE, "SC_MOVE", [this] {
-        if (desktopIcon() != nullptr && commandsEnabled_) {
+        if (desktopIcon() != nullptr && commandsEnabled()) {
             icon_->beginKeyboardMove();
         }
     });
@@ -111,7 +112,7 @@ void MainWindow::showIconIn(bool tray) {
             tray_->setContextMenu(menu_);
             connect(tray_, &QSystemTrayIcon::activated, this, [this](auto reason) {
                 // One memo per click: a double-click starts with a click.
-                if (reason == QSystemTrayIcon::Trigger && commandsEnabled_) {
+                if (reason == QSystemTrayIcon::Trigger && commandsEnabled()) {
                     openIcon();
                 }
             });
@@ -132,7 +133,7 @@ void MainWindow::showIconIn(bool tray) {
         icon_->setToolTip(interfaceString(IDS_DESKTOP_ICON_TIP));
         connect(icon_.get(), &DesktopIcon::menuRequested, this, &MainWindow::popupMenu);
         connect(icon_.get(), &DesktopIcon::openRequested, this, [this] {
-            if (commandsEnabled_) {
+            if (commandsEnabled()) {
                 openIcon();
             }
         });
@@ -234,7 +235,7 @@ bool MainWindow::newMemoWithText(std::string text, std::string startupId) {
 }
 
 void MainWindow::runCommand(int id) {
-    if (!commandsEnabled_) {
+    if (!commandsEnabled()) {
         return;
     }
     switch (id) {
@@ -248,12 +249,12 @@ void MainWindow::runCommand(int id) {
             arrangeMemos();
             break;
         case IDM_SETTINGS: {
-            ModalScope modal(*this);
+            DialogBusy::Scope open(desk_->dialogBusy());
             runSettingsDialog();
             break;
         }
         case IDM_ABOUT: {
-            ModalScope modal(*this);
+            DialogBusy::Scope open(desk_->dialogBusy());
             AboutBox(dialogOwner()).run();
             break;
         }
@@ -262,18 +263,8 @@ void MainWindow::runCommand(int id) {
     }
 }
 
-MainWindow::ModalScope::ModalScope(MainWindow& window) : window_(window) {
-    window_.state_.DialogBusy = 1;
-    window_.setCommandsEnabled(false);
-}
-
-MainWindow::ModalScope::~ModalScope() {
-    window_.state_.DialogBusy = 0;
-    window_.setCommandsEnabled(true);
-}
-
 void MainWindow::arrangeMemos() {
-    arrangeMemoWindows(*desk_, state_.AlignPos);
+    arrangeMemoWindows(*desk_, settings_.AlignPos);
     session_->noteChange();
 }
 
@@ -286,7 +277,7 @@ void MainWindow::runSettingsDialog() {
 }
 
 void MainWindow::closeProgram() {
-    if (commandsEnabled_) {
+    if (commandsEnabled()) {
         session_->closeProgram();
     }
 }
@@ -297,8 +288,11 @@ QWidget* MainWindow::dialogOwner() {
     return icon != nullptr ? static_cast<QWidget*>(icon) : this;
 }
 
-void MainWindow::setCommandsEnabled(bool enabled) {
-    commandsEnabled_ = enabled;
+bool MainWindow::commandsEnabled() const {
+    return !desk_->dialogBusy().dialogOpen();
+}
+
+void MainWindow::enableCommands(bool enabled) {
     if (menu_ == nullptr) {
         return;
     }
@@ -314,7 +308,7 @@ void MainWindow::setCommandsEnabled(bool enabled) {
 }
 
 void MainWindow::popupMenu() {
-    if (commandsEnabled_ && desktopIcon() != nullptr) {
+    if (commandsEnabled() && desktopIcon() != nullptr) {
         menu_->popup(icon_->menuPosition(menu_->sizeHint()));
     }
 }

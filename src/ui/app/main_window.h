@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/store/tacklet_state.h"
+#include "core/store/settings.h"
 #include "ui/app/session.h"
 #include "ui/memo/edit_flow.h"
 #include "ui/platform/minimise_guard.h"
@@ -35,7 +35,7 @@ class MainWindow : public QWidget, public DialogHost {
     Q_OBJECT
 
   public:
-    MainWindow(TackletState& state, MainWindowOptions options = {},
+    MainWindow(Settings& settings, MainWindowOptions options = {},
                std::unique_ptr<MemoDesk> desk = nullptr);
     ~MainWindow() override;
 
@@ -61,27 +61,16 @@ class MainWindow : public QWidget, public DialogHost {
     void closeProgram();
 
     // While a dialog of the program is open the icon takes no command.
-    void setCommandsEnabled(bool enabled) override;
+    bool commandsEnabled() const;
     QWidget* dialogOwner() override;
     DataStore* memoStore() override { return session_->dataStore(); }
-    bool commandsEnabled() const { return commandsEnabled_; }
 
   protected:
     bool event(QEvent* event) override;
 
   private:
-    // A dialog of the program is open for the life of this object.
-    class ModalScope {
-      public:
-        explicit ModalScope(MainWindow& window);
-        ~ModalScope();
-        ModalScope(const ModalScope&) = delete;
-        ModalScope& operator=(const ModalScope&) = delete;
-
-      private:
-        MainWindow& window_;
-    };
-
+    // The menu and the icon follow whether a dialog is open.
+    void enableCommands(bool enabled);
     void buildMenu();
     void presentIcon();
     // The icon in the tray, or on the desktop.
@@ -94,7 +83,7 @@ class MainWindow : public QWidget, public DialogHost {
     void runSettingsDialog();
     void hideIcon();
 
-    TackletState& state_;
+    Settings& settings_;
     bool allowTray_;
     std::unique_ptr<MemoDesk> desk_;
     std::unique_ptr<Session> session_;
@@ -104,7 +93,6 @@ class MainWindow : public QWidget, public DialogHost {
     std::unique_ptr<DesktopIcon> icon_;
     std::unique_ptr<TrayWatcher> trayWatcher_;
     QAction* moveAction_ = nullptr;
-    bool commandsEnabled_ = true;
     MinimiseGuard minimiseGuard_;
     // For the edit dialog of a new memo made from a command.
     QPointer<MemoWindow> newMemoWithText_;

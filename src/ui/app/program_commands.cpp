@@ -5,7 +5,6 @@
 #include "ui/app/main_window.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_window.h"
-#include "ui/platform/message_box.h"
 #include "ui/platform/startup_notice.h"
 
 namespace tacklet {
@@ -52,7 +51,7 @@ void ProgramCommands::run(const ProgramCommand& command,
     const CommandAnswer done{CommandReply::Done, {}, 0};
     const CommandAnswer busy{CommandReply::Busy, {}, 0};
     Session& session = window_.session();
-    if (!window_.commandsEnabled() || modalWindowOpen() || session.quitting()) {
+    if (window_.desk().dialogBusy().dialogOrMessageOpen() || session.quitting()) {
         endLaunchHere(command.startupId);
         answer(busy);
         return;

@@ -16,6 +16,7 @@
 #include "core/app/command_line.h"
 #include "core/app/command_line_text.h"
 #include "core/app/display_platform.h"
+#include "core/app/environment.h"
 #include "core/app/file_paths.h"
 #include "core/app/lock_directory.h"
 #include "core/app/startup_notification.h"
@@ -39,11 +40,6 @@ using namespace std::chrono_literals;
 constexpr auto kListensWithin = 30s;
 // Nothing waits for the user; a save waits for the disk, which may be slow.
 constexpr auto kAnswerWithin = 120s;
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
 
 // The home directory, from the password database where HOME is not set.
 std::string homeDirectory() {
@@ -159,8 +155,7 @@ int startTacklet(int argc, char** argv) {
         instance.release();
         if (lock == LockOutcome::Failed) {
             return print(kExitFailure, {},
-                         terminalLine(strings.format(IDS_LOCK_FAILED_LINE,
-                                                     {instance.problem().toStdString()})));
+                         terminalLine(lockFailedText(strings, instance.problem().toStdString())));
         }
         return print(kExitNotRunning, {}, notRunningText(strings));
     }

@@ -4,13 +4,11 @@
 #include <QSessionManager>
 #include <QTimer>
 
-#include <cstdio>
-
 #include "core/app/command_client.h"
 #include "core/app/command_line_text.h"
 #include "core/app/exit_guard.h"
 #include "core/res/string_table.h"
-#include "core/store/tacklet_state.h"
+#include "core/store/settings.h"
 #include "ui/app/command_server.h"
 #include "ui/app/data_file_follower.h"
 #include "ui/app/main_window.h"
@@ -32,10 +30,7 @@ int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
 
     TerminationSignals terminationSignals;
     if (lock == LockOutcome::Failed) {
-        std::fputs(terminalLine(
-                       interfaceString(IDS_LOCK_FAILED_LINE).arg(instance.problem()).toStdString())
-                       .c_str(),
-                   stderr);
+        tellTerminal(lockFailedText(InterfaceStrings(), instance.problem().toStdString()));
         // A signal ends the program while the box is open, as at any other time.
         QObject::connect(&terminationSignals, &TerminationSignals::received, &app,
                          [] { QCoreApplication::exit(1); });
@@ -46,10 +41,10 @@ int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
         return app.exec();
     }
 
-    TackletState state;
+    Settings settings;
     MainWindowOptions options;
     options.dataDirectory = dataDirectory;
-    MainWindow mainWindow(state, options);
+    MainWindow mainWindow(settings, options);
     // A lost display ends the program from inside Qt: the memos are in memory, and no window
     // is needed to write them.
     Session& session = mainWindow.session();
@@ -69,10 +64,7 @@ int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
     });
     const QString socketPath = QString::fromLocal8Bit(instance.socketPath().c_str());
     if (!server.listen(socketPath)) {
-        std::fputs(
-            terminalLine(interfaceString(IDS_NO_COMMAND_SOCKET).arg(server.problem()).toStdString())
-                .c_str(),
-            stderr);
+        tellTerminal(interfaceString(IDS_NO_COMMAND_SOCKET).arg(server.problem()).toStdString());
     }
     DataFileFollower follower(mainWindow);
     QObject::connect(&session, &Session::memosLoaded, &server, [&] {

@@ -54,25 +54,25 @@ std::string settingsFileIn(const std::string& configHome) {
             break;
     }
     if (!said.isEmpty()) {
-        std::fputs(terminalLine(said.toStdString()).c_str(), stderr);
+        tellTerminal(said.toStdString());
     }
     return move.use;
 }
 
 }  // namespace
 
-Session::Session(TackletState& state, MemoDesk& desk, SessionOptions options, QWidget* owner)
-    : state_(state),
+Session::Session(Settings& settings, MemoDesk& desk, SessionOptions options, QWidget* owner)
+    : settings_(settings),
       desk_(desk),
       options_(std::move(options)),
       owner_(owner),
-      settings_(
+      settingsFile_(
           settingsFileIn(orStandard(options_.configHome, QStandardPaths::GenericConfigLocation))) {
     // The options and the memo font come first; the font is measured when the memos are
     // loaded.
     struct stat st {};
-    settingsExisted_ = ::lstat(settings_.path().c_str(), &st) == 0;
-    settingsRead_ = settings_.load(systemLogFont, state_, largestFontHeight(screenDpi()));
+    settingsExisted_ = ::lstat(settingsFile_.path().c_str(), &st) == 0;
+    settingsRead_ = settingsFile_.load(systemLogFont, settings_, largestFontHeight(screenDpi()));
     autoSaveTimer_.setSingleShot(true);
     autoSaveTimer_.setInterval(options_.autoSaveDelayMs);
     connect(&autoSaveTimer_, &QTimer::timeout, this, [this] { save(SaveTrigger::Automatic); });
@@ -98,7 +98,6 @@ void Session::loadMemos() {
         chooseFilePaths(programDir.toStdString(),
                         orStandard(options_.dataHome, QStandardPaths::GenericDataLocation),
                         orStandard(options_.configHome, QStandardPaths::GenericConfigLocation));
-    state_.ProgramDir = paths.programDir;
     if (!options_.dataDirectory.isEmpty()) {
         paths.dataDirectory = options_.dataDirectory.toStdString();
     }
@@ -113,10 +112,10 @@ void Session::loadMemos() {
                            .arg(from, QString::fromStdString(paths.dataDirectory))
                      : interfaceString(IDS_MEMOS_NOT_TAKEN_OVER)
                            .arg(from, QString::fromStdString(moved.path), reasonText(moved));
-        std::fputs(terminalLine(said.toStdString()).c_str(), stderr);
+        tellTerminal(said.toStdString());
     }
     store_.emplace(paths.dataDirectory);
-    saver_ = std::make_unique<BackgroundSaver>(*store_, settings_);
+    saver_ = std::make_unique<BackgroundSaver>(*store_, settingsFile_);
     store_->removeStaleTemporaries();
     DataStore::Loaded stored = store_->load();
     // The memos take their minimum size from the font as they are made: a size set once they
@@ -183,7 +182,7 @@ bool Session::save(SaveTrigger trigger) {
     autoSaveTimer_.stop();
     // Ending with a dialog open keeps what the user typed in it.
     const bool ending = trigger == SaveTrigger::Signal || trigger == SaveTrigger::Session;
-    SaveJob job{saver_->takeSpareRecords(), state_};
+    SaveJob job{saver_->takeSpareRecords(), settings_};
     desk_.recordsInto(job.records, ending);
     // The program is about to end, or the session is: wait for the disk.
     SaveOutcome outcome = saver_->saveNow(job);
@@ -200,7 +199,7 @@ void Session::save(SaveTrigger trigger, std::function<void(const SaveOutcome&)> 
         return;
     }
     autoSaveTimer_.stop();
-    SaveJob job{saver_->takeSpareRecords(), state_};
+    SaveJob job{saver_->takeSpareRecords(), settings_};
     desk_.recordsInto(job.records, false);
     // Written in the background; a failure is told when the disk has answered.
     saver_->saveLater(
@@ -264,11 +263,8 @@ bool Session::reportFile(SaveTrigger trigger, const FileResult& result, std::uin
                                QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel,
                                QMessageBox::Cancel, "SaveFailedBox") == QMessageBox::Ok;
         case FailureNotice::Log:
-            std::fputs(terminalLine(interfaceString(IDS_SAVE_FAILED_LINE)
-                                        .arg(file, reasonText(result))
-                                        .toStdString())
-                           .c_str(),
-                       stderr);
+            tellTerminal(
+                interfaceString(IDS_SAVE_FAILED_LINE).arg(file, reasonText(result)).toStdString());
             return false;
         case FailureNotice::Answer:
             return false;
@@ -294,7 +290,7 @@ void Session::quitOnCommand(const std::function<void(const SaveOutcome&)>& told)
         return;
     }
     autoSaveTimer_.stop();
-    SaveJob job{saver_->takeSpareRecords(), state_};
+    SaveJob job{saver_->takeSpareRecords(), settings_};
     desk_.recordsInto(job.records, false);
     SaveOutcome outcome = saver_->saveNow(job);
     report(SaveTrigger::CommandLine, outcome, [] { return false; });
@@ -315,7 +311,7 @@ void Session::commitSession(QSessionManager& manager) {
         return;
     }
     autoSaveTimer_.stop();
-    SaveOutcome outcome = saver_->saveNow(SaveJob{desk_.records(true), state_});
+    SaveOutcome outcome = saver_->saveNow(SaveJob{desk_.records(true), settings_});
     bool mayAsk = false;
     bool goOn = report(SaveTrigger::Session, outcome, [&] {
         mayAsk = manager.allowsInteraction();
@@ -336,7 +332,7 @@ void Session::saveBeforeExit() {
     }
     quitting_ = true;
     if (loaded_ && saver_) {
-        report(SaveTrigger::Signal, saver_->saveNow(SaveJob{desk_.records(true), state_}),
+        report(SaveTrigger::Signal, saver_->saveNow(SaveJob{desk_.records(true), settings_}),
                [] { return false; });
     }
 }

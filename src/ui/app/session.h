@@ -17,7 +17,6 @@
 #include "core/store/background_saver.h"
 #include "core/store/data_store.h"
 #include "core/store/settings.h"
-#include "core/store/tacklet_state.h"
 
 class QSessionManager;
 class QWidget;
@@ -43,7 +42,7 @@ class Session : public QObject {
 
   public:
     // Reads the settings at once. `owner` owns the message boxes.
-    Session(TackletState& state, MemoDesk& desk, SessionOptions options, QWidget* owner);
+    Session(Settings& settings, MemoDesk& desk, SessionOptions options, QWidget* owner);
     ~Session() override;
 
     // Puts the stored memos on the desk and says what could not be read.
@@ -55,7 +54,7 @@ class Session : public QObject {
     bool quitting() const { return quitting_; }
     const DataStore* dataStore() const { return store_ ? &*store_ : nullptr; }
     DataStore* dataStore() { return store_ ? &*store_ : nullptr; }
-    const SettingsFile& settingsFile() const { return settings_; }
+    const SettingsFile& settingsFile() const { return settingsFile_; }
 
     // A change the user would hate to lose: saved automatically soon.
     void noteChange();
@@ -116,12 +115,12 @@ class Session : public QObject {
     void saveAndQuit(SaveTrigger trigger);
     void quit();
 
-    TackletState& state_;
+    Settings& settings_;
     MemoDesk& desk_;
     SessionOptions options_;
     QWidget* owner_;
     std::optional<DataStore> store_;
-    SettingsFile settings_;
+    SettingsFile settingsFile_;
     FileResult settingsRead_;
     // After the store and settings it writes to, so that it finishes writing before they go.
     std::unique_ptr<BackgroundSaver> saver_;

@@ -11,29 +11,27 @@ namespace tacklet {
 SettingsDialog::SettingsDialog(MemoDesk& desk, QWidget* owner)
     : TemplateDialog(dialogTemplate("setupdialog"), owner),
       desk_(desk),
-      state_(desk.state()),
-      align_(state_.AlignPos),
-      confirm_(state_.DestroyCheck),
-      adjust_(state_.AdjustAfterFont) {
+      settings_(desk.settings()),
+      working_(settings_) {
     showAlign();
-    control<QAbstractButton>(IDC_SET_CONFIRM_DELETE)->setChecked(confirm_ == 1);
-    control<QAbstractButton>(IDC_SET_ADJUST_AFTER_FONT)->setChecked(adjust_ == 1);
+    control<QAbstractButton>(IDC_SET_CONFIRM_DELETE)->setChecked(working_.confirmsDelete());
+    control<QAbstractButton>(IDC_SET_ADJUST_AFTER_FONT)->setChecked(working_.refitsAfterFont());
 }
 
 void SettingsDialog::showAlign() {
     // A value outside the three modes leaves every button clear.
     for (int id :
          {IDC_ALIGN_LEFT_TOP, IDC_ALIGN_RIGHT_TOP_LEFTALIGNED, IDC_ALIGN_RIGHT_TOP_RIGHTALIGNED}) {
-        control<QAbstractButton>(id)->setChecked(id == align_);
+        control<QAbstractButton>(id)->setChecked(id == working_.AlignPos);
     }
 }
 
 void SettingsDialog::chooseFont() {
-    FontDialog dialog(state_.MemoFont, this);
-    if (dialog.run() != 1 || dialog.result() == state_.MemoFont) {
+    FontDialog dialog(settings_.MemoFont, this);
+    if (dialog.run() != 1 || dialog.result() == settings_.MemoFont) {
         return;
     }
-    state_.MemoFont = dialog.result();
+    settings_.MemoFont = dialog.result();
     desk_.applyMemoFont();
     // Refits by the stored option, not by this dialog's working copy.
     refreshMemosAfterFontChange(desk_);
@@ -43,28 +41,29 @@ void SettingsDialog::chooseFont() {
 void SettingsDialog::command(int id) {
     switch (id) {
         case IDC_SET_OK:
-            state_.AlignPos = align_;
-            state_.DestroyCheck = confirm_;
-            state_.AdjustAfterFont = adjust_;
+            settings_.AlignPos = working_.AlignPos;
+            settings_.DestroyCheck = working_.DestroyCheck;
+            settings_.AdjustAfterFont = working_.AdjustAfterFont;
             changed_ = true;
             done(1);
             return;
         case IDC_ALIGN_LEFT_TOP:
         case IDC_ALIGN_RIGHT_TOP_LEFTALIGNED:
         case IDC_ALIGN_RIGHT_TOP_RIGHTALIGNED:
-            align_ = id;
+            working_.AlignPos = id;
             showAlign();
             return;
         case IDC_SET_CONFIRM_DELETE:
-            confirm_ = confirm_ == 1 ? 0 : 1;
-            control<QAbstractButton>(id)->setChecked(confirm_ == 1);
+            // Any value but 1 is off, and ticking it makes it 1.
+            working_.DestroyCheck = working_.confirmsDelete() ? 0 : 1;
+            control<QAbstractButton>(id)->setChecked(working_.confirmsDelete());
             return;
         case IDC_SET_FONT:
             chooseFont();
             return;
         case IDC_SET_ADJUST_AFTER_FONT:
-            adjust_ = adjust_ == 1 ? 0 : 1;
-            control<QAbstractButton>(id)->setChecked(adjust_ == 1);
+            working_.AdjustAfterFont = working_.refitsAfterFont() ? 0 : 1;
+            control<QAbstractButton>(id)->setChecked(working_.refitsAfterFont());
             return;
         default:
             // Cancel, Escape and the close button.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/res/resource_ids.h"
-#include "core/store/tacklet_state.h"
+#include "core/store/settings.h"
 #include "ui/platform/template_dialog.h"
 
 namespace tacklet {
@@ -16,10 +16,10 @@ class SettingsDialog : public TemplateDialog {
   public:
     SettingsDialog(MemoDesk& desk, QWidget* owner);
 
-    // The working copies, kept while the dialog is open.
-    int align() const { return align_; }
-    int confirm() const { return confirm_; }
-    int adjust() const { return adjust_; }
+    // The working copies of the options, kept while the dialog is open.
+    int align() const { return working_.AlignPos; }
+    int confirm() const { return working_.DestroyCheck; }
+    int adjust() const { return working_.AdjustAfterFont; }
 
     // Whether the options were applied or the memo font changed.
     bool changedAnything() const { return changed_; }
@@ -32,10 +32,9 @@ class SettingsDialog : public TemplateDialog {
     void chooseFont();
 
     MemoDesk& desk_;
-    TackletState& state_;
-    int align_;
-    int confirm_;
-    int adjust_;
+    Settings& settings_;
+    // Its font is not used: a font chosen takes effect at once.
+    Settings working_;
     bool changed_ = false;
 };
 

@@ -13,8 +13,7 @@ namespace tacklet {
 
 EditOutcome EditFlow::run(MemoWindow* memo, bool isNew, std::string_view presetText,
                           const std::string& startupId) {
-    TackletState& state = desk_.state();
-    if (state.DialogBusy) {
+    if (desk_.dialogBusy().dialogOpen()) {
         endLaunchHere(startupId);
         // A new memo whose first edit cannot open would stay hidden and empty for ever.
         if (isNew) {
@@ -23,14 +22,12 @@ EditOutcome EditFlow::run(MemoWindow* memo, bool isNew, std::string_view presetT
         return EditOutcome::NotRun;
     }
     QPointer<MemoWindow> alive(memo);
-    state.DialogBusy = 1;
-    host_.setCommandsEnabled(false);
-    memo->hide();
-    state.MemoText = memo->windowText();
-    state.MemoDialogResult = kDialogCancel;
+    MemoDialogOutcome edited;
     {
-        MemoDialog dialog(state, isNew ? kEditNewMemo : kEditExistingMemo, desk_.codec(),
-                          host_.memoStore(), host_.dialogOwner());
+        DialogBusy::Scope open(desk_.dialogBusy());
+        memo->hide();
+        MemoDialog dialog({memo->windowText(), isNew, autoSizeChecked_}, desk_.settings(),
+                          desk_.codec(), host_.memoStore(), host_.dialogOwner());
         if (!presetText.empty()) {
             dialog.textBox()->setMemoText(presetText);
         }
@@ -38,32 +35,30 @@ EditOutcome EditFlow::run(MemoWindow* memo, bool isNew, std::string_view presetT
         showAsLaunch(dialog, startupId);
         // Should the program have to end meanwhile, what the user typed is kept.
         desk_.beginEdit(memo, isNew, [&dialog] { return dialog.windowTextAsConfirmed(); });
-        dialog.run();
+        edited = dialog.ask();
         desk_.endEdit();
     }
-    state.DialogBusy = 0;
-    host_.setCommandsEnabled(true);
+    autoSizeChecked_ = edited.AutoSizeChecked;
     if (alive.isNull() || !desk_.contains(memo)) {
         return EditOutcome::NotRun;  // the program ended while the dialog was open
     }
-    const int result = state.MemoDialogResult;
-    if ((isNew && result == kDialogCancel) || (!isNew && result == kDialogDelete)) {
+    const MemoDialogResult result = edited.result;
+    if ((isNew && result == MemoDialogResult::Cancel) ||
+        (!isNew && result == MemoDialogResult::Delete)) {
         desk_.destroyMemo(memo);
-        state.MemoText.clear();
         return isNew ? EditOutcome::NotRun : EditOutcome::Deleted;
     }
     EditOutcome outcome = EditOutcome::Unchanged;
-    if (result == kDialogOk) {
-        memo->setWindowText(state.MemoText);
+    if (result == MemoDialogResult::Ok) {
+        memo->setWindowText(edited.MemoText);
         // Fitted before it shows, so that a window manager places it at its final size.
-        if (state.ResizeAfterEdit == 1) {
+        if (edited.ResizeAfterEdit) {
             fitMemo(*memo, desk_);
         }
         outcome = EditOutcome::Changed;
     }
     memo->show();
     memo->activateWindow();
-    state.MemoText.clear();
     return outcome;
 }
 

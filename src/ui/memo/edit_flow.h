@@ -13,13 +13,12 @@ class DataStore;
 class MemoDesk;
 class MemoWindow;
 
-// What the flow needs of the main window: the dialogs' owner, its commands turned off while a
-// dialog is open, and the memos' store (none before they are loaded).
+// What the flow needs of the main window: the dialogs' owner and the memos' store (none before
+// they are loaded).
 class DialogHost {
   public:
     virtual ~DialogHost() = default;
     virtual QWidget* dialogOwner() = 0;
-    virtual void setCommandsEnabled(bool enabled) = 0;
     virtual DataStore* memoStore() { return nullptr; }
 };
 
@@ -34,9 +33,14 @@ class EditFlow {
     EditOutcome run(MemoWindow* memo, bool isNew, std::string_view presetText = {},
                     const std::string& startupId = {});
 
+    // The dialog's auto-size box, as the last edit left it: it holds for the whole run, and is
+    // not stored.
+    bool autoSizeChecked() const { return autoSizeChecked_; }
+
   private:
     MemoDesk& desk_;
     DialogHost& host_;
+    bool autoSizeChecked_ = false;
 };
 
 }  // namespace tacklet

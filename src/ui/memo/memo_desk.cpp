@@ -15,8 +15,8 @@
 
 namespace tacklet {
 
-MemoDesk::MemoDesk(TackletState& state, bool measureFont)
-    : state_(state), positionsReported_(!onWayland()) {
+MemoDesk::MemoDesk(Settings& settings, bool measureFont)
+    : settings_(settings), positionsReported_(!onWayland()) {
     if (measureFont) {
         applyMemoFont();
     }
@@ -29,8 +29,8 @@ MemoDesk::~MemoDesk() {
 }
 
 void MemoDesk::applyMemoFont() {
-    font_ = toQFont(state_.MemoFont);
-    state_.MemoTextMetrics = measureFont(font_);
+    font_ = toQFont(settings_.MemoFont);
+    memoTextMetrics_ = measureFont(font_);
     for (MemoWindow* memo : order_.frontToBack()) {
         memo->applyMinimumSize();
     }
@@ -84,7 +84,7 @@ void MemoDesk::newMemoAppeared(MemoWindow& memo) {
 
 CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int width, int height,
                                    bool isNew, MemoWindow** created) {
-    if (state_.DialogBusy) {
+    if (dialogBusy_.dialogOpen()) {
         return CreateOutcome::Refused;
     }
     auto* memo = new MemoWindow(*this, std::move(windowText));

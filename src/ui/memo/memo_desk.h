@@ -17,7 +17,8 @@
 #include "core/platform/memo_text_codec.h"
 #include "core/platform/stacking_order.h"
 #include "core/store/memo_record.h"
-#include "core/store/tacklet_state.h"
+#include "core/store/settings.h"
+#include "ui/platform/dialog_busy.h"
 #include "ui/platform/server_picture.h"
 #include "ui/platform/window_ownership.h"
 #include "ui/platform/window_position.h"
@@ -45,11 +46,13 @@ class MemoDesk : public QObject {
 
   public:
     // Measures the memo font at once unless told to wait for applyMemoFont().
-    explicit MemoDesk(TackletState& state, bool measureFont = true);
+    explicit MemoDesk(Settings& settings, bool measureFont = true);
     ~MemoDesk() override;
 
-    TackletState& state() { return state_; }
+    Settings& settings() { return settings_; }
     MemoTextCodec& codec() { return codec_; }
+    // Whether a dialog of the program is open: while one is, no memo is made or edited.
+    DialogBusy& dialogBusy() { return dialogBusy_; }
 
     // A new memo (isNew) is created hidden at the window manager's placement with the
     // smallest size and asks for its first edit; a stored one is shown at once. Refused while
@@ -89,8 +92,9 @@ class MemoDesk : public QObject {
 
     // The memo font, taken from MemoFont; measuring it sets MemoTextMetrics.
     const QFont& font() const { return font_; }
+    const TextMetrics& memoTextMetrics() const { return memoTextMetrics_; }
     void applyMemoFont();
-    int minimumHeight() const { return state_.MemoTextMetrics.tmHeight + 4; }
+    int minimumHeight() const { return memoTextMetrics_.tmHeight + 4; }
 
     // Keeps the true positions of the memos, and of any other frameless window given to it.
     WindowPositionKeeper& positionKeeper() { return positionKeeper_; }
@@ -134,9 +138,11 @@ class MemoDesk : public QObject {
   private:
     QPoint nextCascadePosition();
 
-    TackletState& state_;
+    Settings& settings_;
+    DialogBusy dialogBusy_;
     mutable MemoTextCodec codec_;  // converting holds state, also for a const look at the records
     QFont font_;
+    TextMetrics memoTextMetrics_;
     StackingOrder<MemoWindow> order_;
     WindowPositionKeeper positionKeeper_;
     WindowOwnership ownership_;

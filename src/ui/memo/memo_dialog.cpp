@@ -17,7 +17,7 @@ namespace tacklet {
 namespace {
 
 // The list entry for a colour code: '2', '3', '4' select entries 1 to 3, anything else entry 0.
-int entryForCode(const std::string& memoText) {
+int entryForCode(std::string_view memoText) {
     if (memoText.empty()) {
         return 0;
     }
@@ -62,7 +62,7 @@ QString characterList(const std::u32string& characters) {
 
 }  // namespace
 
-MemoDialog::MemoDialog(TackletState& state, int initParameter, MemoTextCodec& codec,
+MemoDialog::MemoDialog(const MemoDialogInput& input, const Settings& settings, MemoTextCodec& codec,
                        DataStore* store, QWidget* owner)
     : TemplateDialog(dialogTemplate("memodialog"), owner,
                      [&codec](const ControlTemplate& c, QWidget* parent) -> QWidget* {
@@ -74,22 +74,20 @@ MemoDialog::MemoDialog(TackletState& state, int initParameter, MemoTextCodec& co
                          }
                          return nullptr;
                      }),
-      state_(state),
+      settings_(settings),
+      isNew_(input.MemoDialogIsNew),
       codec_(codec),
       store_(store) {
     text_ = control<MemoTextEdit>(IDC_MEMO_TEXT);
     colour_ = control<ColourCombo>(IDC_MEMO_COLOUR);
     autoSize_ = control<QCheckBox>(IDC_MEMO_AUTOSIZE);
 
-    if (initParameter == kEditNewMemo) {
-        state_.MemoDialogIsNew = 1;
+    outcome_.AutoSizeChecked = input.AutoSizeChecked;
+    const std::string_view memoText = isNew_ ? std::string_view() : input.MemoText;
+    if (isNew_) {
         control<QPushButton>(IDC_MEMO_DELETE)->setEnabled(false);
-        state_.MemoText.clear();
-    } else {
-        state_.MemoDialogIsNew = 0;
     }
-    text_->setMemoText(state_.MemoText.size() > 1 ? std::string_view(state_.MemoText).substr(1)
-                                                  : "");
+    text_->setMemoText(memoText.size() > 1 ? memoText.substr(1) : "");
 
     QList<QColor> colours;
     for (std::uint32_t c : MemoPalette) {
@@ -98,14 +96,14 @@ MemoDialog::MemoDialog(TackletState& state, int initParameter, MemoTextCodec& co
     colour_->setColours(colours);
     // The closed list is one item high; the template's height is for the list when open.
     colour_->resize(colour_->width(), colour_->sizeHint().height());
-    colour_->setCurrentIndex(entryForCode(state_.MemoText));
+    colour_->setCurrentIndex(entryForCode(memoText));
 
     text_->setLimit(kMemoTextLimit, store_ ? store_->encoding() : TextEncoding::Cp932);
-    if (state_.MemoDialogIsNew) {
+    if (isNew_) {
         autoSize_->setChecked(true);
         autoSize_->setEnabled(false);
     } else {
-        autoSize_->setChecked(state_.AutoSizeChecked == 1);
+        autoSize_->setChecked(outcome_.AutoSizeChecked);
     }
     text_->setFocus();
 }
@@ -138,6 +136,11 @@ bool MemoDialog::fileTakesText() {
     return true;
 }
 
+MemoDialogOutcome MemoDialog::ask() {
+    run();
+    return outcome_;
+}
+
 std::string MemoDialog::windowTextAsConfirmed() const {
     return codeForEntry(colour_->currentIndex()) + text_->memoText();
 }
@@ -148,18 +151,17 @@ void MemoDialog::command(int id) {
             if (!fileTakesText()) {
                 return;
             }
-            state_.MemoText = windowTextAsConfirmed();
-            state_.MemoDialogResult = kDialogOk;
-            state_.ResizeAfterEdit =
-                state_.MemoDialogIsNew == 1 || state_.AutoSizeChecked == 1 ? 1 : 0;
+            outcome_.MemoText = windowTextAsConfirmed();
+            outcome_.result = MemoDialogResult::Ok;
+            outcome_.ResizeAfterEdit = isNew_ || outcome_.AutoSizeChecked;
             done(1);
             return;
         case IDC_MEMO_CANCEL:
-            state_.MemoDialogResult = kDialogCancel;
+            outcome_.result = MemoDialogResult::Cancel;
             done(1);
             return;
         case IDC_MEMO_DELETE:
-            if (state_.DestroyCheck == 1) {
+            if (settings_.confirmsDelete()) {
                 if (showMessage(this, interfaceString(IDS_DELETE_CAPTION),
                                 interfaceString(IDS_DELETE_TEXT), QMessageBox::Information,
                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
@@ -167,12 +169,12 @@ void MemoDialog::command(int id) {
                     return;
                 }
             }
-            state_.MemoDialogResult = kDialogDelete;
+            outcome_.result = MemoDialogResult::Delete;
             done(1);
             return;
         case IDC_MEMO_AUTOSIZE:
-            state_.AutoSizeChecked = state_.AutoSizeChecked == 1 ? 0 : 1;
-            autoSize_->setChecked(state_.AutoSizeChecked == 1);
+            outcome_.AutoSizeChecked = !outcome_.AutoSizeChecked;
+            autoSize_->setChecked(outcome_.AutoSizeChecked);
             return;
         default:
             // Escape and the close button leave the dialog open.

@@ -34,7 +34,7 @@ void fitMemo(MemoWindow& memo, MemoDesk& desk) {
 
 void refreshMemosAfterFontChange(MemoDesk& desk) {
     for (MemoWindow* memo : desk.memos()) {
-        if (desk.state().AdjustAfterFont == 1) {
+        if (desk.settings().refitsAfterFont()) {
             fitMemo(*memo, desk);
         }
         memo->redraw();

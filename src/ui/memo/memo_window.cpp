@@ -384,7 +384,7 @@ void MemoWindow::paintMemo(QPainter& painter, QSize pixels) const {
     painter.setTransform(logical);
     if (!displayText_.isEmpty()) {
         drawMemoText(painter, rect().adjusted(1 + 2, 1 + 2, -1, -1), displayText_, desk_.font(),
-                     desk_.state().MemoTextMetrics.tmHeight);
+                     desk_.memoTextMetrics().tmHeight);
     }
     // Last: the text may run past its rectangle but never over the border.
     painter.setTransform(devicePixels);
