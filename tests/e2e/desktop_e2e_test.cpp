@@ -250,7 +250,12 @@ TEST_P(LaunchFeedbackE2e, ALaterStartEndsItsLaunchAndANewMemosDialogIsALaunchsWi
         return runToTheEnd(install.path(QStringLiteral("tacklet")), args, env, install.dir());
     };
     // Running once it answers a command (one that starts no program of its own).
-    ASSERT_TRUE(waitUntil([&] { return later({QStringLiteral("--save")}, {}).exitCode == 0; }));
+    CommandResult saved;
+    ASSERT_TRUE(waitUntil([&] {
+        return (saved = later({QStringLiteral("--save")}, {})).exitCode == 0;
+    })) << saved.exitCode
+        << " " << saved.err.toStdString() << " running " << program.running() << " lock "
+        << QFile::exists(install.lockPath()) << " " << program.errorOutput().toStdString();
     StartupMessages messages(x.display());
     ASSERT_TRUE(messages.ok());
     auto startupIdOf = [&](const QString& window) {

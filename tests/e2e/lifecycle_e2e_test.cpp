@@ -14,8 +14,11 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <ostream>
 
+#include "core/app/instance_lock.h"
+#include "core/res/string_table.h"
 #include "harness.h"
 
 namespace tacklet::e2e {
@@ -175,6 +178,23 @@ TEST_F(LifecycleE2e, TheLockFileIsTheUsersAloneWhateverTheUmask) {
     struct stat st {};
     ASSERT_EQ(::stat(install.lockPath().toLocal8Bit().constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(), 0);
+}
+
+// A later start that finds no program running (`tacklet --save`) holds the lock for a moment
+// before it ends; a start of the program that meets it then still runs.
+TEST_F(LifecycleE2e, AStartThatMeetsTheLockHeldForAMomentStillRuns) {
+    auto held = std::make_unique<InstanceLock>(install.lockPath().toStdString());
+    ASSERT_EQ(held->acquire(StringTable()), InstanceLock::Outcome::Acquired);
+    ASSERT_TRUE(program.start());
+    // Held, and nobody listens: the start waits for either.
+    EXPECT_EQ(program.waitForExit(1s), -1)
+        << "the start ended: " << program.errorOutput().toStdString();
+    held.reset();
+    ASSERT_TRUE(waitUntil([&] { return tacklet({QStringLiteral("--save")}).exitCode == 0; }));
+    // A later start without a command, with the program running, ends at once.
+    EXPECT_EQ(tacklet({}).exitCode, 0);
     program.signal(SIGTERM);
     EXPECT_EQ(program.waitForExit(), 0);
 }

@@ -19,7 +19,28 @@ SendOutcome noAnswer(std::string problem) {
     return {SendOutcome::Status::NoAnswer, {}, std::move(problem)};
 }
 
+bool peerIs(int connection, uid_t uid) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
+           peer.uid == uid;
+}
+
 }  // namespace
+
+bool programListens(const std::string& socketPath, uid_t uid) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socketPath.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    FileDescriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return connection.get() >= 0 &&
+           ::connect(connection.get(), reinterpret_cast<const sockaddr*>(&address),
+                     sizeof address) == 0 &&
+           peerIs(connection.get(), uid);
+}
 
 SendOutcome sendCommand(const std::string& socketPath, const std::string& message, uid_t uid,
                         std::chrono::milliseconds answerWithin, const StringTable& strings) {
@@ -41,10 +62,7 @@ SendOutcome sendCommand(const std::string& socketPath, const std::string& messag
         return noAnswer(socketPath + ": " + errorText(errno, strings));
     }
     // Whoever listens there must be the user: a command, and its text, go to nobody else.
-    ucred peer{};
-    socklen_t length = sizeof peer;
-    if (::getsockopt(connection.get(), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
-        peer.uid != uid) {
+    if (!peerIs(connection.get(), uid)) {
         return {SendOutcome::Status::NotOurs,
                 {},
                 strings.format(IDS_SOCKET_OF_ANOTHER_USER, {socketPath})};

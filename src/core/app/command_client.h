@@ -31,4 +31,7 @@ struct SendOutcome {
 SendOutcome sendCommand(const std::string& socketPath, const std::string& message, uid_t uid,
                         std::chrono::milliseconds answerWithin, const StringTable& strings);
 
+// Whether the user's running program takes connections at `socketPath` (nothing is sent).
+bool programListens(const std::string& socketPath, uid_t uid);
+
 }  // namespace tacklet

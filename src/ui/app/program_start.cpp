@@ -126,6 +126,17 @@ int startTacklet(int argc, char** argv) {
     const std::string memos = dataDirectory();
     SingleInstance instance(strings, chooseLockPlace(memos, ::getuid(), strings));
     LockOutcome lock = instance.acquire();
+    if (lock == LockOutcome::HeldElsewhere && command.kind == CommandKind::None) {
+        // A start that only hands a command on holds the lock for a moment too: the copy that
+        // holds it runs once it listens, and when the lock comes free instead, this one runs.
+        const auto deadline = std::chrono::steady_clock::now() + kListensWithin;
+        while (lock == LockOutcome::HeldElsewhere &&
+               !programListens(instance.socketPath(), ::getuid()) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(50ms);
+            lock = instance.acquire();
+        }
+    }
     if (lock == LockOutcome::HeldElsewhere) {
         if (command.kind == CommandKind::None) {
             // Tacklet runs already: a second start shows nothing, and ends the launch the
