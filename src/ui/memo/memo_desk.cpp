@@ -196,9 +196,16 @@ void MemoDesk::heldGone(MemoWindow* memo) {
     }
 }
 
+void MemoDesk::stopShowingHeld() {
+    showing_.stopHolding();
+    if (!held_.empty()) {
+        endHolding();
+    }
+}
+
 void MemoDesk::showAll() {
     // The command decides for the held memos too: none comes up later on its own.
-    showing_.stopHolding();
+    stopShowingHeld();
     // From the back: each comes to the front in turn, so the front one ends in front again.
     std::vector<MemoWindow*> memos = order_.frontToBack();
     std::reverse(memos.begin(), memos.end());
@@ -209,18 +216,12 @@ void MemoDesk::showAll() {
         memo->raise();
         toFront(memo);
     }
-    if (!held_.empty()) {
-        endHolding();
-    }
 }
 
 void MemoDesk::hideAll() {
-    showing_.stopHolding();
+    stopShowingHeld();
     for (MemoWindow* memo : order_.frontToBack()) {
         memo->hide();
-    }
-    if (!held_.empty()) {
-        endHolding();
     }
 }
 
@@ -235,6 +236,7 @@ void MemoDesk::destroyMemo(MemoWindow* memo) {
 }
 
 void MemoDesk::destroyAll() {
+    stopShowingHeld();
     for (MemoWindow* memo : order_.frontToBack()) {
         destroyMemo(memo);
     }

@@ -153,6 +153,8 @@ class MemoDesk : public QObject {
     // Shows what the step hands out, and starts or stops the wait as it says.
     void follow(const ShowStep& step);
     void endHolding();
+    // No held memo comes up on its own any more.
+    void stopShowingHeld();
 
     // The records as last taken, in stacking order: a save copies this one table instead of
     // visiting thousands of windows spread over memory, and takes again only the records of
