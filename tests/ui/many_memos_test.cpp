@@ -143,8 +143,7 @@ TEST_F(ManyMemos, EveryMemoComesUpWhetherTheWindowManagerMapsThemOrNot) {
         ASSERT_NO_FATAL_FAILURE(start(maps ? kNoWait : 20));
         ASSERT_TRUE(runToTheEnd(maps)) << visible() << " shown";
         EXPECT_EQ(visible(), kStored);
-        std::vector<MemoRecord> expected(stored.rbegin(), stored.rend());
-        EXPECT_EQ(desk->records(), expected);
+        EXPECT_EQ(desk->records(), std::vector<MemoRecord>(stored.rbegin(), stored.rend()));
         EXPECT_FALSE(desk->holding());
         window.reset();
     }
@@ -171,7 +170,8 @@ TEST_P(CommandsDuringTheStart, DecideForTheHeldMemosToo) {
     EXPECT_EQ(visible(), c.shown);
     ASSERT_TRUE(runToTheEnd()) << visible() << " shown";
     EXPECT_EQ(visible(), c.shown);
-    EXPECT_EQ(desk->count(), kStored);
+    // They stand as a whole start leaves them: the last record in front.
+    EXPECT_EQ(desk->records(), std::vector<MemoRecord>(stored.rbegin(), stored.rend()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandsDuringTheStart,

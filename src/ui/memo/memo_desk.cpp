@@ -197,6 +197,13 @@ void MemoDesk::heldGone(MemoWindow* memo) {
 }
 
 void MemoDesk::stopShowingHeld() {
+    // The memos not handed out yet stand where the start would have put them: each in front of
+    // the ones before it.
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+        if (showing_.held(i) && held_[i] != nullptr) {
+            toFront(held_[i]);
+        }
+    }
     showing_.stopHolding();
     if (!held_.empty()) {
         endHolding();
