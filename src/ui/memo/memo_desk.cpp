@@ -26,9 +26,10 @@ MemoDesk::MemoDesk(TackletState& state, bool measureFont)
 }
 
 MemoDesk::~MemoDesk() {
-    // Memos going one by one show no held one.
+    // Memos going one by one show no held one, and none waits for its first edit.
     showing_.stopHolding();
     held_.clear();
+    waitingForEdit_ = nullptr;
     for (MemoWindow* memo : order_.frontToBack()) {
         delete memo;
     }
@@ -177,7 +178,7 @@ void MemoDesk::follow(const ShowStep& step) {
 
 void MemoDesk::endHolding() {
     batchWait_.stop();
-    for (const QPointer<MemoWindow>& memo : held_) {
+    for (MemoWindow* memo : held_) {
         if (memo != nullptr) {
             disconnect(memo, &MemoWindow::mapped, this, nullptr);
         }
@@ -190,8 +191,10 @@ void MemoDesk::heldGone(MemoWindow* memo) {
     if (holding_ || held_.empty()) {
         return;
     }
+    // Plain addresses: a memo being destroyed is a MemoWindow no longer.
     const auto at = std::find(held_.begin(), held_.end(), memo);
     if (at != held_.end()) {
+        *at = nullptr;
         follow(showing_.gone(static_cast<std::size_t>(at - held_.begin())));
     }
 }

@@ -168,10 +168,11 @@ class MemoDesk : public QObject {
         std::size_t slotOf(const MemoWindow* memo) const;
     };
     mutable RecordTable table_;
-    // Memos are made held while this is set; held_ numbers them for showing_.
+    // Memos are made held while this is set; held_ numbers them for showing_, and a memo that
+    // goes or is hidden leaves its place empty.
     bool holding_ = false;
     BatchShowing showing_;
-    std::vector<QPointer<MemoWindow>> held_;
+    std::vector<MemoWindow*> held_;
     QTimer batchWait_;
     QPointer<MemoWindow> waitingForEdit_;
     struct Edit {
