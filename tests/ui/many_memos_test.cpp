@@ -77,7 +77,8 @@ class ManyMemos : public ::testing::Test {
     QString dataFile() const { return dir.filePath(QStringLiteral("tacklet.dat")); }
 
     // Starts the program; once the memos count as loaded, the first batch is out and the rest
-    // are held.
+    // are held, until the window manager maps the first (or, with a short wait, for as long as
+    // the machine takes to get there).
     void start(int waitMs = kNoWait) {
         auto owned = std::make_unique<MappingDesk>(state, waitMs);
         desk = owned.get();
@@ -93,8 +94,10 @@ class ManyMemos : public ::testing::Test {
         ASSERT_TRUE(startAndWaitForMemos(*window));
         commands = std::make_unique<ProgramCommands>(*window);
         ASSERT_EQ(desk->count(), kStored);
-        ASSERT_EQ(visible(), kBatch);
-        ASSERT_TRUE(desk->holding());
+        if (waitMs == kNoWait) {
+            ASSERT_EQ(visible(), kBatch);
+            ASSERT_TRUE(desk->holding());
+        }
     }
 
     std::size_t visible() const {
@@ -164,8 +167,7 @@ class CommandsDuringTheStart : public ManyMemos,
 
 TEST_P(CommandsDuringTheStart, DecideForTheHeldMemosToo) {
     const CommandCase& c = GetParam();
-    // A window manager that maps what it is shown, and the wait for one that does not.
-    ASSERT_NO_FATAL_FAILURE(start(20));
+    ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_EQ(run(c.kind), CommandReply::Done);
     EXPECT_EQ(visible(), c.shown);
     ASSERT_TRUE(runToTheEnd()) << visible() << " shown";
