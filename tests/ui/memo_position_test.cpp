@@ -65,8 +65,9 @@ TEST_P(MemoPositions, ThePlacementAsAMemoAppearsIsNotItsRecord) {
     EXPECT_EQ(recorded(m), QPoint(70, 80));
 }
 
-// The desk keeps the records from one save to the next and takes again only what changed:
-// after each change, what it gives is what every memo says of itself.
+// The desk keeps the records from one save to the next and takes again only what changed, and
+// the records of hidden memos, as Qt tells a hidden window of no move: after each change, what
+// it gives is what every memo says of itself.
 TEST_P(MemoPositions, RecordsFollowEveryChange) {
     MemoWindow* a = memo({10, 10, 100, 40});
     MemoWindow* b = memo({200, 10, 100, 40});
@@ -74,7 +75,11 @@ TEST_P(MemoPositions, RecordsFollowEveryChange) {
     for (MemoWindow* m : {a, b, c}) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return m->placed(); }, 10000));
     }
+    // Hidden until its first edit, from before the desk first takes the records.
+    MemoWindow* waiting = nullptr;
+    ASSERT_EQ(desk.createMemo({}, -1, -1, -1, -1, true, &waiting), CreateOutcome::Created);
     MemoWindow* added = nullptr;
+    MemoWindow* later = nullptr;
     struct Change {
         const char* name;
         std::function<void()> make;
@@ -83,8 +88,23 @@ TEST_P(MemoPositions, RecordsFollowEveryChange) {
         {"resized", [&] { c->resize(150, 70); }},
         {"new text", [&] { a->setWindowText("2another text"); }},
         {"to the front", [&] { desk.toFront(c); }},
-        {"moved while hidden", [&] { a->hide(), a->move(5, 300); }},
-        {"shown again and moved", [&] { a->show(), a->move(6, 310); }},
+        {"moved before its first edit", [&] { waiting->move(30, 600); }},
+        {"to the front before its first edit", [&] { desk.toFront(waiting); }},
+        {"moved there", [&] { waiting->move(35, 610); }},
+        // As on X11, where asking the window system makes a memo's position sure until it moves.
+        {"each memo's place found",
+         [&] {
+             for (MemoWindow* m : desk.memos()) {
+                 m->positionFound(m->pos());
+             }
+         }},
+        {"hidden", [&] { b->hide(); }},
+        {"moved while hidden", [&] { b->move(5, 300); }},
+        {"shown again and moved", [&] { b->show(), b->move(6, 310); }},
+        {"every memo hidden", [&] { desk.hideAll(); }},
+        {"moved while every memo is hidden", [&] { c->move(410, 20); }},
+        {"every memo shown", [&] { desk.showAll(); }},
+        {"moved once shown again", [&] { c->move(420, 25); }},
         {"resized while hidden", [&] { b->hide(), b->resize(120, 90), b->show(); }},
         {"placed by the program", [&] { c->placeAt(QPoint(600, 500)); }},
         {"given a rectangle", [&] { a->setMemoGeometry(QRect(15, 25, 80, 50)); }},
@@ -93,16 +113,27 @@ TEST_P(MemoPositions, RecordsFollowEveryChange) {
              added = memo({700, 100, 90, 40});
          }},
         {"its text", [&] { added->setWindowText("3made later"); }},
+        {"a new memo made",
+         [&] {
+             ASSERT_EQ(desk.createMemo({}, -1, -1, -1, -1, true, &later), CreateOutcome::Created);
+         }},
+        {"moved before its first edit too", [&] { later->move(40, 650); }},
         {"a memo taken away", [&] { desk.destroyMemo(b); }},
-        {"the back memo to the front", [&] { desk.toFront(added); }},
+        {"the new memos moved after that",
+         [&] {
+             waiting->move(45, 630);
+             later->move(55, 640);
+         }},
+        {"the back memo to the front", [&] { desk.toFront(later); }},
+        {"moved once more before its first edit", [&] { waiting->move(50, 620); }},
     };
     for (const Change& change : changes) {
         change.make();
-        std::vector<MemoRecord> fresh;
+        std::vector<MemoRecord> asTheySay;
         for (MemoWindow* m : desk.memos()) {
-            fresh.push_back(m->record());
+            asTheySay.push_back(m->record());
         }
-        EXPECT_EQ(desk.records(), fresh) << "after: " << change.name;
+        EXPECT_EQ(desk.records(), asTheySay) << "after: " << change.name;
     }
 }
 

@@ -81,7 +81,7 @@ TEST_F(Spine, StoredMemosAppearAtTheirRectangles) {
 // one comes up, in the same stacking order.
 TEST_F(Spine, MemosBeyondThoseShownAtOnceAppearToo) {
     std::vector<MemoRecord> stored;
-    for (std::size_t i = 0; i < kShowAtOnce + 3; ++i) {
+    for (std::size_t i = 0; i < ShowLimits{}.showAtOnce + 3; ++i) {
         stored.push_back({static_cast<std::int16_t>(i % 700), static_cast<std::int16_t>(i % 500),
                           60, 30, "1memo " + std::to_string(i)});
     }

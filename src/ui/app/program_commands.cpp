@@ -10,22 +10,11 @@
 namespace tacklet {
 
 void showAllMemos(MemoDesk& desk) {
-    // From the back: each comes to the front in turn, so the front one ends in front again.
-    std::vector<MemoWindow*> memos = desk.memos();
-    std::reverse(memos.begin(), memos.end());
-    for (MemoWindow* memo : memos) {
-        // One the window manager minimised comes back too.
-        memo->setWindowState(memo->windowState() & ~Qt::WindowMinimized);
-        memo->show();
-        memo->raise();
-        desk.toFront(memo);
-    }
+    desk.showAll();
 }
 
 void hideAllMemos(MemoDesk& desk) {
-    for (MemoWindow* memo : desk.memos()) {
-        memo->hide();
-    }
+    desk.hideAll();
 }
 
 bool anyMemoShown(const MemoDesk& desk) {

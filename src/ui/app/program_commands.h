@@ -24,9 +24,9 @@ class ProgramCommands {
     MainWindow& window_;
 };
 
-// Every memo shown and brought to the front, in the order they stand.
+// Every memo shown and brought to the front, in the order they stand; held ones of a start too.
 void showAllMemos(MemoDesk& desk);
-// Every memo hidden; hidden memos are saved as ever.
+// Every memo hidden, and no held one of a start shown later; hidden memos are saved as ever.
 void hideAllMemos(MemoDesk& desk);
 bool anyMemoShown(const MemoDesk& desk);
 

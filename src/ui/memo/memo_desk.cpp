@@ -17,12 +17,19 @@ namespace tacklet {
 
 MemoDesk::MemoDesk(Settings& settings, bool measureFont)
     : settings_(settings), positionsReported_(!onWayland()) {
+    // A batch that the window manager never finishes mapping holds up the rest no longer.
+    batchWait_.setSingleShot(true);
+    connect(&batchWait_, &QTimer::timeout, this, [this] { follow(showing_.waitEnded()); });
     if (measureFont) {
         applyMemoFont();
     }
 }
 
 MemoDesk::~MemoDesk() {
+    // Memos going one by one show no held one, and none waits for its first edit.
+    showing_.stopHolding();
+    held_.clear();
+    waitingForEdit_ = nullptr;
     for (MemoWindow* memo : order_.frontToBack()) {
         delete memo;
     }
@@ -131,62 +138,100 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     return CreateOutcome::Created;
 }
 
+bool MemoDesk::mapsReported() const {
+    return positionKeeper_.installed();
+}
+
 void MemoDesk::holdShowing(std::size_t stored) {
-    holding_ = stored > kShowAtOnce;
+    holding_ = showing_.holds(stored);
 }
 
 void MemoDesk::showHeld() {
-    holding_ = false;
-    nextHeld_ = 0;
-    // A batch that the window manager never finishes mapping holds up the rest no longer.
-    batchWait_.setSingleShot(true);
-    batchWait_.setInterval(kBatchWaitMs);
-    connect(&batchWait_, &QTimer::timeout, this, &MemoDesk::showNextBatch, Qt::UniqueConnection);
-    showNextBatch();
-}
-
-void MemoDesk::showNextBatch() {
-    batchWait_.stop();
-    if (nextHeld_ >= held_.size()) {
-        held_.clear();
-        nextHeld_ = 0;
-        emit allShown();
+    if (!holding_) {
         return;
     }
-    // Without a window system that says when it maps a window, all at once.
-    const bool batches = positionKeeper_.installed();
-    const std::size_t end = batches ? std::min(held_.size(), nextHeld_ + kShowBatch) : held_.size();
-    unmapped_ = 0;
-    const unsigned batch = ++batch_;
-    for (; nextHeld_ < end; ++nextHeld_) {
-        MemoWindow* memo = held_[nextHeld_];
+    holding_ = false;
+    batchWait_.setInterval(showing_.limits().waitMs);
+    follow(showing_.start(held_.size(), mapsReported()));
+}
+
+void MemoDesk::follow(const ShowStep& step) {
+    for (std::size_t i : step.show) {
+        MemoWindow* memo = held_[i];
         if (memo == nullptr || !order_.contains(memo)) {
             continue;
         }
-        if (batches) {
-            ++unmapped_;
-            connect(
-                memo, &MemoWindow::mapped, this,
-                [this, batch] {
-                    // While the window manager is still mapping memos, of this batch or of one
-                    // the wait gave up on, the next batch waits: given more while it is behind,
-                    // it slows down far more than linearly.
-                    if (batchWait_.isActive()) {
-                        batchWait_.start();
-                    }
-                    // A batch the wait gave up on no longer counts towards the one after.
-                    if (batch == batch_ && --unmapped_ == 0) {
-                        showNextBatch();
-                    }
-                },
-                Qt::SingleShotConnection);
-        }
+        connect(
+            memo, &MemoWindow::mapped, this, [this, i] { follow(showing_.mapped(i)); },
+            Qt::SingleShotConnection);
         memo->show();
     }
-    if (unmapped_ == 0) {
-        QMetaObject::invokeMethod(this, &MemoDesk::showNextBatch, Qt::QueuedConnection);
-    } else {
+    if (!showing_.waiting()) {
+        batchWait_.stop();
+    } else if (step.restartWait) {
         batchWait_.start();
+    }
+    if (showing_.finished() && !held_.empty()) {
+        endHolding();
+    }
+}
+
+void MemoDesk::endHolding() {
+    batchWait_.stop();
+    for (MemoWindow* memo : held_) {
+        if (memo != nullptr) {
+            disconnect(memo, &MemoWindow::mapped, this, nullptr);
+        }
+    }
+    held_.clear();
+    emit holdingEnded();
+}
+
+void MemoDesk::heldGone(MemoWindow* memo) {
+    if (holding_ || held_.empty()) {
+        return;
+    }
+    // Plain addresses: a memo being destroyed is a MemoWindow no longer.
+    const auto at = std::find(held_.begin(), held_.end(), memo);
+    if (at != held_.end()) {
+        *at = nullptr;
+        follow(showing_.gone(static_cast<std::size_t>(at - held_.begin())));
+    }
+}
+
+void MemoDesk::stopShowingHeld() {
+    // The memos not handed out yet stand where the start would have put them: each in front of
+    // the ones before it.
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+        if (showing_.held(i) && held_[i] != nullptr) {
+            toFront(held_[i]);
+        }
+    }
+    showing_.stopHolding();
+    if (!held_.empty()) {
+        endHolding();
+    }
+}
+
+void MemoDesk::showAll() {
+    // The command decides for the held memos too: none comes up later on its own.
+    stopShowingHeld();
+    // From the back: each comes to the front in turn, so the front one ends in front again.
+    std::vector<MemoWindow*> memos = order_.frontToBack();
+    std::reverse(memos.begin(), memos.end());
+    for (MemoWindow* memo : memos) {
+        // One the window manager minimised comes back too.
+        memo->setWindowState(memo->windowState() & ~Qt::WindowMinimized);
+        memo->show();
+        memo->raise();
+        toFront(memo);
+    }
+}
+
+void MemoDesk::hideAll() {
+    stopShowingHeld();
+    for (MemoWindow* memo : order_.frontToBack()) {
+        memo->hide();
     }
 }
 
@@ -201,6 +246,7 @@ void MemoDesk::destroyMemo(MemoWindow* memo) {
 }
 
 void MemoDesk::destroyAll() {
+    stopShowingHeld();
     for (MemoWindow* memo : order_.frontToBack()) {
         destroyMemo(memo);
     }
@@ -213,6 +259,9 @@ std::size_t MemoDesk::RecordTable::slotOf(const MemoWindow* memo) const {
 }
 
 void MemoDesk::recordMayChange(MemoWindow* memo, std::optional<bool> shown) {
+    if (shown == false) {
+        heldGone(memo);  // the window manager maps no hidden window
+    }
     if (!table_.whole) {
         return;
     }
@@ -231,6 +280,7 @@ void MemoDesk::forget(MemoWindow* memo) {
         waitingForEdit_ = nullptr;
     }
     order_.remove(memo);
+    heldGone(memo);
     if (table_.whole) {
         const std::size_t slot = table_.slotOf(memo);
         if (slot < table_.memos.size()) {

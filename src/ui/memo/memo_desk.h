@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/memo/batch_showing.h"
 #include "core/platform/memo_text_codec.h"
 #include "core/platform/stacking_order.h"
 #include "core/store/memo_record.h"
@@ -31,13 +32,6 @@ class MemoWindow;
 inline constexpr int kMinimumMemoWidth = 32;
 // How far each new memo moves on from the one before where nobody else places it.
 inline constexpr int kCascadeStep = 24;
-
-// Up to this many stored memos are shown as they are made; when more are stored, every one of
-// them is shown in batches of this many, and once the window manager has mapped no memo for the
-// wait, a batch it has not finished no longer holds up the next.
-inline constexpr std::size_t kShowAtOnce = 1000;
-inline constexpr std::size_t kShowBatch = 50;
-inline constexpr int kBatchWaitMs = 2000;
 
 enum class CreateOutcome { Created, Refused, Failed };
 
@@ -60,13 +54,20 @@ class MemoDesk : public QObject {
     CreateOutcome createMemo(std::string windowText, int x, int y, int width, int height,
                              bool isNew, MemoWindow** created = nullptr);
 
-    // Held for more than kShowAtOnce stored memos, the stored memos are made at once but not
-    // shown; then they are shown a batch at a time, each batch once the window manager has
-    // mapped the one before: a window manager taking over thousands of windows at once spends
-    // far longer on them than batch by batch, while a few hundred are fastest shown as they are
-    // made.
+    // With more stored memos than are shown as they are made, the stored memos are made at
+    // once but held (not shown); then they are shown a batch at a time (core/memo/batch_showing).
+    // Until every one is out, a command over every memo decides for the held ones too.
     void holdShowing(std::size_t stored);
     void showHeld();
+    // Whether memos of the start are still held or waited for.
+    bool holding() const { return holding_ || !showing_.finished(); }
+    // For tests: other limits than the program's.
+    void setShowLimits(const ShowLimits& limits) { showing_ = BatchShowing(limits); }
+
+    // Every memo shown (one the window manager minimised too) and brought to the front in the
+    // order they stand, or every memo hidden: held ones included.
+    void showAll();
+    void hideAll();
 
     // Hides the memo at once and deletes it when control returns to the event loop.
     void destroyMemo(MemoWindow* memo);
@@ -128,12 +129,15 @@ class MemoDesk : public QObject {
     void placementChanged(tacklet::MemoWindow* memo);
     // A memo was taken away.
     void memoRemoved();
-    // Every held memo is shown.
-    void allShown();
+    // No memo of the start is held any more: each is out, or a command decided for it.
+    void holdingEnded();
 
   protected:
     // Makes the native window; tests replace it to see a failure.
     virtual bool createNativeWindow(MemoWindow& memo);
+    // Whether the window system says when it maps a memo (MemoWindow::mapped); tests replace
+    // it to play the window manager.
+    virtual bool mapsReported() const;
 
   private:
     QPoint nextCascadePosition();
@@ -149,8 +153,14 @@ class MemoDesk : public QObject {
     ServerPictures pictures_;
     bool positionsReported_;
     int cascade_ = 0;
-    void showNextBatch();
     void forget(MemoWindow* memo);
+    // A memo of the start was taken away or hidden: its batch goes on without it.
+    void heldGone(MemoWindow* memo);
+    // Shows what the step hands out, and starts or stops the wait as it says.
+    void follow(const ShowStep& step);
+    void endHolding();
+    // No held memo comes up on its own any more.
+    void stopShowingHeld();
 
     // The records as last taken, in stacking order: a save copies this one table instead of
     // visiting thousands of windows spread over memory, and takes again only the records of
@@ -164,11 +174,11 @@ class MemoDesk : public QObject {
         std::size_t slotOf(const MemoWindow* memo) const;
     };
     mutable RecordTable table_;
+    // Memos are made held while this is set; held_ numbers them for showing_, and a memo that
+    // goes or is hidden leaves its place empty.
     bool holding_ = false;
-    std::vector<QPointer<MemoWindow>> held_;
-    std::size_t nextHeld_ = 0;
-    int unmapped_ = 0;
-    unsigned batch_ = 0;
+    BatchShowing showing_;
+    std::vector<MemoWindow*> held_;
     QTimer batchWait_;
     QPointer<MemoWindow> waitingForEdit_;
     struct Edit {
