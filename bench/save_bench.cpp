@@ -14,6 +14,7 @@
 #include "ui/app/main_window.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_window.h"
+#include "ui/platform/window_system.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ struct Desk {
         options.configHome = dir.filePath(QStringLiteral("config"));
         options.dataHome = dir.filePath(QStringLiteral("share"));
         options.allowTray = false;
-        window = std::make_unique<MainWindow>(settings, options);
+        window = std::make_unique<MainWindow>(windowSystem, settings, options);
         bool loaded = false;
         QObject::connect(&window->session(), &Session::memosLoaded, [&] { loaded = true; });
         window->start();
@@ -46,6 +47,7 @@ struct Desk {
         }
     }
     QTemporaryDir dir;
+    WindowSystem windowSystem;
     Settings settings;
     std::unique_ptr<MainWindow> window;
 };

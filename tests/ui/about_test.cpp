@@ -15,6 +15,7 @@
 #include "ui/memo/memo_desk.h"
 #include "ui/platform/font_conversion.h"
 #include "ui/platform/resources.h"
+#include "ui/platform/window_system.h"
 #include "ui_helpers.h"
 
 namespace tacklet {
@@ -257,10 +258,12 @@ class AboutCommand : public ::testing::Test {
   protected:
     void SetUp() override {
         settings.MemoFont = systemLogFont();
-        window = std::make_unique<MainWindow>(settings, optionsBelow(dir.path(), dir.path()));
+        window = std::make_unique<MainWindow>(windowSystem, settings,
+                                              optionsBelow(dir.path(), dir.path()));
     }
 
     QTemporaryDir dir;
+    WindowSystem windowSystem;
     Settings settings;
     std::unique_ptr<MainWindow> window;
 };

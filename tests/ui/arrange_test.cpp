@@ -12,6 +12,7 @@
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
+#include "ui/platform/window_system.h"
 #include "ui_helpers.h"
 
 namespace tacklet {
@@ -24,7 +25,8 @@ class Arrange : public ::testing::Test {
   protected:
     void SetUp() override {
         settings.MemoFont = systemLogFont();
-        window = std::make_unique<MainWindow>(settings, optionsBelow(dir.path(), dir.path()));
+        window = std::make_unique<MainWindow>(windowSystem, settings,
+                                              optionsBelow(dir.path(), dir.path()));
         ASSERT_TRUE(startAndWaitForMemos(*window));
     }
 
@@ -37,6 +39,7 @@ class Arrange : public ::testing::Test {
     }
 
     QTemporaryDir dir;
+    WindowSystem windowSystem;
     Settings settings;
     std::unique_ptr<MainWindow> window;
 };
@@ -111,9 +114,10 @@ class QuietRaise {
 
 TEST(ArrangeMany, MemosBeyondTheTableStayWhereTheyAre) {
     QuietRaise quiet;
+    WindowSystem windowSystem;
     Settings settings;
     settings.MemoFont = systemLogFont();
-    MemoDesk desk(settings);
+    MemoDesk desk(windowSystem, settings);
     // Arranged memos 40 high stand at tops 10, 60, 110, ...: never at 303.
     const QRect stored(300, 303, 40, 40);
     const std::size_t count = kArrangeTableCapacity + 2;

@@ -35,6 +35,7 @@
 #include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
 #include "ui/platform/messages.h"
+#include "ui/platform/window_system.h"
 #include "ui_helpers.h"
 
 namespace tacklet {
@@ -356,7 +357,8 @@ class Commands : public ::testing::Test {
     void SetUp() override {
         settings.MemoFont = systemLogFont();
         writeFile(path("tacklet.dat"), formatDataFile(kMemos));
-        window = std::make_unique<MainWindow>(settings, optionsBelow(dir.path(), dir.path()));
+        window = std::make_unique<MainWindow>(windowSystem, settings,
+                                              optionsBelow(dir.path(), dir.path()));
         ASSERT_TRUE(startAndWaitForMemos(*window));
         commands = std::make_unique<ProgramCommands>(*window);
     }
@@ -382,6 +384,7 @@ class Commands : public ::testing::Test {
 
     const std::vector<MemoRecord> kMemos{{100, 80, 120, 40, "1one"}, {300, 200, 150, 60, "2two"}};
     QTemporaryDir dir;
+    WindowSystem windowSystem;
     Settings settings;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<ProgramCommands> commands;

@@ -18,6 +18,7 @@
 #include "ui/memo/memo_text_edit.h"
 #include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
+#include "ui/platform/window_system.h"
 #include "ui_helpers.h"
 
 namespace tacklet {
@@ -67,7 +68,7 @@ class Editing : public ::testing::Test {
   protected:
     Editing() {
         settings.MemoFont = systemLogFont();
-        desk = std::make_unique<MemoDesk>(settings);
+        desk = std::make_unique<MemoDesk>(windowSystem, settings);
         flow = std::make_unique<EditFlow>(*desk, host);
     }
 
@@ -100,6 +101,7 @@ class Editing : public ::testing::Test {
         return size ? QSize(size->width, size->height) : QSize();
     }
 
+    WindowSystem windowSystem;
     Settings settings;
     FakeHost host;
     std::unique_ptr<MemoDesk> desk;

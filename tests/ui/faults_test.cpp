@@ -24,6 +24,7 @@
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
+#include "ui/platform/window_system.h"
 #include "ui_helpers.h"
 
 namespace tacklet {
@@ -146,10 +147,11 @@ TEST_P(Faults, OldFilesStayAndTheUserIsToldOnce) {
         ::chmod(dir.toLocal8Bit().constData(), 0777);
     }
 
+    WindowSystem windowSystem;
     Settings settings;
     MainWindowOptions options = optionsBelow(dir, top.path());
     options.autoSaveDelayMs = 0;
-    MainWindow window(settings, options);
+    MainWindow window(windowSystem, settings, options);
     std::optional<MessageBoxAnswer> atStart;
     // File permissions do not stop root: the file is read as an unprivileged user instead.
     int rootFsuid = -1;
@@ -271,8 +273,9 @@ TEST_P(NotAFile, TheUserIsToldWhichFileAndWhyAndItStays) {
     const QString usedText = QString::fromStdString(used);
     const QString reason = QString::fromStdString(errorText(c.reason, StringTable()));
 
+    WindowSystem windowSystem;
     Settings settings;
-    MainWindow window(settings, optionsBelow(dir, top.path()));
+    MainWindow window(windowSystem, settings, optionsBelow(dir, top.path()));
     // Told at the start, whichever file it is.
     std::optional<MessageBoxAnswer> atStart;
     atStart.emplace(QMessageBox::Ok);

@@ -12,6 +12,7 @@
 #include "ui/app/main_window.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/platform/translation.h"
+#include "ui/platform/window_system.h"
 #include "ui_helpers.h"
 
 namespace tacklet {
@@ -46,8 +47,9 @@ TEST(FirstStart, OnlyTheVeryFirstStartShowsTheIconsHint) {
             QDir().mkpath(QFileInfo(file).path());
             writeFile(file, c.bytes);
         }
+        WindowSystem windowSystem;
         Settings settings;
-        MainWindow window(settings, optionsBelow(dir.path(), dir.path()));
+        MainWindow window(windowSystem, settings, optionsBelow(dir.path(), dir.path()));
         MessageBoxAnswer noBox(QMessageBox::Ok);
         ASSERT_TRUE(startAndWaitForMemos(window));
         EXPECT_FALSE(noBox.seen()) << noBox.text().toStdString();
@@ -75,8 +77,9 @@ TEST(FirstStart, TheHintGoesOnceTheIconOrTheHintIsClicked) {
     for (bool onTheIcon : {true, false}) {
         SCOPED_TRACE(onTheIcon ? "the icon" : "the hint");
         QTemporaryDir dir;
+        WindowSystem windowSystem;
         Settings settings;
-        MainWindow window(settings, optionsBelow(dir.path(), dir.path()));
+        MainWindow window(windowSystem, settings, optionsBelow(dir.path(), dir.path()));
         ASSERT_TRUE(startAndWaitForMemos(window));
         DesktopIcon* icon = window.desktopIcon();
         ASSERT_NE(icon->hint(), nullptr);
@@ -88,8 +91,9 @@ TEST(FirstStart, TheHintGoesOnceTheIconOrTheHintIsClicked) {
 TEST(FirstStart, TheIconSpeaksTheInterfacesLanguage) {
     useLanguage("en");
     QTemporaryDir dir;
+    WindowSystem windowSystem;
     Settings settings;
-    MainWindow window(settings, optionsBelow(dir.path(), dir.path()));
+    MainWindow window(windowSystem, settings, optionsBelow(dir.path(), dir.path()));
     ASSERT_TRUE(startAndWaitForMemos(window));
     useLanguage("ja");
     EXPECT_EQ(window.desktopIcon()->toolTip().toStdString(),
@@ -103,8 +107,9 @@ TEST(SettingsFile, OneAtItsOldPlaceIsMovedAndUsed) {
         "; mine\r\n[Tacklet]\r\nAlignPos=1015\r\nDestroyCheck=0\r\n[Elsewhere]\r\nkeep=1\r\n";
     QDir(dir.path()).mkpath(QStringLiteral("config"));
     writeFile(dir.filePath(QStringLiteral("config/tacklet.ini")), old);
+    WindowSystem windowSystem;
     Settings settings;
-    MainWindow window(settings, optionsBelow(dir.path(), dir.path()));
+    MainWindow window(windowSystem, settings, optionsBelow(dir.path(), dir.path()));
     MessageBoxAnswer noBox(QMessageBox::Ok);
     ASSERT_TRUE(startAndWaitForMemos(window));
     EXPECT_FALSE(noBox.seen()) << noBox.text().toStdString();

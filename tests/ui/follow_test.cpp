@@ -25,6 +25,7 @@
 #include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
 #include "ui/platform/messages.h"
+#include "ui/platform/window_system.h"
 #include "ui_helpers.h"
 
 namespace tacklet {
@@ -103,7 +104,7 @@ class Follow : public ::testing::TestWithParam<FollowCase> {
         MainWindowOptions options = optionsBelow(dir.path(), dir.path());
         // A change on the screen stays unsaved for as long as the test takes.
         options.autoSaveDelayMs = 600000;
-        window = std::make_unique<MainWindow>(settings, options);
+        window = std::make_unique<MainWindow>(windowSystem, settings, options);
         follower =
             std::make_unique<DataFileFollower>(*window, FollowTimings{20, 50, 400, 50, 1000});
         QObject::connect(&window->session(), &Session::memosLoaded, follower.get(),
@@ -140,6 +141,7 @@ class Follow : public ::testing::TestWithParam<FollowCase> {
     }
 
     QTemporaryDir dir;
+    WindowSystem windowSystem;
     Settings settings;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<DataFileFollower> follower;
@@ -274,6 +276,7 @@ class FollowWriters : public ::testing::TestWithParam<WriterCase> {
     }
 
     QTemporaryDir dir;
+    WindowSystem windowSystem;
     Settings settings;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<DataFileFollower> follower;
@@ -285,7 +288,7 @@ TEST_P(FollowWriters, EveryMemoOfBothVersionsIsKept) {
     testing::writeFile(dataPath(), formatDataFile(kOurs));
     MainWindowOptions options = optionsBelow(dir.path(), dir.path());
     options.autoSaveDelayMs = 600000;  // saved only where the case says
-    window = std::make_unique<MainWindow>(settings, options);
+    window = std::make_unique<MainWindow>(windowSystem, settings, options);
     follower = std::make_unique<DataFileFollower>(*window, FollowTimings{20, 50, 400, 50, 1000});
     QObject::connect(&window->session(), &Session::memosLoaded, follower.get(),
                      &DataFileFollower::start);

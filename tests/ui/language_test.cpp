@@ -38,6 +38,7 @@
 #include "ui/platform/font_conversion.h"
 #include "ui/platform/simple_combo.h"
 #include "ui/platform/translation.h"
+#include "ui/platform/window_system.h"
 #include "ui_helpers.h"
 
 namespace tacklet {
@@ -136,7 +137,7 @@ class Dialogs : public ::testing::Test {
   protected:
     Dialogs() {
         settings.MemoFont = systemLogFont();
-        desk = std::make_unique<MemoDesk>(settings);
+        desk = std::make_unique<MemoDesk>(windowSystem, settings);
     }
 
     std::unique_ptr<TemplateDialog> make(const std::string& name) {
@@ -158,6 +159,7 @@ class Dialogs : public ::testing::Test {
     }
 
     QWidget owner;
+    WindowSystem windowSystem;
     Settings settings;
     std::unique_ptr<MemoDesk> desk;
 };
@@ -267,7 +269,7 @@ class Mnemonics : public Dialogs {
   protected:
     QStringList menuTexts() {
         QTemporaryDir dir;
-        MainWindow window(settings, optionsBelow(dir.path(), dir.path()));
+        MainWindow window(windowSystem, settings, optionsBelow(dir.path(), dir.path()));
         EXPECT_TRUE(startAndWaitForMemos(window));
         QStringList texts;
         for (QAction* action : window.systemMenu()->actions()) {
@@ -315,9 +317,10 @@ TEST_F(Mnemonics, EachMenuAndDialogHasAsManyInEnglishAndNoneTwice) {
 TEST(English, TheMenuSaysWhatANativeProgramSays) {
     InLanguage english("en");
     QTemporaryDir dir;
+    WindowSystem windowSystem;
     Settings settings;
     settings.MemoFont = systemLogFont();
-    MainWindow window(settings, optionsBelow(dir.path(), dir.path()));
+    MainWindow window(windowSystem, settings, optionsBelow(dir.path(), dir.path()));
     ASSERT_TRUE(startAndWaitForMemos(window));
     QStringList texts;
     for (QAction* action : window.systemMenu()->actions()) {
@@ -602,9 +605,10 @@ TEST(Files, ASaveWritesTheSameBytesInEveryLanguage) {
         InLanguage in(language);
         QTemporaryDir dir;
         writeFile(dir.filePath(QStringLiteral("tacklet.dat")), memos);
+        WindowSystem windowSystem;
         Settings settings;
         settings.MemoFont = systemLogFont();
-        MainWindow window(settings, optionsBelow(dir.path(), dir.path()));
+        MainWindow window(windowSystem, settings, optionsBelow(dir.path(), dir.path()));
         ASSERT_TRUE(startAndWaitForMemos(window));
         settings.AlignPos = kAlignRightTopLeftAligned;
         window.session().save(SaveTrigger::Command);

@@ -22,6 +22,7 @@
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
+#include "ui/platform/window_system.h"
 #include "ui_helpers.h"
 
 namespace tacklet {
@@ -42,7 +43,8 @@ constexpr int kNoWait = 600000;
 // manager.
 class MappingDesk : public MemoDesk {
   public:
-    MappingDesk(Settings& settings, int waitMs) : MemoDesk(settings) {
+    MappingDesk(WindowSystem& windowSystem, Settings& settings, int waitMs)
+        : MemoDesk(windowSystem, settings) {
         setShowLimits({kShowAtOnce, kBatch, waitMs});
     }
     // The window manager maps every memo shown that it has not mapped yet.
@@ -80,11 +82,11 @@ class ManyMemos : public ::testing::Test {
     // are held, until the window manager maps the first (or, with a short wait, for as long as
     // the machine takes to get there).
     void start(int waitMs = kNoWait) {
-        auto owned = std::make_unique<MappingDesk>(settings, waitMs);
+        auto owned = std::make_unique<MappingDesk>(windowSystem, settings, waitMs);
         desk = owned.get();
         MainWindowOptions options = optionsBelow(dir.path(), dir.path());
         options.autoSaveDelayMs = 600000;
-        window = std::make_unique<MainWindow>(settings, options, std::move(owned));
+        window = std::make_unique<MainWindow>(windowSystem, settings, options, std::move(owned));
         QObject::connect(desk, &MemoDesk::holdingEnded, [this] { ended = true; });
         if (followTimings) {
             follower = std::make_unique<DataFileFollower>(*window, *followTimings);
@@ -126,6 +128,7 @@ class ManyMemos : public ::testing::Test {
     }
 
     QTemporaryDir dir;
+    WindowSystem windowSystem;
     Settings settings;
     std::vector<MemoRecord> stored;
     std::optional<FollowTimings> followTimings;

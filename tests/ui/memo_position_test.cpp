@@ -13,6 +13,7 @@
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
+#include "ui/platform/window_system.h"
 
 namespace tacklet {
 namespace {
@@ -36,8 +37,9 @@ class MemoPositions : public ::testing::TestWithParam<bool> {
         return {r.left, r.top};
     }
 
+    WindowSystem windowSystem;
     Settings settings;
-    MemoDesk desk{settings, false};
+    MemoDesk desk{windowSystem, settings, false};
 };
 
 TEST_P(MemoPositions, ThePlacementAsAMemoAppearsIsNotItsRecord) {

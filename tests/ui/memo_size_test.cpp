@@ -17,6 +17,7 @@
 #include "ui/memo/memo_fit.h"
 #include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
+#include "ui/platform/window_system.h"
 
 namespace tacklet {
 namespace {
@@ -59,8 +60,9 @@ class MemoSizes : public ::testing::Test {
         return m;
     }
 
+    WindowSystem windowSystem;
     Settings settings;
-    MemoDesk desk{settings, false};
+    MemoDesk desk{windowSystem, settings, false};
 };
 
 TEST_F(MemoSizes, AFontHeightIsTheEmWhenNegativeAndTheCellWhenPositive) {

@@ -15,6 +15,7 @@
 #include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
 #include "ui/platform/simple_combo.h"
+#include "ui/platform/window_system.h"
 #include "ui_helpers.h"
 
 namespace tacklet {
@@ -47,7 +48,7 @@ class Settings : public ::testing::Test {
   protected:
     Settings() {
         stored.MemoFont = systemLogFont();
-        desk = std::make_unique<MemoDesk>(stored);
+        desk = std::make_unique<MemoDesk>(windowSystem, stored);
     }
 
     MemoWindow* memo(std::string text, QRect r) {
@@ -80,6 +81,7 @@ class Settings : public ::testing::Test {
     }
 
     QWidget owner;
+    WindowSystem windowSystem;
     tacklet::Settings stored;
     std::unique_ptr<MemoDesk> desk;
 };

@@ -17,6 +17,7 @@
 #include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
 #include "ui/platform/messages.h"
+#include "ui/platform/window_system.h"
 #include "ui_helpers.h"
 
 namespace tacklet {
@@ -39,7 +40,7 @@ class Spine : public ::testing::Test {
                int autoSaveDelayMs = kAutoSaveDelayMs) {
         MainWindowOptions options = optionsBelow(dir.path(), dir.path());
         options.autoSaveDelayMs = autoSaveDelayMs;
-        window = std::make_unique<MainWindow>(settings, options, std::move(desk));
+        window = std::make_unique<MainWindow>(windowSystem, settings, options, std::move(desk));
         if (waitForLoading) {
             ASSERT_TRUE(startAndWaitForMemos(*window));
         } else {
@@ -50,6 +51,7 @@ class Spine : public ::testing::Test {
     std::vector<MemoWindow*> memos() { return window->desk().memos(); }
 
     QTemporaryDir dir;
+    WindowSystem windowSystem;
     Settings settings;
     std::unique_ptr<MainWindow> window;
 };
@@ -228,7 +230,7 @@ TEST_F(Spine, NothingIsSavedBeforeTheMemosAreLoaded) {
     options.programDir = dir.path();
     options.configHome = dir.filePath(QStringLiteral("config"));
     options.allowTray = false;
-    MainWindow early(settings, options);
+    MainWindow early(windowSystem, settings, options);
     early.start();  // loading is posted, not yet done
     EXPECT_TRUE(early.session().save(SaveTrigger::Signal));
     EXPECT_EQ(readFile(path("tacklet.dat")), kThreeMemos);
@@ -444,7 +446,8 @@ TEST_F(Spine, ADataFileThatCannotBeReadIsNeverReplaced) {
 // Fails to make the window of the memo with the given number.
 class FailingDesk : public MemoDesk {
   public:
-    FailingDesk(Settings& settings, int failAt) : MemoDesk(settings), failAt_(failAt) {}
+    FailingDesk(WindowSystem& windowSystem, Settings& settings, int failAt)
+        : MemoDesk(windowSystem, settings), failAt_(failAt) {}
 
   protected:
     bool createNativeWindow(MemoWindow& memo) override {
@@ -459,7 +462,7 @@ class FailingDesk : public MemoDesk {
 TEST_F(Spine, AWindowThatCannotBeMadeEndsTheProgramWithoutSaving) {
     writeFile(path("tacklet.dat"), kThreeMemos);
     MessageBoxAnswer answer(QMessageBox::Ok);
-    start(std::make_unique<FailingDesk>(settings, 2), false);
+    start(std::make_unique<FailingDesk>(windowSystem, settings, 2), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.seen(); }, 5000));
     EXPECT_EQ(answer.text(), QStringLiteral("Windowが生成できませんでした。終了します。"));
     EXPECT_EQ(answer.title(), QStringLiteral("Tacklet"));

@@ -19,6 +19,7 @@
 #include "ui/platform/messages.h"
 #include "ui/platform/resources.h"
 #include "ui/platform/translation.h"
+#include "ui/platform/window_system.h"
 
 namespace tacklet {
 
@@ -29,12 +30,13 @@ constexpr int kTrayPlaceChecks = 50;
 
 }  // namespace
 
-MainWindow::MainWindow(Settings& settings, MainWindowOptions options,
+MainWindow::MainWindow(WindowSystem& windowSystem, Settings& settings, MainWindowOptions options,
                        std::unique_ptr<MemoDesk> desk)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      windowSystem_(windowSystem),
       settings_(settings),
       allowTray_(options.allowTray),
-      desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(settings, false)),
+      desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(windowSystem, settings, false)),
       session_(std::make_unique<Session>(settings, *desk_, std::move(options), this)),
       editFlow_(*desk_, *this) {
     initResources();
@@ -90,7 +92,7 @@ void MainWindow::presentIcon() {
     buildMenu();
     if (allowTray_) {
         // A tray that comes later takes the icon; one that goes gives it back to the desktop.
-        trayWatcher_ = std::make_unique<TrayWatcher>();
+        trayWatcher_ = std::make_unique<TrayWatcher>(windowSystem_.x11Connection());
         connect(trayWatcher_.get(), &TrayWatcher::trayChanged, this, [this](bool available) {
             // Once the tray's own handling of the change is done.
             QMetaObject::invokeMethod(
@@ -140,7 +142,7 @@ void MainWindow::showIconIn(bool tray) {
         connect(icon_.get(), &DesktopIcon::closeRequested, this, &MainWindow::closeProgram);
         minimiseGuard_.keepShown(icon_.get());
         icon_->place();
-        desk_->positionKeeper().watch(icon_.get());
+        windowSystem_.positionKeeper().watch(icon_.get());
     }
     icon_->show();
 }

@@ -23,6 +23,7 @@ namespace tacklet {
 
 class DesktopIcon;
 class MemoDesk;
+class WindowSystem;
 
 // How long the hint of the very first start stays.
 inline constexpr int kFirstStartHintMs = 20000;
@@ -35,13 +36,16 @@ class MainWindow : public QWidget, public DialogHost {
     Q_OBJECT
 
   public:
-    MainWindow(Settings& settings, MainWindowOptions options = {},
+    // Lives in `windowSystem`, as does `desk`, the memos' desk when it is not the main
+    // window's own.
+    MainWindow(WindowSystem& windowSystem, Settings& settings, MainWindowOptions options = {},
                std::unique_ptr<MemoDesk> desk = nullptr);
     ~MainWindow() override;
 
     // Shows the icon and posts the loading of the stored memos.
     void start();
 
+    WindowSystem& windowSystem() { return windowSystem_; }
     MemoDesk& desk() { return *desk_; }
     Session& session() { return *session_; }
     // Made with the icon, at start().
@@ -83,6 +87,7 @@ class MainWindow : public QWidget, public DialogHost {
     void runSettingsDialog();
     void hideIcon();
 
+    WindowSystem& windowSystem_;
     Settings& settings_;
     bool allowTray_;
     std::unique_ptr<MemoDesk> desk_;

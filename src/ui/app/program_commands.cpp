@@ -5,7 +5,7 @@
 #include "ui/app/main_window.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_window.h"
-#include "ui/platform/startup_notice.h"
+#include "ui/platform/window_system.h"
 
 namespace tacklet {
 
@@ -41,14 +41,14 @@ void ProgramCommands::run(const ProgramCommand& command,
     const CommandAnswer busy{CommandReply::Busy, {}, 0};
     Session& session = window_.session();
     if (window_.desk().dialogBusy().dialogOrMessageOpen() || session.quitting()) {
-        endLaunchHere(command.startupId);
+        window_.windowSystem().endLaunch(command.startupId);
         answer(busy);
         return;
     }
     // The launch ends with the new memo's dialog, or here: no other command shows a window of
     // its own.
     if (command.kind != CommandKind::New) {
-        endLaunchHere(command.startupId);
+        window_.windowSystem().endLaunch(command.startupId);
     }
     MemoDesk& desk = window_.desk();
     switch (command.kind) {
@@ -61,7 +61,7 @@ void ProgramCommands::run(const ProgramCommand& command,
             if (window_.newMemoWithText(command.text, command.startupId)) {
                 answer(done);
             } else {
-                endLaunchHere(command.startupId);
+                window_.windowSystem().endLaunch(command.startupId);
                 answer(busy);
             }
             return;

@@ -18,6 +18,7 @@
 #include "ui/memo/memo_desk.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/translation.h"
+#include "ui/platform/window_system.h"
 
 namespace tacklet {
 
@@ -41,10 +42,12 @@ int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
         return app.exec();
     }
 
+    // Asked once which window system this is; everything that depends on it is lent this.
+    WindowSystem windowSystem;
     Settings settings;
     MainWindowOptions options;
     options.dataDirectory = dataDirectory;
-    MainWindow mainWindow(settings, options);
+    MainWindow mainWindow(windowSystem, settings, options);
     // A lost display ends the program from inside Qt: the memos are in memory, and no window
     // is needed to write them.
     Session& session = mainWindow.session();

@@ -7,14 +7,14 @@
 #include "ui/memo/memo_fit.h"
 #include "ui/memo/memo_text_edit.h"
 #include "ui/memo/memo_window.h"
-#include "ui/platform/startup_notice.h"
+#include "ui/platform/window_system.h"
 
 namespace tacklet {
 
 EditOutcome EditFlow::run(MemoWindow* memo, bool isNew, std::string_view presetText,
                           const std::string& startupId) {
     if (desk_.dialogBusy().dialogOpen()) {
-        endLaunchHere(startupId);
+        desk_.windowSystem().endLaunch(startupId);
         // A new memo whose first edit cannot open would stay hidden and empty for ever.
         if (isNew) {
             desk_.destroyMemo(memo);
@@ -32,7 +32,7 @@ EditOutcome EditFlow::run(MemoWindow* memo, bool isNew, std::string_view presetT
             dialog.textBox()->setMemoText(presetText);
         }
         // Asked for from the shell or a hotkey: the desktop lets the dialog take the keyboard.
-        showAsLaunch(dialog, startupId);
+        desk_.windowSystem().showAsLaunch(dialog, startupId);
         // Should the program have to end meanwhile, what the user typed is kept.
         desk_.beginEdit(memo, isNew, [&dialog] { return dialog.windowTextAsConfirmed(); });
         edited = dialog.ask();

@@ -10,13 +10,15 @@
 #include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
 #include "ui/platform/messages.h"
-#include "ui/platform/window_position.h"
 #include "ui/platform/window_system.h"
 
 namespace tacklet {
 
-MemoDesk::MemoDesk(Settings& settings, bool measureFont)
-    : settings_(settings), positionsReported_(!onWayland()) {
+MemoDesk::MemoDesk(WindowSystem& windowSystem, Settings& settings, bool measureFont)
+    : windowSystem_(windowSystem),
+      settings_(settings),
+      positionKeeper_(windowSystem.positionKeeper()),
+      positionsReported_(windowSystem.positionsReported()) {
     // A batch that the window manager never finishes mapping holds up the rest no longer.
     batchWait_.setSingleShot(true);
     connect(&batchWait_, &QTimer::timeout, this, [this] { follow(showing_.waitEnded()); });

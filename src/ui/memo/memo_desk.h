@@ -20,9 +20,7 @@
 #include "core/store/memo_record.h"
 #include "core/store/settings.h"
 #include "ui/platform/dialog_busy.h"
-#include "ui/platform/server_picture.h"
-#include "ui/platform/window_ownership.h"
-#include "ui/platform/window_position.h"
+#include "ui/platform/window_system.h"
 
 namespace tacklet {
 
@@ -39,10 +37,12 @@ class MemoDesk : public QObject {
     Q_OBJECT
 
   public:
-    // Measures the memo font at once unless told to wait for applyMemoFont().
-    explicit MemoDesk(Settings& settings, bool measureFont = true);
+    // The memos live in `windowSystem`. Measures the memo font at once unless told to wait for
+    // applyMemoFont().
+    MemoDesk(WindowSystem& windowSystem, Settings& settings, bool measureFont = true);
     ~MemoDesk() override;
 
+    WindowSystem& windowSystem() { return windowSystem_; }
     Settings& settings() { return settings_; }
     MemoTextCodec& codec() { return codec_; }
     // Whether a dialog of the program is open: while one is, no memo is made or edited.
@@ -97,13 +97,6 @@ class MemoDesk : public QObject {
     void applyMemoFont();
     int minimumHeight() const { return memoTextMetrics_.tmHeight + 4; }
 
-    // Keeps the true positions of the memos, and of any other frameless window given to it.
-    WindowPositionKeeper& positionKeeper() { return positionKeeper_; }
-    // Whose the memos are: the icon window, or none (a tray icon).
-    WindowOwnership& ownership() { return ownership_; }
-    // Where the X server keeps the memos' pictures.
-    ServerPictures& pictures() { return pictures_; }
-
     // Whether the window system says where windows are: Wayland never does, and there a
     // memo's record keeps the position it was stored with or the program gave it.
     bool positionsReported() const { return positionsReported_; }
@@ -142,15 +135,15 @@ class MemoDesk : public QObject {
   private:
     QPoint nextCascadePosition();
 
+    WindowSystem& windowSystem_;
     Settings& settings_;
     DialogBusy dialogBusy_;
     mutable MemoTextCodec codec_;  // converting holds state, also for a const look at the records
     QFont font_;
     TextMetrics memoTextMetrics_;
     StackingOrder<MemoWindow> order_;
-    WindowPositionKeeper positionKeeper_;
-    WindowOwnership ownership_;
-    ServerPictures pictures_;
+    // The window system's, which the desk asks where its memos are.
+    WindowPositionKeeper& positionKeeper_;
     bool positionsReported_;
     int cascade_ = 0;
     void forget(MemoWindow* memo);

@@ -97,7 +97,7 @@ MemoWindow::MemoWindow(MemoDesk& desk, std::string windowText)
     : QWidget(nullptr, WindowOwnership::flags()), desk_(desk) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
-    if (desk_.pictures().available()) {
+    if (desk_.windowSystem().pictures().available()) {
         // The X server keeps the memo's picture: no backing store of the program's own.
         serverDrawn_ = true;
         setAttribute(Qt::WA_PaintOnScreen);
@@ -173,7 +173,7 @@ void MemoWindow::watchAppearance() {
         }
         QTimer::singleShot(kPlacementSettleMs, this, [this] { appeared_ = true; });
     };
-    if (desk_.positionKeeper().watch(this, settle, [this] { emit mapped(); })) {
+    if (desk_.windowSystem().positionKeeper().watch(this, settle, [this] { emit mapped(); })) {
         return;
     }
     if (QWindow* window = windowHandle()) {
@@ -242,7 +242,7 @@ void MemoWindow::setVisible(bool visible) {
         QPoint at = pos();
         if (positionUnsure()) {
             if (std::optional<QPoint> found =
-                    desk_.positionKeeper().screenPositions({this}).front()) {
+                    desk_.windowSystem().positionKeeper().screenPositions({this}).front()) {
                 at = *found;
             }
         }
@@ -313,7 +313,7 @@ bool MemoWindow::event(QEvent* event) {
     if (event->type() == QEvent::Show) {
         // Each time, just before the window is mapped: a window manager forgets a window's
         // states when it is hidden.
-        desk_.ownership().mark(*this);
+        desk_.windowSystem().ownership().mark(*this);
     }
     if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
         desk_.toFront(this);
@@ -338,7 +338,8 @@ void MemoWindow::preparePicture() {
     const qreal ratio = windowHandle() != nullptr ? windowHandle()->devicePixelRatio() : 1.0;
     // At a fractional scale the window's pixels come from its rounded edges, not from its size
     // times the scale: the picture takes the size the window really has.
-    const QSize pixels = ratio == 1.0 ? size() : desk_.pictures().windowPixels(*this);
+    const QSize pixels =
+        ratio == 1.0 ? size() : desk_.windowSystem().pictures().windowPixels(*this);
     if (pictured_ == pixels || pixels.isEmpty()) {
         return;
     }
@@ -348,7 +349,7 @@ void MemoWindow::preparePicture() {
         QPainter painter(&picture);
         paintMemo(painter, pixels);
     }
-    desk_.pictures().show(*this, picture);
+    desk_.windowSystem().pictures().show(*this, picture);
     pictured_ = pixels;
 }
 
@@ -402,7 +403,7 @@ void MemoWindow::mousePressEvent(QMouseEvent* event) {
     grabbed_ = hitTestAt(event->position().toPoint());
     // Where the compositor moves windows, it is handed the move: a window the program moves
     // itself does not move there.
-    if (compositorMovesWindows() && windowHandle() != nullptr) {
+    if (desk_.windowSystem().compositorMovesWindows() && windowHandle() != nullptr) {
         bool started = grabbed_ == HTCAPTION ? windowHandle()->startSystemMove()
                                              : windowHandle()->startSystemResize(qtEdges(grabbed_));
         if (started) {

@@ -1,29 +1,18 @@
 #include "ui/platform/server_picture.h"
 
-#include <QGuiApplication>
 #include <QWidget>
 
 #include <xcb/xcb.h>
-
-#include "ui/platform/window_system.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace tacklet {
 
-ServerPictures::ServerPictures() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
-        x11->connection() == nullptr) {
+ServerPictures::ServerPictures(xcb_connection_t* connection) : connection_(connection) {
+    if (connection_ == nullptr) {
         return;
     }
-    // XWayland shows a window whose picture the server keeps late, and its compositor then no
-    // longer puts the window where it asked to be.
-    if (onXWayland()) {
-        return;
-    }
-    connection_ = x11->connection();
     // The request carries its own header besides the pixels.
     maxRequestBytes_ = xcb_get_maximum_request_length(connection_) * 4 - 64;
 }

@@ -16,7 +16,8 @@ namespace tacklet {
 
 class ServerPictures {
   public:
-    ServerPictures();
+    // Keeps pictures over Qt's X connection; without one it keeps none.
+    explicit ServerPictures(xcb_connection_t* connection);
     ~ServerPictures();
     ServerPictures(const ServerPictures&) = delete;
     ServerPictures& operator=(const ServerPictures&) = delete;

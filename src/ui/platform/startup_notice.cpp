@@ -1,9 +1,5 @@
 #include "ui/platform/startup_notice.h"
 
-#include <QGuiApplication>
-#include <QTimer>
-#include <QWidget>
-
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -156,33 +152,6 @@ void endLaunch(const std::string& id, const std::string& display) {
     XDisplay x(display);
     if (x.connection != nullptr) {
         StartupNotice(x.connection, x.screen).send(startupMessage("remove", {{"ID", id}}));
-    }
-}
-
-namespace {
-
-xcb_connection_t* programConnection() {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-}  // namespace
-
-void showAsLaunch(QWidget& window, const std::string& id) {
-    xcb_connection_t* connection = programConnection();
-    if (connection == nullptr || !isStartupId(id)) {
-        return;
-    }
-    StartupNotice(connection, 0).markWindow(static_cast<std::uint32_t>(window.winId()), id);
-    // Once the window is shown: the desktop looks the launch up as the window comes.
-    QTimer::singleShot(0, &window, [id] { endLaunchHere(id); });
-}
-
-void endLaunchHere(const std::string& id) {
-    xcb_connection_t* connection = programConnection();
-    if (connection != nullptr && isStartupId(id)) {
-        StartupNotice(connection, 0).send(startupMessage("remove", {{"ID", id}}));
     }
 }
 

@@ -1,14 +1,14 @@
 // Startup notification over an X connection: a later start tells the desktop that the running
 // program is about to show a window the user asked for, and that window, marked with the
 // launch's ID, may take the keyboard; the program says when the launch is over. Works on any
-// xcb connection, Qt's own or that of a later start, which has no Qt.
+// xcb connection, Qt's own (through the `WindowSystem`) or that of a later start, which has no
+// Qt.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-class QWidget;
 struct xcb_connection_t;
 
 namespace tacklet {
@@ -44,11 +44,5 @@ class StartupNotice {
 std::string beginLaunch(const std::string& launcherId, const std::string& display);
 // Ends a launch that no window of the program will end.
 void endLaunch(const std::string& id, const std::string& display);
-
-// In the running program, on its own display: `window`, not shown yet, is the launch's window,
-// and the launch ends once it is shown. Nothing off X11.
-void showAsLaunch(QWidget& window, const std::string& id);
-// The launch ends with no window of its own.
-void endLaunchHere(const std::string& id);
 
 }  // namespace tacklet

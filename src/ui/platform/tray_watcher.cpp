@@ -1,7 +1,6 @@
 #include "ui/platform/tray_watcher.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include <xcb/xcb.h>
 
@@ -13,12 +12,6 @@ namespace tacklet {
 
 namespace {
 
-xcb_connection_t* xcbConnection() {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
 xcb_atom_t internAtom(xcb_connection_t* c, const std::string& name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr);
@@ -29,9 +22,9 @@ xcb_atom_t internAtom(xcb_connection_t* c, const std::string& name) {
 
 }  // namespace
 
-TrayWatcher::TrayWatcher() {
-    xcb_connection_t* c = xcbConnection();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || c == nullptr) {
+TrayWatcher::TrayWatcher(xcb_connection_t* connection) : connection_(connection) {
+    xcb_connection_t* c = connection_;
+    if (c == nullptr) {
         return;
     }
     int screen = 0;
@@ -56,7 +49,7 @@ TrayWatcher::~TrayWatcher() {
 }
 
 void TrayWatcher::lookForTray() {
-    xcb_connection_t* c = xcbConnection();
+    xcb_connection_t* c = connection_;
     if (c == nullptr) {
         return;
     }

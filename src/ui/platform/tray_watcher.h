@@ -8,13 +8,16 @@
 
 #include <cstdint>
 
+struct xcb_connection_t;
+
 namespace tacklet {
 
 class TrayWatcher : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
   public:
-    TrayWatcher();
+    // Watches over Qt's X connection; without one it never tells.
+    explicit TrayWatcher(xcb_connection_t* connection);
     ~TrayWatcher() override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -27,6 +30,7 @@ class TrayWatcher : public QObject, public QAbstractNativeEventFilter {
     // Asks who holds the tray now, and watches for its end.
     void lookForTray();
 
+    xcb_connection_t* connection_;
     bool installed_ = false;
     std::uint32_t selection_ = 0;  // the tray's selection on the program's screen
     std::uint32_t manager_ = 0;    // the message a tray sends as it starts

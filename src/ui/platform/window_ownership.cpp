@@ -1,6 +1,5 @@
 #include "ui/platform/window_ownership.h"
 
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -11,25 +10,13 @@
 
 namespace tacklet {
 
-namespace {
-
-xcb_connection_t* xcbConnection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-}  // namespace
-
 Qt::WindowFlags WindowOwnership::flags() {
     return Qt::Window | Qt::FramelessWindowHint;
 }
 
 void WindowOwnership::mark(QWidget& window) {
-    if (window.windowHandle() == nullptr) {
-        return;
-    }
-    xcb_connection_t* connection = xcbConnection();
-    if (connection == nullptr) {
+    xcb_connection_t* connection = connection_;
+    if (connection == nullptr || window.windowHandle() == nullptr) {
         return;
     }
     if (!atomsKnown_) {

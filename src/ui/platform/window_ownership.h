@@ -10,17 +10,22 @@
 #include <cstdint>
 
 class QWidget;
+struct xcb_connection_t;
 
 namespace tacklet {
 
 class WindowOwnership {
   public:
+    // Marks windows over Qt's X connection; without one it marks none.
+    explicit WindowOwnership(xcb_connection_t* connection) : connection_(connection) {}
+
     // The flags such a window is made with.
     static Qt::WindowFlags flags();
     // Call once the native window is made and before each time it is shown.
     void mark(QWidget& window);
 
   private:
+    xcb_connection_t* connection_;
     // The X atoms, asked for once.
     bool atomsKnown_ = false;
     std::uint32_t state_ = 0;

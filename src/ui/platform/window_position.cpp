@@ -1,7 +1,6 @@
 #include "ui/platform/window_position.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -11,8 +10,8 @@
 
 namespace tacklet {
 
-WindowPositionKeeper::WindowPositionKeeper() {
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+WindowPositionKeeper::WindowPositionKeeper(xcb_connection_t* connection) : connection_(connection) {
+    if (connection_ != nullptr) {
         QCoreApplication::instance()->installNativeEventFilter(this);
         installed_ = true;
     }
@@ -38,11 +37,10 @@ bool WindowPositionKeeper::watch(QWidget* window, std::function<void()> appeared
 std::vector<std::optional<QPoint>> WindowPositionKeeper::screenPositions(
     const std::vector<QWidget*>& windows) const {
     std::vector<std::optional<QPoint>> found(windows.size());
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!installed_ || x11 == nullptr || windows.empty()) {
+    if (!installed_ || windows.empty()) {
         return found;
     }
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = connection_;
     xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     std::vector<xcb_translate_coordinates_cookie_t> cookies;
     cookies.reserve(windows.size());

@@ -23,13 +23,14 @@
 #include <vector>
 
 class QWidget;
+struct xcb_connection_t;
 
 namespace tacklet {
 
 class WindowPositionKeeper : public QAbstractNativeEventFilter {
   public:
-    // Installs itself on the application (X11 only; elsewhere it does nothing).
-    WindowPositionKeeper();
+    // Installs itself on the application given Qt's X connection; without one it does nothing.
+    explicit WindowPositionKeeper(xcb_connection_t* connection);
     ~WindowPositionKeeper() override;
     WindowPositionKeeper(const WindowPositionKeeper&) = delete;
     WindowPositionKeeper& operator=(const WindowPositionKeeper&) = delete;
@@ -50,6 +51,7 @@ class WindowPositionKeeper : public QAbstractNativeEventFilter {
     bool installed() const { return installed_; }
 
   private:
+    xcb_connection_t* connection_;
     bool installed_ = false;
     struct Watched {
         QWidget* window = nullptr;
