@@ -322,12 +322,13 @@ void MemoDesk::recordsInto(std::vector<MemoRecord>& records, bool editsAsConfirm
             continue;
         }
         MemoWindow* memo = table.memos[i];
-        if (memo->positionUnsure()) {
+        if (memo->positionUnsure() && !memo->beingPlaced()) {
             unsure.push_back(i);
             continue;
         }
         table.records[i] = memo->record();
-        table.stale[i] = 0;
+        // Asked once the window manager has placed it.
+        table.stale[i] = memo->positionUnsure() ? 1 : 0;
     }
     if (!unsure.empty()) {
         std::vector<QWidget*> windows;

@@ -216,6 +216,12 @@ void MemoWindow::changedOutsideADrag() {
     }
 }
 
+bool MemoWindow::beingPlaced() const {
+    const QWindow* window = windowHandle();
+    return isVisible() && (window == nullptr || !window->isExposed() || !shown_.isValid() ||
+                           shown_.elapsed() < kPlacementSettleMs);
+}
+
 void MemoWindow::positionFound(QPoint onScreen) {
     unsure_ = false;
     desk_.recordMayChange(this);
@@ -298,6 +304,7 @@ bool MemoWindow::event(QEvent* event) {
             break;
         case QEvent::Show:
             shownOnce_ = true;
+            shown_.start();
             desk_.recordMayChange(this, true);
             break;
         case QEvent::Hide:

@@ -2,6 +2,7 @@
 // Its window text (colour code, then the memo text) is the memo's only store.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -53,8 +54,13 @@ class MemoWindow : public QWidget {
     // Whether the memo has appeared and the window manager is done placing it.
     bool placed() const { return appeared_; }
     // Whether the window system may have moved the memo since its position was last asked.
-    // A memo never shown has no place on the screen to ask for.
-    bool positionUnsure() const { return onScreen_ && unsure_ && shownOnce_; }
+    // A memo never shown has no place on the screen to ask for, and a hidden one keeps the
+    // place it was hidden at: a window manager may put a withdrawn window anywhere.
+    bool positionUnsure() const { return onScreen_ && unsure_ && shownOnce_ && isVisible(); }
+    // Shown a moment ago: the window manager may still be placing it, and where the window is
+    // meanwhile (some put it at 0,0 of their frame first) is not where it will be. Only a memo
+    // about to be hidden needs the passing answer.
+    bool beingPlaced() const;
     // The window system says where the memo is: Qt learns it too.
     void positionFound(QPoint onScreen);
 
@@ -120,6 +126,7 @@ class MemoWindow : public QWidget {
     bool onScreen_ = true;  // the record follows the screen
     bool appeared_ = false;
     bool shownOnce_ = false;
+    QElapsedTimer shown_;  // since the memo was last shown
     bool unsure_ = true;
     bool correcting_ = false;
     bool placedByWindowManager_ = false;  // a new memo, until it first appears
