@@ -51,30 +51,22 @@ ShowStep BatchShowing::settled(std::size_t memo, bool restartWait) {
 }
 
 ShowStep BatchShowing::mapped(std::size_t memo) {
-    if (memo >= state_.size()) {
-        return {};
-    }
-    switch (state_[memo]) {
-        case State::Out:
-            return settled(memo, true);
-        case State::Held:
-            // Shown by someone else: it is on the screen, not to be handed out.
-            state_[memo] = State::Done;
-            return {};
-        case State::Done:
-            break;
-    }
-    return {};
+    return left(memo, true);
 }
 
 ShowStep BatchShowing::gone(std::size_t memo) {
+    return left(memo, false);
+}
+
+ShowStep BatchShowing::left(std::size_t memo, bool mapped) {
     if (memo >= state_.size()) {
         return {};
     }
     switch (state_[memo]) {
         case State::Out:
-            return settled(memo, false);
+            return settled(memo, mapped);
         case State::Held:
+            // Shown by someone else, or gone: not to be handed out.
             state_[memo] = State::Done;
             return {};
         case State::Done:

@@ -62,6 +62,8 @@ class BatchShowing {
   private:
     enum class State : unsigned char { Held, Out, Done };
     ShowStep handOut();
+    // A memo mapped, or gone (destroyed or hidden while held).
+    ShowStep left(std::size_t memo, bool mapped);
     // An out memo of the batch waited for counts no longer.
     ShowStep settled(std::size_t memo, bool restartWait);
 
