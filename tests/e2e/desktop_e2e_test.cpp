@@ -259,11 +259,7 @@ TEST_P(LaunchFeedbackE2e, ALaterStartEndsItsLaunchAndANewMemosDialogIsALaunchsWi
     StartupMessages messages(x.display());
     ASSERT_TRUE(messages.ok());
     auto startupIdOf = [&](const QString& window) {
-        // _NET_STARTUP_ID(UTF8_STRING) = "..."
-        return x
-            .run(QStringLiteral("xprop"),
-                 {QStringLiteral("-id"), window, QStringLiteral("_NET_STARTUP_ID")})
-            .out.section(QLatin1Char('"'), 1, 1);
+        return x.textProperty(window, QStringLiteral("_NET_STARTUP_ID"));
     };
     auto closeEditor = [&](const QString& editor) {
         EXPECT_TRUE(x.waitForFocus(editor));

@@ -117,13 +117,7 @@ class UnicodeE2e : public ProgramTest {
     // The title as a window manager reads it (_NET_WM_NAME): in this locale a search by name
     // cannot see letters beyond ASCII.
     QString netTitle(const QString& window) const {
-        const QString said =
-            x.run(QStringLiteral("xprop"), {QStringLiteral("-notype"), QStringLiteral("-id"),
-                                            window, QStringLiteral("_NET_WM_NAME")})
-                .out;
-        const qsizetype first = said.indexOf(QLatin1Char('"'));
-        const qsizetype last = said.lastIndexOf(QLatin1Char('"'));
-        return first >= 0 && last > first ? said.mid(first + 1, last - first - 1) : QString();
+        return x.textProperty(window, QStringLiteral("_NET_WM_NAME"));
     }
     std::optional<QString> titled(const QString& title) const {
         std::optional<QString> found;

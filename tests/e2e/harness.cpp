@@ -607,6 +607,16 @@ QRect XSession::frameGeometry(const QString& window) const {
                                         extents[3].trimmed().toInt()));
 }
 
+QString XSession::textProperty(const QString& window, const QString& name) const {
+    // NAME = "text"
+    const QString said = run(QStringLiteral("xprop"),
+                             {QStringLiteral("-notype"), QStringLiteral("-id"), window, name})
+                             .out;
+    const qsizetype first = said.indexOf(QLatin1Char('"'));
+    const qsizetype last = said.lastIndexOf(QLatin1Char('"'));
+    return first >= 0 && last > first ? said.mid(first + 1, last - first - 1) : QString();
+}
+
 QRect XSession::geometry(const QString& window) const {
     // xwininfo's absolute position is the window's own; xdotool adds a frame's offset twice.
     CommandResult r = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});

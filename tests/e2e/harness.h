@@ -89,6 +89,9 @@ class XSession {
     QRect geometry(const QString& window) const;
     // The window with the window manager's frame around it.
     QRect frameGeometry(const QString& window) const;
+    // A text property of a window as xprop quotes it (_NET_WM_NAME, _NET_STARTUP_ID); empty
+    // when it has none.
+    QString textProperty(const QString& window, const QString& name) const;
     QString title(const QString& window) const;
     // The window that keys go to.
     QString focusedWindow() const;

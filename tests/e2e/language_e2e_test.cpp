@@ -57,13 +57,7 @@ class LanguageE2e : public ProgramTest, public ::testing::WithParamInterface<Lan
 
     // _NET_WM_NAME = "title"
     QString netTitle(const QString& window) {
-        const QString said =
-            x.run(QStringLiteral("xprop"), {QStringLiteral("-notype"), QStringLiteral("-id"),
-                                            window, QStringLiteral("_NET_WM_NAME")})
-                .out;
-        const qsizetype first = said.indexOf(QLatin1Char('"'));
-        const qsizetype last = said.lastIndexOf(QLatin1Char('"'));
-        return first >= 0 && last > first ? said.mid(first + 1, last - first - 1) : QString();
+        return x.textProperty(window, QStringLiteral("_NET_WM_NAME"));
     }
 };
 
