@@ -27,7 +27,8 @@ void PrintTo(const Desktop& d, std::ostream* out) {
 }
 
 bool hasPanel(WindowManager manager) {
-    return manager == WindowManager::Fluxbox || manager == WindowManager::Icewm;
+    return manager == WindowManager::Fluxbox || manager == WindowManager::Icewm ||
+           manager == WindowManager::I3;
 }
 
 // Two of them at the top edge, where a window manager that reads a memo's place as if the memo
@@ -293,7 +294,9 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DesktopsE2e,
                                            Desktop{"Mutter", WindowManager::Mutter, false},
                                            Desktop{"MutterTray", WindowManager::Mutter, true},
                                            Desktop{"Kwin", WindowManager::Kwin, false},
-                                           Desktop{"KwinTray", WindowManager::Kwin, true}),
+                                           Desktop{"KwinTray", WindowManager::Kwin, true},
+                                           Desktop{"Marco", WindowManager::Marco, false},
+                                           Desktop{"MarcoTray", WindowManager::Marco, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -172,9 +172,9 @@ void XSession::startWindowManager(WindowManager windowManager, bool panel) {
     const QString home = windowManagerHome_.path() + QLatin1Char('/');
     // A bus of their own for those that keep their settings through one, and no accessibility
     // bus: nobody here reads the screen aloud.
-    const bool needsBus = windowManager == WindowManager::Xfwm4 ||
-                          windowManager == WindowManager::Mutter ||
-                          windowManager == WindowManager::Kwin;
+    const bool needsBus =
+        windowManager == WindowManager::Xfwm4 || windowManager == WindowManager::Mutter ||
+        windowManager == WindowManager::Kwin || windowManager == WindowManager::Marco;
     if (needsBus) {
         if (std::optional<QString> address = startBus()) {
             env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), *address);
@@ -216,6 +216,21 @@ void XSession::startWindowManager(WindowManager windowManager, bool panel) {
         case WindowManager::Kwin:
             windowManager_->start(QStringLiteral("kwin_x11"), {QStringLiteral("--replace")});
             return;
+        case WindowManager::Marco:
+            windowManager_->start(QStringLiteral("marco"),
+                                  {QStringLiteral("--replace"), QStringLiteral("--no-composite")});
+            return;
+        case WindowManager::I3: {
+            // A configuration of its own: without one it asks for one in a window of its own.
+            std::string config = "# i3 config file (v4)\nfont pango:monospace 8\n";
+            if (panel) {
+                config += "bar {\n    tray_output primary\n}\n";
+            }
+            writeText(home + QStringLiteral("i3.conf"), config);
+            windowManager_->start(QStringLiteral("i3"),
+                                  {QStringLiteral("-c"), home + QStringLiteral("i3.conf")});
+            return;
+        }
         case WindowManager::WestonXWayland:
             return;  // weston is the server and the window manager
         case WindowManager::LatePlacer:

@@ -51,7 +51,8 @@ CommandResult runToTheEnd(const QString& program, const QStringList& args,
 // to; the others have no panel. WestonXWayland is no Xvfb but weston's XWayland on weston's
 // headless backend, which has no pointer: nothing may be clicked there.
 // LatePlacer: the tests' own, which places a window only after it was first shown
-// (late_placer.cpp).
+// (late_placer.cpp). I3 tiles every window it does not float, and with its panel (i3bar) holds a
+// system tray.
 enum class WindowManager {
     Openbox,
     Fluxbox,
@@ -59,6 +60,8 @@ enum class WindowManager {
     Xfwm4,
     Mutter,
     Kwin,
+    Marco,
+    I3,
     WestonXWayland,
     LatePlacer
 };
