@@ -23,6 +23,7 @@
 
 #include "core/app/command_client.h"
 #include "core/memo/reload_plan.h"
+#include "core/platform/file_descriptor.h"
 #include "core/res/resource_ids.h"
 #include "core/res/string_table.h"
 #include "core/store/data_file.h"
@@ -264,6 +265,51 @@ TEST_F(Server, ASenderChecksWhoListensBeforeItSendsAnything) {
                           StringTable())
                   .status,
               SendOutcome::Status::NoProgram);
+}
+
+TEST_F(Server, ASenderGivesUpInTimeOnAProgramThatTakesNoConnection) {
+    // A listener that never accepts: with a backlog of 0, one connection waits in it and the
+    // next finds it full, as with a program that is stopped; with room, the connection is
+    // made and no answer comes.
+    struct Case {
+        const char* name;
+        int backlog;
+        int waiting;  // connections already in the backlog
+        int reason;   // why no answer came
+    } cases[] = {
+        {"the backlog full", 0, 1, IDS_CONNECT_TIMED_OUT},
+        {"connected, never accepted", 4, 0, IDS_ANSWER_TIMED_OUT},
+    };
+    for (const Case& c : cases) {
+        ::unlink(socketPath().c_str());
+        FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(
+            ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(listener.get(), c.backlog), 0);
+        std::vector<std::unique_ptr<FileDescriptor>> waiting;
+        for (int i = 0; i < c.waiting; ++i) {
+            waiting.push_back(std::make_unique<FileDescriptor>(connectTo(socketPath())));
+            ASSERT_GE(waiting.back()->get(), 0) << c.name;
+        }
+        auto sent = std::async(std::launch::async, [this] {
+            return std::make_pair(
+                sendCommand(socketPath(), encodeCommand({CommandKind::Toggle, ""}), ::getuid(),
+                            200ms, StringTable()),
+                programListens(socketPath(), ::getuid(), 200ms));
+        });
+        if (!ready(sent)) {
+            listener.close();  // wakes a connect that waits for ever, so that the test ends
+            ADD_FAILURE() << c.name << ": still waiting";
+            continue;
+        }
+        const auto [outcome, listens] = sent.get();
+        EXPECT_EQ(outcome.status, SendOutcome::Status::NoAnswer) << c.name;
+        EXPECT_EQ(outcome.problem, StringTable().format(c.reason, {"1"})) << c.name;
+        EXPECT_EQ(listens, c.waiting == 0) << c.name;
+    }
 }
 
 TEST_F(Server, CommandsWaitUntilTheProgramIsReadyAndOnesWhoseSenderLeftNeverRun) {

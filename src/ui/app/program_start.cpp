@@ -38,7 +38,8 @@ using namespace std::chrono_literals;
 
 // A copy that holds the lock but does not listen yet is starting: it listens before it loads.
 constexpr auto kListensWithin = 30s;
-// Nothing waits for the user; a save waits for the disk, which may be slow.
+// Nothing waits for the user; a save waits for the disk, which may be slow. The connection
+// counts too: a copy that is stopped takes none.
 constexpr auto kAnswerWithin = 120s;
 
 // The home directory, from the password database where HOME is not set.
@@ -130,9 +131,12 @@ int startTacklet(int argc, char** argv) {
         // A start that only hands a command on holds the lock for a moment too: the copy that
         // holds it runs once it listens, and when the lock comes free instead, this one runs.
         const auto deadline = std::chrono::steady_clock::now() + kListensWithin;
-        while (lock == LockOutcome::HeldElsewhere &&
-               !programListens(instance.socketPath(), ::getuid()) &&
-               std::chrono::steady_clock::now() < deadline) {
+        const auto left = [&] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+        };
+        while (lock == LockOutcome::HeldElsewhere && left().count() > 0 &&
+               !programListens(instance.socketPath(), ::getuid(), left())) {
             std::this_thread::sleep_for(50ms);
             lock = instance.acquire();
         }
