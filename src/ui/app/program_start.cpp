@@ -190,9 +190,12 @@ int startTacklet(int argc, char** argv) {
         return print(kExitFailure, {}, problem);
     }
     applyDisplayPlatform(strings);
-    TerminationSignals::blockInAllThreads();
+    // From here on a signal ends the program as the user would: one that comes while Qt
+    // starts waits for the event loop.
+    TerminationSignals terminationSignals;
     QApplication app(argc, argv);
-    return runTacklet(app, instance, lock, command, QString::fromLocal8Bit(memos.c_str()));
+    return runTacklet(app, terminationSignals, instance, lock, command,
+                      QString::fromLocal8Bit(memos.c_str()));
 }
 
 }  // namespace tacklet

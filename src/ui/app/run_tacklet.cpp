@@ -22,14 +22,14 @@
 
 namespace tacklet {
 
-int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
-               const ProgramCommand& command, const QString& dataDirectory) {
+int runTacklet(QApplication& app, TerminationSignals& terminationSignals, SingleInstance& instance,
+               LockOutcome lock, const ProgramCommand& command, const QString& dataDirectory) {
     QCoreApplication::setApplicationName(QStringLiteral("tacklet"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tacklet"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     useLocaleLanguage();
 
-    TerminationSignals terminationSignals;
+    terminationSignals.listen();
     if (lock == LockOutcome::Failed) {
         tellTerminal(lockFailedText(InterfaceStrings(), instance.problem().toStdString()));
         // A signal ends the program while the box is open, as at any other time.

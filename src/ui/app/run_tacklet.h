@@ -8,11 +8,13 @@ class QString;
 namespace tacklet {
 
 class SingleInstance;
+class TerminationSignals;
 enum class LockOutcome;
 
 // Runs the program in `app` once the single-instance lock was tried (`lock`), on the memos in
 // `dataDirectory`, and then does `command`, given at its start; returns the exit status.
-int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
-               const ProgramCommand& command, const QString& dataDirectory);
+// `terminationSignals` were caught before `app` was made.
+int runTacklet(QApplication& app, TerminationSignals& terminationSignals, SingleInstance& instance,
+               LockOutcome lock, const ProgramCommand& command, const QString& dataDirectory);
 
 }  // namespace tacklet
