@@ -226,11 +226,7 @@ TEST_F(Spine, EndingWithAMemoDialogOpenKeepsWhatWasTypedAndNoMemoNeverMade) {
 
 TEST_F(Spine, NothingIsSavedBeforeTheMemosAreLoaded) {
     writeFile(path("tacklet.dat"), kThreeMemos);
-    MainWindowOptions options;
-    options.programDir = dir.path();
-    options.configHome = dir.filePath(QStringLiteral("config"));
-    options.allowTray = false;
-    MainWindow early(windowSystem, settings, options);
+    MainWindow early(windowSystem, settings, optionsBelow(dir.path(), dir.path()));
     early.start();  // loading is posted, not yet done
     EXPECT_TRUE(early.session().save(SaveTrigger::Signal));
     EXPECT_EQ(readFile(path("tacklet.dat")), kThreeMemos);

@@ -7,6 +7,7 @@
 #include "core/app/command_client.h"
 #include "core/app/command_line_text.h"
 #include "core/app/exit_guard.h"
+#include "core/app/file_paths.h"
 #include "core/res/string_table.h"
 #include "core/store/settings.h"
 #include "ui/app/command_server.h"
@@ -23,7 +24,7 @@
 namespace tacklet {
 
 int runTacklet(QApplication& app, TerminationSignals& terminationSignals, SingleInstance& instance,
-               LockOutcome lock, const ProgramCommand& command, const QString& dataDirectory) {
+               LockOutcome lock, const ProgramCommand& command, const FilePaths& paths) {
     QCoreApplication::setApplicationName(QStringLiteral("tacklet"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tacklet"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -46,7 +47,7 @@ int runTacklet(QApplication& app, TerminationSignals& terminationSignals, Single
     WindowSystem windowSystem;
     Settings settings;
     MainWindowOptions options;
-    options.dataDirectory = dataDirectory;
+    options.paths = paths;
     MainWindow mainWindow(windowSystem, settings, options);
     // A lost display ends the program from inside Qt: the memos are in memory, and no window
     // is needed to write them.

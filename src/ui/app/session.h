@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/app/file_paths.h"
 #include "core/app/save_policy.h"
 #include "core/store/background_saver.h"
 #include "core/store/data_store.h"
@@ -29,11 +30,7 @@ class MemoDesk;
 inline constexpr int kAutoSaveDelayMs = 1000;
 
 struct SessionOptions {
-    QString programDir;  // the executable's directory when empty
-    QString dataHome;    // the per-user data directory when empty
-    // Where the memos live; chosen from the two above when empty.
-    QString dataDirectory;
-    QString configHome;  // the user's configuration directory when empty
+    FilePaths paths;  // as the start chose them
     int autoSaveDelayMs = kAutoSaveDelayMs;
 };
 
