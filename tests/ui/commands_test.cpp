@@ -582,17 +582,17 @@ TEST_P(CommandsBehindABox, EveryCommandIsAnsweredAtOnceAndNoneRunsLater) {
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return aBoxIsOpen(); }, 60000));
     const std::vector<MemoWindow*> memos = window->desk().memos();
+    // Every answer each command got, kept past the loop: one that came late would be seen.
+    std::vector<std::pair<CommandKind, std::shared_ptr<std::vector<CommandAnswer>>>> answers;
     for (CommandKind kind : {CommandKind::New, CommandKind::ShowAll, CommandKind::HideAll,
                              CommandKind::Toggle, CommandKind::Save, CommandKind::Quit}) {
-        bool answered = false;
-        CommandAnswer answer;
+        auto got = std::make_shared<std::vector<CommandAnswer>>();
+        answers.emplace_back(kind, got);
+        commands->run({kind, kind == CommandKind::New ? "x" : ""},
+                      [got](const CommandAnswer& a) { got->push_back(a); });
         // Answered before control returns: nothing waits for the box.
-        commands->run({kind, kind == CommandKind::New ? "x" : ""}, [&](const CommandAnswer& a) {
-            answered = true;
-            answer = a;
-        });
-        EXPECT_TRUE(answered) << static_cast<int>(kind);
-        EXPECT_EQ(answer.reply, CommandReply::Busy) << static_cast<int>(kind);
+        EXPECT_EQ(*got, (std::vector<CommandAnswer>{{CommandReply::Busy, {}, 0}}))
+            << static_cast<int>(kind);
     }
     EXPECT_EQ(testing::openMessageBoxes().size(), 1u);
     {
@@ -600,6 +600,9 @@ TEST_P(CommandsBehindABox, EveryCommandIsAnsweredAtOnceAndNoneRunsLater) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return close.seen(); }, 60000));
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !aBoxIsOpen(); }, 60000));
+    for (const auto& [kind, got] : answers) {
+        EXPECT_EQ(got->size(), 1u) << static_cast<int>(kind) << ": answered once, not again later";
+    }
     QDir(dir.path()).rmdir(QStringLiteral("tacklet.dat"));
     // Once the box is gone, commands run again; none of those refused ran meanwhile.
     EXPECT_EQ(reply(CommandKind::Save), CommandReply::Done);
