@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -375,6 +376,33 @@ TEST_F(Spine, ChangesAreSavedAutomaticallyOnceForABurst) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->session().autoSavePending());
     EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(Spine, AnAutomaticSaveComesAFixedTimeAfterTheFirstChangeOfABurstThatGoesOn) {
+    writeFile(path("tacklet.dat"), kThreeMemos);
+    start();
+    QSignalSpy finished(&window->session(), &Session::saveFinished);
+    // Changes that keep coming, far more often than the delay: a save that waited for a
+    // pause in them would never come.
+    QElapsedTimer sinceFirst;
+    int changes = 0;
+    QTimer burst;
+    burst.setInterval(kAutoSaveDelayMs / 20);
+    QObject::connect(&burst, &QTimer::timeout, [&] {
+        drag(memos()[0], {40, 30}, changes % 2 == 0 ? QPoint(5, 5) : QPoint(-5, -5));
+        ++changes;
+    });
+    sinceFirst.start();
+    drag(memos()[0], {40, 30}, {5, 5});
+    ++changes;
+    burst.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 60000))
+        << changes << " changes, none saved";
+    const qint64 savedAfter = sinceFirst.elapsed();
+    burst.stop();
+    EXPECT_EQ(finished[0][0].value<SaveTrigger>(), SaveTrigger::Automatic);
+    // Not before the delay (a coarse timer may come up to 5% early).
+    EXPECT_GE(savedAfter, kAutoSaveDelayMs * 95 / 100);
 }
 
 TEST_F(Spine, AutomaticSavesThatFailTellTheUserOnce) {
