@@ -541,6 +541,13 @@ TEST_F(Commands, SaveAnswersOnceTheMemosAreOnDiskAndQuitSavesAndEnds) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(aBoxIsOpen());
     EXPECT_FALSE(window->session().quitting());
+    {
+        // Nobody at the screen was told: the next save by itself that fails says so.
+        MessageBoxAnswer told(QMessageBox::Ok);
+        window->session().save(SaveTrigger::Automatic);
+        window->session().waitForSaves();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return told.seen(); }, 60000));
+    }
     QDir(dir.path()).rmdir(QStringLiteral("tacklet.dat"));
     // The Quit answered as not done never happens later.
     EXPECT_EQ(reply(CommandKind::Save), CommandReply::Done);

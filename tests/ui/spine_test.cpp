@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -149,6 +150,70 @@ TEST_F(Spine, AFailedSaveAtCloseLetsTheUserKeepTheProgramRunning) {
         window->closeProgram();
         EXPECT_TRUE(answer.seen());
         EXPECT_EQ(memos().size(), 0u);
+    }
+}
+
+// A session manager that lets the program ask, or not.
+class FakeSessionEnd : public SessionEnd {
+  public:
+    explicit FakeSessionEnd(bool allows) : allows_(allows) {}
+    bool allowsInteraction() override {
+        ++asked;
+        return allows_;
+    }
+    void cancel() override { cancelled = true; }
+    void release() override { released = true; }
+
+    int asked = 0;
+    bool cancelled = false;
+    bool released = false;
+
+  private:
+    bool allows_;
+};
+
+TEST_F(Spine, AFailedSaveAtTheEndOfTheSessionAsksOnlyWhereTheSessionManagerLetsIt) {
+    struct Case {
+        const char* name;
+        bool allows;
+        QMessageBox::StandardButton answer;  // to the box, where one is shown
+        bool cancelled;
+    } cases[] = {
+        {"allowed, and the user keeps the program", true, QMessageBox::Cancel, true},
+        {"allowed, and the user lets it end", true, QMessageBox::Ok, false},
+        {"not allowed: a line on the terminal, no box", false, QMessageBox::NoButton, false},
+    };
+    writeFile(path("tacklet.dat"), kThreeMemos);
+    start(nullptr, true, 0);
+    // Asked only when it matters: a save that works asks nothing.
+    FakeSessionEnd saved(true);
+    window->session().commitSession(saved);
+    EXPECT_EQ(saved.asked, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // After a save that worked, nothing of a failure is told yet.
+        QDir(dir.path()).rmdir(QStringLiteral("tacklet.dat"));
+        window->session().save(SaveTrigger::Command);
+        window->session().waitForSaves();
+        ASSERT_TRUE(QFileInfo(path("tacklet.dat")).isFile());
+        QFile::remove(path("tacklet.dat"));
+        QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
+        FakeSessionEnd end(c.allows);
+        {
+            MessageBoxAnswer answer(c.answer == QMessageBox::NoButton ? QMessageBox::Ok : c.answer);
+            window->session().commitSession(end);
+            EXPECT_EQ(answer.seen(), c.allows);
+        }
+        EXPECT_GE(end.asked, 1);
+        EXPECT_EQ(end.cancelled, c.cancelled);
+        EXPECT_EQ(end.released, c.allows);
+        EXPECT_EQ(memos().size(), 3u);
+        // The user at the screen heard of it only through a box: a save by itself that fails
+        // next says so again.
+        MessageBoxAnswer next(QMessageBox::Ok);
+        window->session().save(SaveTrigger::Automatic);
+        window->session().waitForSaves();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return next.seen(); }, 60000));
     }
 }
 

@@ -1,4 +1,4 @@
-// The session's pure rules: how a failed save is told, and where the files live.
+// Where the files live: the session's paths, chosen from the environment.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,40 +8,10 @@
 #include <filesystem>
 
 #include "core/app/file_paths.h"
-#include "core/app/save_policy.h"
 #include "core/store/data_store.h"
 
 namespace tacklet {
 namespace {
-
-TEST(SaveFailurePolicy, EachTriggerIsToldTheWayItCanBeAnswered) {
-    using enum FailureNotice;
-    struct Case {
-        SaveTrigger trigger;
-        bool told;
-        bool interactionAllowed;
-        SaveFailurePolicy expected;
-    } cases[] = {
-        // Saves that run by themselves tell once, until a save succeeds again.
-        {SaveTrigger::Automatic, false, false, {Warn, true}},
-        {SaveTrigger::Automatic, true, false, {Quiet, true}},
-        // What the user asked for is always answered.
-        {SaveTrigger::Command, true, false, {Warn, true}},
-        {SaveTrigger::Close, true, false, {Ask, true}},
-        // Nobody to answer: a line on standard error.
-        {SaveTrigger::Signal, false, true, {Log, false}},
-        {SaveTrigger::Session, false, false, {Log, false}},
-        {SaveTrigger::Session, true, true, {Ask, true}},
-        // A later start's command: its answer says it, and nothing else does.
-        {SaveTrigger::CommandLine, false, false, {Answer, false}},
-        {SaveTrigger::CommandLine, true, false, {Answer, true}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(saveFailurePolicy(c.trigger, c.told, c.interactionAllowed), c.expected)
-            << static_cast<int>(c.trigger) << " told " << c.told << " interaction "
-            << c.interactionAllowed;
-    }
-}
 
 TEST(FilePaths, BaseDirectoriesFollowTheEnvironment) {
     struct Case {

@@ -58,8 +58,8 @@ int runTacklet(QApplication& app, TerminationSignals& terminationSignals, Single
     });
     QObject::connect(&terminationSignals, &TerminationSignals::received, &session,
                      &Session::quitAfterSignal);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &session, &Session::commitSession,
-                     Qt::DirectConnection);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &session,
+                     qOverload<QSessionManager&>(&Session::commitSession), Qt::DirectConnection);
 
     // Commands from later starts; they wait until the memos are on the desk.
     ProgramCommands commands(mainWindow);

@@ -53,6 +53,17 @@ std::string settingsFileOf(const FilePaths& paths) {
     return move.use;
 }
 
+class ManagedSessionEnd : public SessionEnd {
+  public:
+    explicit ManagedSessionEnd(QSessionManager& manager) : manager_(manager) {}
+    bool allowsInteraction() override { return manager_.allowsInteraction(); }
+    void cancel() override { manager_.cancel(); }
+    void release() override { manager_.release(); }
+
+  private:
+    QSessionManager& manager_;
+};
+
 }  // namespace
 
 Session::Session(Settings& settings, MemoDesk& desk, SessionOptions options, QWidget* owner)
@@ -291,6 +302,11 @@ void Session::quitAfterSignal(int) {
 }
 
 void Session::commitSession(QSessionManager& manager) {
+    ManagedSessionEnd end(manager);
+    commitSession(end);
+}
+
+void Session::commitSession(SessionEnd& end) {
     if (!loaded_ || !saver_) {
         return;
     }
@@ -298,14 +314,14 @@ void Session::commitSession(QSessionManager& manager) {
     SaveOutcome outcome = saver_->saveNow(SaveJob{desk_.records(true), settings_});
     bool mayAsk = false;
     bool goOn = report(SaveTrigger::Session, outcome, [&] {
-        mayAsk = manager.allowsInteraction();
+        mayAsk = end.allowsInteraction();
         return mayAsk;
     });
     if (mayAsk) {
         if (!goOn) {
-            manager.cancel();
+            end.cancel();
         }
-        manager.release();
+        end.release();
     }
     emit saveFinished(SaveTrigger::Session, outcome.memos.ok && outcome.settings.ok);
 }
