@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -34,9 +36,11 @@ struct Desk {
         f.write(bytes.data(), static_cast<qint64>(bytes.size()));
         f.close();
         MainWindowOptions options;
-        options.programDir = dir.path();
-        options.configHome = dir.filePath(QStringLiteral("config"));
-        options.dataHome = dir.filePath(QStringLiteral("share"));
+        PathEnvironment below;
+        below.home = dir.filePath(QStringLiteral("home")).toStdString();
+        below.xdgConfigHome = dir.filePath(QStringLiteral("config")).toStdString();
+        below.xdgDataHome = dir.filePath(QStringLiteral("share")).toStdString();
+        options.paths = chooseFilePaths(dir.path().toStdString(), below, ::getuid());
         options.allowTray = false;
         window = std::make_unique<MainWindow>(windowSystem, settings, options);
         bool loaded = false;

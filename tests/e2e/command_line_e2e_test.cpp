@@ -201,6 +201,58 @@ INSTANTIATE_TEST_SUITE_P(
                  "^tacklet: Tacklet is not running\\n$"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Choosing where the files go makes nothing: a folder comes with the first file written into it.
+class FileFoldersE2e : public ProgramTest {};
+
+TEST_F(FileFoldersE2e, AStartThatWritesNoFileMakesNoFolder) {
+    // A new user's: a home with nothing in it, and no variable naming another place.
+    QProcessEnvironment env = install.environment(x);
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
+        env.remove(QLatin1String(name));
+    }
+    const QDir home(install.path(QStringLiteral("home")));
+    struct Case {
+        const char* name;
+        QStringList args;
+        bool display;
+        int exitCode;
+    } cases[] = {
+        {"a command with nothing running", {QStringLiteral("--save")}, true, 3},
+        {"a start without a display", {}, false, 1},
+        {"a new memo without a display", {QStringLiteral("--new"), QStringLiteral("x")}, false, 1},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment start = env;
+        if (!c.display) {
+            start.remove(QStringLiteral("DISPLAY"));
+            start.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        }
+        const CommandResult r = tacklet(c.args, start);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.err.toStdString();
+        const QStringList made =
+            home.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(made.isEmpty()) << c.name << ": " << made.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST_F(FileFoldersE2e, RelativeUserDirectoriesAreIgnored) {
+    // The XDG rules: a relative path is not to be used; below the folder the program was
+    // started in, the files would move with it.
+    QProcessEnvironment env = install.environment(x);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("rel"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("rel/cfg"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), QStringLiteral("rel/state"));
+    ASSERT_NO_FATAL_FAILURE(startProgram(env));
+    const CommandResult quit = tacklet({QStringLiteral("--quit")}, env);
+    EXPECT_EQ(quit.exitCode, 0) << quit.err.toStdString();
+    EXPECT_EQ(program.waitForExit(), 0);
+    EXPECT_FALSE(QFileInfo::exists(install.path(QStringLiteral("rel"))));
+    EXPECT_TRUE(
+        QFileInfo::exists(install.path(QStringLiteral("home/.local/share/tacklet/tacklet.dat"))));
+    EXPECT_TRUE(
+        QFileInfo::exists(install.path(QStringLiteral("home/.config/tacklet/tacklet.ini"))));
+}
+
 class AutostartE2e : public ProgramTest {};
 
 TEST_F(AutostartE2e, OnWritesAValidEntryForThisCopyAndOffRemovesIt) {

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <unistd.h>
+
+#include "harness.h"
 
 namespace {
 
@@ -33,6 +36,14 @@ QStringList leftoverChildren() {
 // The tests measure text as the program does, so they need fonts but no display of their own.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A home of the test's own, for the test and whatever it starts that is given no other:
+    // nothing of the user's is written.
+    QTemporaryDir home;
+    QProcessEnvironment own;
+    tacklet::e2e::giveOwnHome(own, home.path());
+    for (const QString& name : own.keys()) {
+        qputenv(name.toLocal8Bit().constData(), own.value(name).toLocal8Bit());
+    }
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();

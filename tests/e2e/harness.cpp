@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace tacklet::e2e {
 
@@ -125,6 +126,29 @@ void writeText(const QString& path, const std::string& text) {
 
 }  // namespace
 
+void giveOwnHome(QProcessEnvironment& environment, const QString& home) {
+    const QDir dir(home);
+    environment.insert(QStringLiteral("HOME"), home);
+    for (const auto& [name, below] : {std::pair{"XDG_CONFIG_HOME", ".config"},
+                                      {"XDG_DATA_HOME", ".local/share"},
+                                      {"XDG_STATE_HOME", ".local/state"},
+                                      {"XDG_CACHE_HOME", ".cache"},
+                                      {"XDG_RUNTIME_DIR", "runtime"}}) {
+        environment.insert(QLatin1String(name), dir.filePath(QLatin1String(below)));
+    }
+    // The runtime directory must be there, and the user's alone.
+    dir.mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QProcessEnvironment XSession::environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    giveOwnHome(env, windowManagerHome_.path());
+    return env;
+}
+
 XSession::XSession(WindowManager windowManager, bool panel) {
     if (windowManager == WindowManager::WestonXWayland) {
         if (!startWeston()) {
@@ -156,13 +180,9 @@ void XSession::startWindowManager(WindowManager windowManager, bool panel) {
     windowManager_ = std::make_unique<QProcess>();
     // A group of its own, so that everything it starts ends with it.
     windowManager_->setChildProcessModifier([] { ::setsid(); });
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display_);
-    // Its settings go to a home of its own, never the user's; a Qt window manager talks to
+    // Its settings go to the session's home, never the user's; a Qt window manager talks to
     // the X server whatever the tests' own platform.
-    env.insert(QStringLiteral("HOME"), windowManagerHome_.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"),
-               windowManagerHome_.filePath(QStringLiteral(".config")));
+    QProcessEnvironment env = environment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     windowManager_->setProcessEnvironment(env);
@@ -252,6 +272,10 @@ std::optional<QString> XSession::startBus() {
     }
     const QString socket = windowManagerHome_.filePath(QStringLiteral("bus"));
     bus_ = std::make_unique<QProcess>();
+    // The services it starts (xfconfd, kglobalaccel) keep their settings in the session's home.
+    QProcessEnvironment env = environment();
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    bus_->setProcessEnvironment(env);
     bus_->setChildProcessModifier([] { ::setsid(); });
     bus_->setStandardOutputFile(QProcess::nullDevice());
     bus_->setStandardErrorFile(QProcess::nullDevice());
@@ -273,7 +297,7 @@ bool XSession::startWeston() {
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString log = westonRuntime_.filePath(QStringLiteral("weston.log"));
     server_ = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = environment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), westonRuntime_.path());
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -436,9 +460,7 @@ bool XSession::waitForWindowManagerToCatchUp() const {
 
 bool XSession::startTray() {
     tray_ = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display_);
-    tray_->setProcessEnvironment(env);
+    tray_->setProcessEnvironment(environment());
     tray_->setStandardOutputFile(QProcess::nullDevice());
     tray_->setStandardErrorFile(QProcess::nullDevice());
     tray_->start(QStringLiteral("trayer"),
@@ -506,9 +528,7 @@ bool XSession::shown(const QString& window) const {
 
 std::optional<QString> XSession::startOtherProgram(const QString& title) {
     auto other = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display_);
-    other->setProcessEnvironment(env);
+    other->setProcessEnvironment(environment());
     other->setStandardOutputFile(QProcess::nullDevice());
     other->setStandardErrorFile(QProcess::nullDevice());
     other->start(QStringLiteral("xterm"),
@@ -579,9 +599,7 @@ CommandResult runToTheEnd(const QString& program, const QStringList& args,
 }
 
 CommandResult XSession::run(const QString& program, const QStringList& args) const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display_);
-    return runToTheEnd(program, args, env, {});
+    return runToTheEnd(program, args, environment(), {});
 }
 
 QStringList XSession::findWindows(const QString& titlePattern) const {
@@ -748,7 +766,7 @@ TackletInstall::TackletInstall(MemoPlace memos) : memos_(memos) {
     QFile::copy(QStringLiteral(TACKLET_BINARY), path(QStringLiteral("tacklet")));
     QFile::setPermissions(path(QStringLiteral("tacklet")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    for (const char* sub : {"config", "share", "share/tacklet", "runtime", "cache"}) {
+    for (const char* sub : {"config", "share", "share/tacklet", "runtime", "cache", "home"}) {
         QDir(dir()).mkdir(QString::fromLatin1(sub));
     }
     for (const char* own : {"runtime", "share/tacklet"}) {
@@ -781,6 +799,7 @@ QString TackletInstall::socketPath() const {
 WaylandSession::WaylandSession() {
     QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    giveOwnHome(env, runtime_.filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     env.remove(QStringLiteral("DISPLAY"));
     compositor_.setProcessEnvironment(env);
@@ -818,6 +837,8 @@ QProcessEnvironment TackletInstall::environment(const WaylandSession& wayland) c
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("share")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), path(QStringLiteral("state")));
+    env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
     // The compositor's socket is in its runtime directory, which is the program's too.
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), wayland.runtimeDir());
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
@@ -832,6 +853,9 @@ QProcessEnvironment TackletInstall::environment(const XSession& x) const {
     env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("share")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), path(QStringLiteral("state")));
+    // A home of its own too: what the program starts (a session bus) writes there.
+    env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     // The program speaks its source language, whatever the machine's locale: the C locale, in

@@ -41,6 +41,10 @@ struct CommandResult {
     QString err;
 };
 
+// Gives `environment` a home of its own below `home` and the user directories in it (made
+// when missing), so that what runs in it writes nothing of the user's.
+void giveOwnHome(QProcessEnvironment& environment, const QString& home);
+
 // Runs a program to its end (or the deadline) and says how it went.
 CommandResult runToTheEnd(const QString& program, const QStringList& args,
                           const QProcessEnvironment& environment, const QString& directory);
@@ -81,6 +85,8 @@ class XSession {
     static QSize screenSize() { return {1024, 768}; }
 
     CommandResult run(const QString& program, const QStringList& args) const;
+    // What everything the session starts runs in: its display, and the session's own home.
+    QProcessEnvironment environment() const;
     CommandResult xdotool(const QStringList& args) const {
         return run(QStringLiteral("xdotool"), args);
     }

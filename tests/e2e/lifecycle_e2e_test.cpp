@@ -36,6 +36,28 @@ bool sanitizerReported(const QString& errors) {
            errors.contains(QStringLiteral("runtime error:"));
 }
 
+// The signals that some thread of the process blocks: a process started from that thread
+// would inherit them blocked.
+quint64 blockedInSomeThread(qint64 pid) {
+    quint64 blocked = 0;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks + QLatin1Char('/') + task + QStringLiteral("/status"));
+        if (status.open(QIODevice::ReadOnly)) {
+            const QString text = QString::fromLatin1(status.readAll());
+            blocked |= text.section(QStringLiteral("SigBlk:"), 1)
+                           .section(QLatin1Char('\n'), 0, 0)
+                           .trimmed()
+                           .toULongLong(nullptr, 16);
+        }
+    }
+    return blocked;
+}
+
+constexpr quint64 bit(int signalNumber) {
+    return quint64{1} << (signalNumber - 1);
+}
+
 enum class Ending { CloseFromTheMenu, Termination, HangUp, QuitCommand };
 
 struct EndingCase {
@@ -64,6 +86,8 @@ TEST_P(EndingE2e, TheMemosAreSavedTheLockGoesAndNothingIsReported) {
     ASSERT_TRUE(x.waitForWindow(QStringLiteral("^second$")));
     EXPECT_EQ(c.tray, icon.isEmpty()) << "a tray icon, or the desktop icon";
     ASSERT_TRUE(QFile::exists(install.lockPath()));
+    EXPECT_EQ(blockedInSomeThread(program.pid()) & (bit(SIGTERM) | bit(SIGHUP) | bit(SIGINT)), 0u)
+        << "what the program starts would ignore them";
 
     switch (c.ending) {
         case Ending::CloseFromTheMenu:

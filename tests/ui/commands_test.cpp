@@ -23,6 +23,7 @@
 
 #include "core/app/command_client.h"
 #include "core/memo/reload_plan.h"
+#include "core/platform/file_descriptor.h"
 #include "core/res/resource_ids.h"
 #include "core/res/string_table.h"
 #include "core/store/data_file.h"
@@ -266,6 +267,51 @@ TEST_F(Server, ASenderChecksWhoListensBeforeItSendsAnything) {
               SendOutcome::Status::NoProgram);
 }
 
+TEST_F(Server, ASenderGivesUpInTimeOnAProgramThatTakesNoConnection) {
+    // A listener that never accepts: with a backlog of 0, one connection waits in it and the
+    // next finds it full, as with a program that is stopped; with room, the connection is
+    // made and no answer comes.
+    struct Case {
+        const char* name;
+        int backlog;
+        int waiting;  // connections already in the backlog
+        int reason;   // why no answer came
+    } cases[] = {
+        {"the backlog full", 0, 1, IDS_CONNECT_TIMED_OUT},
+        {"connected, never accepted", 4, 0, IDS_ANSWER_TIMED_OUT},
+    };
+    for (const Case& c : cases) {
+        ::unlink(socketPath().c_str());
+        FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(
+            ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(listener.get(), c.backlog), 0);
+        std::vector<std::unique_ptr<FileDescriptor>> waiting;
+        for (int i = 0; i < c.waiting; ++i) {
+            waiting.push_back(std::make_unique<FileDescriptor>(connectTo(socketPath())));
+            ASSERT_GE(waiting.back()->get(), 0) << c.name;
+        }
+        auto sent = std::async(std::launch::async, [this] {
+            return std::make_pair(
+                sendCommand(socketPath(), encodeCommand({CommandKind::Toggle, ""}), ::getuid(),
+                            200ms, StringTable()),
+                programListens(socketPath(), ::getuid(), 200ms));
+        });
+        if (!ready(sent)) {
+            listener.close();  // wakes a connect that waits for ever, so that the test ends
+            ADD_FAILURE() << c.name << ": still waiting";
+            continue;
+        }
+        const auto [outcome, listens] = sent.get();
+        EXPECT_EQ(outcome.status, SendOutcome::Status::NoAnswer) << c.name;
+        EXPECT_EQ(outcome.problem, StringTable().format(c.reason, {"1"})) << c.name;
+        EXPECT_EQ(listens, c.waiting == 0) << c.name;
+    }
+}
+
 TEST_F(Server, CommandsWaitUntilTheProgramIsReadyAndOnesWhoseSenderLeftNeverRun) {
     server = std::make_unique<CommandServer>(
         [this](const ProgramCommand& c, const CommandServer::Answer& answer) {
@@ -495,6 +541,13 @@ TEST_F(Commands, SaveAnswersOnceTheMemosAreOnDiskAndQuitSavesAndEnds) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(aBoxIsOpen());
     EXPECT_FALSE(window->session().quitting());
+    {
+        // Nobody at the screen was told: the next save by itself that fails says so.
+        MessageBoxAnswer told(QMessageBox::Ok);
+        window->session().save(SaveTrigger::Automatic);
+        window->session().waitForSaves();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return told.seen(); }, 60000));
+    }
     QDir(dir.path()).rmdir(QStringLiteral("tacklet.dat"));
     // The Quit answered as not done never happens later.
     EXPECT_EQ(reply(CommandKind::Save), CommandReply::Done);
@@ -536,17 +589,17 @@ TEST_P(CommandsBehindABox, EveryCommandIsAnsweredAtOnceAndNoneRunsLater) {
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return aBoxIsOpen(); }, 60000));
     const std::vector<MemoWindow*> memos = window->desk().memos();
+    // Every answer each command got, kept past the loop: one that came late would be seen.
+    std::vector<std::pair<CommandKind, std::shared_ptr<std::vector<CommandAnswer>>>> answers;
     for (CommandKind kind : {CommandKind::New, CommandKind::ShowAll, CommandKind::HideAll,
                              CommandKind::Toggle, CommandKind::Save, CommandKind::Quit}) {
-        bool answered = false;
-        CommandAnswer answer;
+        auto got = std::make_shared<std::vector<CommandAnswer>>();
+        answers.emplace_back(kind, got);
+        commands->run({kind, kind == CommandKind::New ? "x" : ""},
+                      [got](const CommandAnswer& a) { got->push_back(a); });
         // Answered before control returns: nothing waits for the box.
-        commands->run({kind, kind == CommandKind::New ? "x" : ""}, [&](const CommandAnswer& a) {
-            answered = true;
-            answer = a;
-        });
-        EXPECT_TRUE(answered) << static_cast<int>(kind);
-        EXPECT_EQ(answer.reply, CommandReply::Busy) << static_cast<int>(kind);
+        EXPECT_EQ(*got, (std::vector<CommandAnswer>{{CommandReply::Busy, {}, 0}}))
+            << static_cast<int>(kind);
     }
     EXPECT_EQ(testing::openMessageBoxes().size(), 1u);
     {
@@ -554,6 +607,9 @@ TEST_P(CommandsBehindABox, EveryCommandIsAnsweredAtOnceAndNoneRunsLater) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return close.seen(); }, 60000));
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !aBoxIsOpen(); }, 60000));
+    for (const auto& [kind, got] : answers) {
+        EXPECT_EQ(got->size(), 1u) << static_cast<int>(kind) << ": answered once, not again later";
+    }
     QDir(dir.path()).rmdir(QStringLiteral("tacklet.dat"));
     // Once the box is gone, commands run again; none of those refused ran meanwhile.
     EXPECT_EQ(reply(CommandKind::Save), CommandReply::Done);

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include <functional>
+#include <string_view>
+
 #include "core/res/string_table.h"
 #include "core/store/data_file.h"
 #include "ui/app/desktop_icon.h"
@@ -101,32 +104,70 @@ TEST(FirstStart, TheIconSpeaksTheInterfacesLanguage) {
     ASSERT_NE(window.desktopIcon()->hint(), nullptr);
 }
 
-TEST(SettingsFile, OneAtItsOldPlaceIsMovedAndUsed) {
-    QTemporaryDir dir;
+TEST(SettingsFile, OneAtItsOldPlaceIsMovedWhereItCanBeAndTheOneThatStaysIsUsed) {
     const std::string old =
         "; mine\r\n[Tacklet]\r\nAlignPos=1015\r\nDestroyCheck=0\r\n[Elsewhere]\r\nkeep=1\r\n";
-    QDir(dir.path()).mkpath(QStringLiteral("config"));
-    writeFile(dir.filePath(QStringLiteral("config/tacklet.ini")), old);
-    WindowSystem windowSystem;
-    Settings settings;
-    MainWindow window(windowSystem, settings, optionsBelow(dir.path(), dir.path()));
-    MessageBoxAnswer noBox(QMessageBox::Ok);
-    ASSERT_TRUE(startAndWaitForMemos(window));
-    EXPECT_FALSE(noBox.seen()) << noBox.text().toStdString();
-    EXPECT_EQ(settings.AlignPos, 1015);
-    EXPECT_EQ(settings.DestroyCheck, 0);
-    const QString moved = dir.filePath(QStringLiteral("config/tacklet/tacklet.ini"));
-    EXPECT_EQ(window.session().settingsFile().path(), moved.toStdString());
-    EXPECT_EQ(readFile(moved), old);
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("config/tacklet.ini"))));
-    // Saved where it is now, what else it holds kept.
-    window.session().save(SaveTrigger::Command);
-    window.session().waitForSaves();
-    const std::string saved = readFile(moved);
-    EXPECT_NE(saved.find("; mine"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("keep=1"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("AlignPos=1015"), std::string::npos) << saved;
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("config/tacklet.ini"))));
+    const std::string current = "[Tacklet]\r\nAlignPos=1014\r\n";
+    enum class Used { Old, New, None };
+    struct Case {
+        const char* name;
+        // Puts what the user had below the configuration directory.
+        std::function<void(const QDir& config)> before;
+        Used used;         // whose settings the run reads
+        const char* path;  // the settings file of the run, below the configuration directory
+    } cases[] = {
+        {"moved",
+         [&](const QDir& config) {
+             writeFile(config.filePath(QStringLiteral("tacklet.ini")), old);
+         },
+         Used::Old, "tacklet/tacklet.ini"},
+        {"one at each place: the new one is used",
+         [&](const QDir& config) {
+             writeFile(config.filePath(QStringLiteral("tacklet.ini")), old);
+             config.mkdir(QStringLiteral("tacklet"));
+             writeFile(config.filePath(QStringLiteral("tacklet/tacklet.ini")), current);
+         },
+         Used::New, "tacklet/tacklet.ini"},
+        {"not moved: a file where its folder would be",
+         [&](const QDir& config) {
+             writeFile(config.filePath(QStringLiteral("tacklet.ini")), old);
+             writeFile(config.filePath(QStringLiteral("tacklet")), "not a folder");
+         },
+         Used::Old, "tacklet.ini"},
+        {"a folder at the old place: left alone",
+         [&](const QDir& config) { config.mkdir(QStringLiteral("tacklet.ini")); }, Used::None,
+         "tacklet/tacklet.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("config"));
+        const QDir config(dir.filePath(QStringLiteral("config")));
+        c.before(config);
+        WindowSystem windowSystem;
+        Settings settings;
+        MainWindow window(windowSystem, settings, optionsBelow(dir.path(), dir.path()));
+        MessageBoxAnswer noBox(QMessageBox::Ok);
+        ASSERT_TRUE(startAndWaitForMemos(window));
+        EXPECT_FALSE(noBox.seen()) << noBox.text().toStdString();
+        const QString used = config.filePath(QLatin1String(c.path));
+        EXPECT_EQ(window.session().settingsFile().path(), used.toStdString());
+        const int align = c.used == Used::Old   ? 1015
+                          : c.used == Used::New ? 1014
+                                                : Settings().AlignPos;
+        EXPECT_EQ(settings.AlignPos, align);
+        EXPECT_EQ(settings.DestroyCheck, c.used == Used::Old ? 0 : 1);
+        // Saved where it is used, what else it holds kept.
+        window.session().save(SaveTrigger::Command);
+        window.session().waitForSaves();
+        const std::string saved = readFile(used);
+        EXPECT_NE(saved.find("AlignPos=" + std::to_string(align)), std::string::npos) << saved;
+        if (c.used == Used::Old) {
+            EXPECT_NE(saved.find("keep=1"), std::string::npos) << saved;
+        }
+        const bool oldStays = c.used != Used::Old || std::string_view(c.path) == "tacklet.ini";
+        EXPECT_EQ(QFileInfo::exists(config.filePath(QStringLiteral("tacklet.ini"))), oldStays);
+    }
 }
 
 }  // namespace

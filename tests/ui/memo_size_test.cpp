@@ -30,6 +30,19 @@ LogFont font(const char* face, int height) {
     return f;
 }
 
+// The rightmost column with ink in rows `top` to `bottom` (not included) inside a border
+// `border` pixels wide, or -1.
+int rightmostInk(const QImage& shown, int top, int bottom, int border) {
+    for (int x = shown.width() - border - 1; x >= border; --x) {
+        for (int y = std::max(top, border); y < std::min(bottom, shown.height() - border); ++y) {
+            if (qGray(shown.pixel(x, y)) < 96) {
+                return x;
+            }
+        }
+    }
+    return -1;
+}
+
 struct FontCase {
     const char* face;
     int height;
@@ -102,21 +115,12 @@ TEST_F(MemoSizes, OneLineIsTheCharacterHeightWhereverALineCounts) {
             EXPECT_EQ(m->height(), lines * line + 4) << where << ", " << lines << " lines";
 
             // The memo paints the lines where fitting counted them: ink in the last line's
-            // band, none below it.
+            // band, and the widest line whole on its own, its last word not wrapped away.
             QImage shown = m->grab().toImage();
             const int lastTop = 1 + 2 + (lines - 1) * line;
-            auto inkIn = [&](int top, int bottom) {
-                for (int y = top; y < bottom; ++y) {
-                    for (int x = 3; x < shown.width() - 1; ++x) {
-                        if (qGray(shown.pixel(x, y)) < 96) {
-                            return true;
-                        }
-                    }
-                }
-                return false;
-            };
-            EXPECT_TRUE(inkIn(lastTop, lastTop + line)) << where << ", " << lines << " lines";
-            EXPECT_FALSE(inkIn(lastTop + line, shown.height() - 1))
+            EXPECT_GE(rightmostInk(shown, lastTop, lastTop + line, 1), 3)
+                << where << ", " << lines << " lines";
+            EXPECT_GE(rightmostInk(shown, 3, 3 + line, 1), 3 + (m->width() - 4) * 3 / 4)
                 << where << ", " << lines << " lines";
         }
         desk.destroyAll();
@@ -177,14 +181,12 @@ TEST_F(MemoSizes, EveryScaleFactorShowsAWholeBorderAllFilledAndTheFittedTextOnIt
             EXPECT_EQ(notBlackOnTheBorder, 0) << where;
             EXPECT_EQ(white, 0) << where;  // coloured memos: nothing left unpainted
         }
-        // The fitted line stays one line: no ink below it.
+        // The fitted line stays one line: its last word is on it, not wrapped onto a line
+        // that the memo has no room for.
         QImage shown = shownAt(*fitted, scale);
-        const int belowTheLine = qCeil((1 + 2 + line) * scale) + 1;
-        for (int y = belowTheLine; y < shown.height() - border; ++y) {
-            for (int x = border; x < shown.width() - border; ++x) {
-                ASSERT_GT(qGray(shown.pixel(x, y)), 160) << "ink below the line at " << scale;
-            }
-        }
+        EXPECT_GE(rightmostInk(shown, qCeil(3 * scale), qFloor((3 + line) * scale), border),
+                  qFloor((3 + (fitted->width() - 4) * 3 / 4) * scale))
+            << "at " << scale;
     }
 }
 

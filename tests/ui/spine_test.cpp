@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -151,6 +153,70 @@ TEST_F(Spine, AFailedSaveAtCloseLetsTheUserKeepTheProgramRunning) {
     }
 }
 
+// A session manager that lets the program ask, or not.
+class FakeSessionEnd : public SessionEnd {
+  public:
+    explicit FakeSessionEnd(bool allows) : allows_(allows) {}
+    bool allowsInteraction() override {
+        ++asked;
+        return allows_;
+    }
+    void cancel() override { cancelled = true; }
+    void release() override { released = true; }
+
+    int asked = 0;
+    bool cancelled = false;
+    bool released = false;
+
+  private:
+    bool allows_;
+};
+
+TEST_F(Spine, AFailedSaveAtTheEndOfTheSessionAsksOnlyWhereTheSessionManagerLetsIt) {
+    struct Case {
+        const char* name;
+        bool allows;
+        QMessageBox::StandardButton answer;  // to the box, where one is shown
+        bool cancelled;
+    } cases[] = {
+        {"allowed, and the user keeps the program", true, QMessageBox::Cancel, true},
+        {"allowed, and the user lets it end", true, QMessageBox::Ok, false},
+        {"not allowed: a line on the terminal, no box", false, QMessageBox::NoButton, false},
+    };
+    writeFile(path("tacklet.dat"), kThreeMemos);
+    start(nullptr, true, 0);
+    // Asked only when it matters: a save that works asks nothing.
+    FakeSessionEnd saved(true);
+    window->session().commitSession(saved);
+    EXPECT_EQ(saved.asked, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // After a save that worked, nothing of a failure is told yet.
+        QDir(dir.path()).rmdir(QStringLiteral("tacklet.dat"));
+        window->session().save(SaveTrigger::Command);
+        window->session().waitForSaves();
+        ASSERT_TRUE(QFileInfo(path("tacklet.dat")).isFile());
+        QFile::remove(path("tacklet.dat"));
+        QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
+        FakeSessionEnd end(c.allows);
+        {
+            MessageBoxAnswer answer(c.answer == QMessageBox::NoButton ? QMessageBox::Ok : c.answer);
+            window->session().commitSession(end);
+            EXPECT_EQ(answer.seen(), c.allows);
+        }
+        EXPECT_GE(end.asked, 1);
+        EXPECT_EQ(end.cancelled, c.cancelled);
+        EXPECT_EQ(end.released, c.allows);
+        EXPECT_EQ(memos().size(), 3u);
+        // The user at the screen heard of it only through a box: a save by itself that fails
+        // next says so again.
+        MessageBoxAnswer next(QMessageBox::Ok);
+        window->session().save(SaveTrigger::Automatic);
+        window->session().waitForSaves();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return next.seen(); }, 60000));
+    }
+}
+
 TEST_F(Spine, QuittingAtTheEndOfTheSessionKeepsEveryMemo) {
     // Told to quit, Qt closes every window in no particular order; no memo may be lost to it.
     std::vector<MemoRecord> stored;
@@ -226,11 +292,7 @@ TEST_F(Spine, EndingWithAMemoDialogOpenKeepsWhatWasTypedAndNoMemoNeverMade) {
 
 TEST_F(Spine, NothingIsSavedBeforeTheMemosAreLoaded) {
     writeFile(path("tacklet.dat"), kThreeMemos);
-    MainWindowOptions options;
-    options.programDir = dir.path();
-    options.configHome = dir.filePath(QStringLiteral("config"));
-    options.allowTray = false;
-    MainWindow early(windowSystem, settings, options);
+    MainWindow early(windowSystem, settings, optionsBelow(dir.path(), dir.path()));
     early.start();  // loading is posted, not yet done
     EXPECT_TRUE(early.session().save(SaveTrigger::Signal));
     EXPECT_EQ(readFile(path("tacklet.dat")), kThreeMemos);
@@ -379,6 +441,33 @@ TEST_F(Spine, ChangesAreSavedAutomaticallyOnceForABurst) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->session().autoSavePending());
     EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(Spine, AnAutomaticSaveComesAFixedTimeAfterTheFirstChangeOfABurstThatGoesOn) {
+    writeFile(path("tacklet.dat"), kThreeMemos);
+    start();
+    QSignalSpy finished(&window->session(), &Session::saveFinished);
+    // Changes that keep coming, far more often than the delay: a save that waited for a
+    // pause in them would never come.
+    QElapsedTimer sinceFirst;
+    int changes = 0;
+    QTimer burst;
+    burst.setInterval(kAutoSaveDelayMs / 20);
+    QObject::connect(&burst, &QTimer::timeout, [&] {
+        drag(memos()[0], {40, 30}, changes % 2 == 0 ? QPoint(5, 5) : QPoint(-5, -5));
+        ++changes;
+    });
+    sinceFirst.start();
+    drag(memos()[0], {40, 30}, {5, 5});
+    ++changes;
+    burst.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 60000))
+        << changes << " changes, none saved";
+    const qint64 savedAfter = sinceFirst.elapsed();
+    burst.stop();
+    EXPECT_EQ(finished[0][0].value<SaveTrigger>(), SaveTrigger::Automatic);
+    // Not before the delay (a coarse timer may come up to 5% early).
+    EXPECT_GE(savedAfter, kAutoSaveDelayMs * 95 / 100);
 }
 
 TEST_F(Spine, AutomaticSavesThatFailTellTheUserOnce) {

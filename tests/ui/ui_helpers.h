@@ -11,10 +11,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/app/file_paths.h"
 #include "ui/app/main_window.h"
 
 namespace tacklet::testing {
@@ -37,10 +40,14 @@ inline void writeFile(const QString& path, const std::string& bytes) {
 // unless a data file is beside the program already), with the desktop icon instead of a tray
 // icon.
 inline MainWindowOptions optionsBelow(const QString& programDir, const QString& top) {
+    const QDir below(top);
+    PathEnvironment environment;
+    environment.home = below.filePath(QStringLiteral("home")).toStdString();
+    environment.xdgDataHome = below.filePath(QStringLiteral("share")).toStdString();
+    environment.xdgConfigHome = below.filePath(QStringLiteral("config")).toStdString();
+    environment.xdgStateHome = below.filePath(QStringLiteral("state")).toStdString();
     MainWindowOptions options;
-    options.programDir = programDir;
-    options.dataHome = QDir(top).filePath(QStringLiteral("share"));
-    options.configHome = QDir(top).filePath(QStringLiteral("config"));
+    options.paths = chooseFilePaths(programDir.toStdString(), environment, ::getuid());
     options.allowTray = false;
     return options;
 }

@@ -70,7 +70,8 @@ TEST(Autostart, OnWritesTheEntryForTheUserAloneAndOffRemovesIt) {
     TempHome home;
     const StringTable strings;
     ::umask(022);
-    AutostartOutcome on = setAutostart(true, home.config(), "/opt/tacklet/tacklet", strings);
+    AutostartOutcome on =
+        setAutostart(true, autostartEntryPath(home.config()), "/opt/tacklet/tacklet", strings);
     EXPECT_EQ(on.exitCode, 0);
     EXPECT_EQ(on.out, "tacklet: これからはログイン時に Tacklet を起動します: " + home.entry() +
                           " を作りました\n");
@@ -83,15 +84,19 @@ TEST(Autostart, OnWritesTheEntryForTheUserAloneAndOffRemovesIt) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     // On again: the entry is replaced whole, with the path of this copy.
-    EXPECT_EQ(setAutostart(true, home.config(), "/usr/bin/tacklet", strings).exitCode, 0);
+    EXPECT_EQ(
+        setAutostart(true, autostartEntryPath(home.config()), "/usr/bin/tacklet", strings).exitCode,
+        0);
     EXPECT_EQ(contents(home.entry()), *autostartEntry("/usr/bin/tacklet"));
 
-    AutostartOutcome off = setAutostart(false, home.config(), "/usr/bin/tacklet", strings);
+    AutostartOutcome off =
+        setAutostart(false, autostartEntryPath(home.config()), "/usr/bin/tacklet", strings);
     EXPECT_EQ(off.exitCode, 0);
     EXPECT_NE(off.out.find("起動しないようにしました: " + home.entry() + " を削除しました"),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(home.entry()));
-    AutostartOutcome again = setAutostart(false, home.config(), "/usr/bin/tacklet", strings);
+    AutostartOutcome again =
+        setAutostart(false, autostartEntryPath(home.config()), "/usr/bin/tacklet", strings);
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_NE(again.out.find("ログイン時に Tacklet は起動しません"), std::string::npos);
 }
@@ -102,7 +107,8 @@ TEST(Autostart, WhatCannotBeDoneIsSaidAndFails) {
     // A directory where the entry would be cannot be replaced or removed.
     std::filesystem::create_directories(home.entry());
     for (bool on : {true, false}) {
-        AutostartOutcome outcome = setAutostart(on, home.config(), "/usr/bin/tacklet", strings);
+        AutostartOutcome outcome =
+            setAutostart(on, autostartEntryPath(home.config()), "/usr/bin/tacklet", strings);
         EXPECT_EQ(outcome.exitCode, 1) << on;
         EXPECT_EQ(outcome.out, "") << on;
         EXPECT_NE(outcome.err.find(home.entry() + " を変更できません: "), std::string::npos)
@@ -110,7 +116,7 @@ TEST(Autostart, WhatCannotBeDoneIsSaidAndFails) {
     }
     EXPECT_TRUE(std::filesystem::is_directory(home.entry()));
     AutostartOutcome unwritable =
-        setAutostart(true, home.config(), "/opt/line\nbreak/tacklet", strings);
+        setAutostart(true, autostartEntryPath(home.config()), "/opt/line\nbreak/tacklet", strings);
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.err.find("デスクトップエントリーに書けません"), std::string::npos);
 }

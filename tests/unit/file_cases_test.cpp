@@ -444,8 +444,10 @@ TEST(FileModes, DirectoriesTheProgramMakesAreTheUsersAlone) {
         Scratch top("/tmp");
         ASSERT_TRUE(top.made());
         UmaskScope umask(mask);
+        // Made by the first save, with the file.
         std::string data =
             chooseDataDirectory("/nonexistent-tacklet-dir/", top.path() + "share", ::getuid());
+        ASSERT_TRUE(DataStore(data).save({}).ok);
         EXPECT_EQ(modeOf(top.path() + "share"), 0700);
         EXPECT_EQ(modeOf(data), 0700);
         Profile profile;

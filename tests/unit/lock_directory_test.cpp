@@ -84,8 +84,11 @@ TEST(LockPlace, TheSystemsRuntimeDirectoryOfTheUserElseTheDataDirectory) {
         {"a data directory of another user",
          [](const TempTree& t) { t.dir("data", 0700, kOtherUser); }, None,
          "ほかのユーザーのフォルダーです", true},
-        {"no data directory either", [](const TempTree&) {}, None,
-         "ファイルかフォルダーが見つかりません"},
+        // Made with the lock: until then nobody holds one there.
+        {"no data directory yet", [](const TempTree&) {}, Data},
+        {"no data directory, nor a folder to make it in",
+         [](const TempTree& t) { ::close(::creat(t.path("data").c_str(), 0600)); }, None,
+         "フォルダーではありません"},
     };
     for (const auto& c : cases) {
         if (c.needsRoot && !root) {
@@ -107,6 +110,13 @@ TEST(LockPlace, TheSystemsRuntimeDirectoryOfTheUserElseTheDataDirectory) {
             case Data:
                 EXPECT_EQ(place.lockPath, t.path("data/tacklet.lock")) << c.name;
                 EXPECT_EQ(place.socketPath, t.path("data/tacklet.socket")) << c.name;
+                if (std::filesystem::exists(t.path("data"))) {
+                    EXPECT_EQ(place.folderToMake, "") << c.name;
+                } else {
+                    EXPECT_TRUE(makeLockFolder(place, ::getuid(), StringTable())) << c.name;
+                    EXPECT_EQ(modeOf(t.path("data")), 0700u) << c.name;
+                    EXPECT_EQ(place.lockPath, t.path("data/tacklet.lock")) << c.name;
+                }
                 break;
             case None:
                 EXPECT_EQ(place.lockPath, "") << c.name;
@@ -130,6 +140,24 @@ TEST(LockPlace, EachSetOfMemosHasItsOwnNameHoweverItIsReached) {
     EXPECT_EQ(lock(t.path("a")), lock(t.path("a") + "/"));
     EXPECT_EQ(lock(t.path("a")), lock(t.path("link-to-a")));
     EXPECT_NE(lock(t.path("a")), lock(t.path("b")));
+    // A folder not made yet has the name it will have.
+    const std::string notYet = lock(t.path("link-to-a/new/"));
+    EXPECT_EQ(notYet, lock(t.path("a/./new")));
+    EXPECT_EQ(notYet, lock(t.path("b/../a/new")));
+    std::filesystem::create_directory(t.path("a/new"));
+    EXPECT_EQ(lock(t.path("link-to-a/new/")), notYet);
+    EXPECT_EQ(lock(t.path("a/new")), notYet);
+}
+
+TEST(LockPlace, AFolderSomeoneMadeMeanwhileIsCheckedAsOneThatWasThere) {
+    TempTree t;
+    LockPlace place = chooseLockPlace(t.path("data"), ::getuid(), StringTable(), t.path("run"));
+    ASSERT_EQ(place.folderToMake, t.path("data/"));
+    t.dir("data", 0777);
+    EXPECT_FALSE(makeLockFolder(place, ::getuid(), StringTable()));
+    EXPECT_EQ(place.lockPath, "");
+    EXPECT_NE(place.problem.find("ほかのユーザーも書き込めます"), std::string::npos)
+        << place.problem;
 }
 
 TEST(InstanceLock, OneHolderAtATimeAndTheFileIsTheUsersAlone) {

@@ -1,4 +1,4 @@
-// The session's pure rules: how a failed save is told, and where the files live.
+// Where the files live: the session's paths, chosen from the environment.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,40 +8,10 @@
 #include <filesystem>
 
 #include "core/app/file_paths.h"
-#include "core/app/save_policy.h"
 #include "core/store/data_store.h"
 
 namespace tacklet {
 namespace {
-
-TEST(SaveFailurePolicy, EachTriggerIsToldTheWayItCanBeAnswered) {
-    using enum FailureNotice;
-    struct Case {
-        SaveTrigger trigger;
-        bool told;
-        bool interactionAllowed;
-        SaveFailurePolicy expected;
-    } cases[] = {
-        // Saves that run by themselves tell once, until a save succeeds again.
-        {SaveTrigger::Automatic, false, false, {Warn, true}},
-        {SaveTrigger::Automatic, true, false, {Quiet, true}},
-        // What the user asked for is always answered.
-        {SaveTrigger::Command, true, false, {Warn, true}},
-        {SaveTrigger::Close, true, false, {Ask, true}},
-        // Nobody to answer: a line on standard error.
-        {SaveTrigger::Signal, false, true, {Log, false}},
-        {SaveTrigger::Session, false, false, {Log, false}},
-        {SaveTrigger::Session, true, true, {Ask, true}},
-        // A later start's command: its answer says it, and nothing else does.
-        {SaveTrigger::CommandLine, false, false, {Answer, false}},
-        {SaveTrigger::CommandLine, true, false, {Answer, true}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(saveFailurePolicy(c.trigger, c.told, c.interactionAllowed), c.expected)
-            << static_cast<int>(c.trigger) << " told " << c.told << " interaction "
-            << c.interactionAllowed;
-    }
-}
 
 TEST(FilePaths, BaseDirectoriesFollowTheEnvironment) {
     struct Case {
@@ -57,6 +27,46 @@ TEST(FilePaths, BaseDirectoriesFollowTheEnvironment) {
     for (const auto& c : cases) {
         EXPECT_EQ(baseDirectory(c.value, c.home, ".config"), c.expected) << c.value;
     }
+}
+
+TEST(FilePaths, EachIsChosenFromTheEnvironmentOnceAndNothingIsMade) {
+    char pattern[] = "/tmp/tacklet-paths-XXXXXX";
+    const std::string top = ::mkdtemp(pattern);
+    const std::string program = top + "/bin/";
+    std::filesystem::create_directories(program);
+    const std::string home = top + "/home";
+    const FilePaths byHome{program,
+                           home + "/.local/share/tacklet/",
+                           home + "/.config/",
+                           home + "/.config/tacklet/tacklet.ini",
+                           home + "/.config/autostart/tacklet.desktop",
+                           home + "/.local/state/tacklet/"};
+    const FilePaths byVariables{program,
+                                top + "/data/tacklet/",
+                                top + "/config/",
+                                top + "/config/tacklet/tacklet.ini",
+                                top + "/config/autostart/tacklet.desktop",
+                                top + "/state/tacklet/"};
+    struct Case {
+        const char* name;
+        PathEnvironment environment;
+        const FilePaths& expected;
+    } cases[] = {
+        {"the home directory alone", {home, "", "", ""}, byHome},
+        {"the variables", {home, top + "/data", top + "/config", top + "/state"}, byVariables},
+        // Relative values are not to be used: they would put the files below whatever folder
+        // the program was started in.
+        {"relative variables", {home, "rel", "rel/cfg", "./state"}, byHome},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(chooseFilePaths(program, c.environment, ::getuid()), c.expected) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(program));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(top),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "only the program's folder";
+    std::filesystem::remove_all(top);
 }
 
 // A program folder as each way of installing leaves it, and a data file there or not.
@@ -111,19 +121,14 @@ TEST(FilePaths, TheMemosLiveInTheDataHomeUnlessACopyKeepsThemBesideItself) {
         const uid_t user = c.folder == Folder::Own ? ::getuid() : kOtherUser;
         const std::string chosen = chooseDataDirectory(program, top + "/share", user);
         if (c.folder == Folder::Own) {
-            EXPECT_EQ(chooseFilePaths(program, top + "/share", top + "/config/"),
-                      (FilePaths{program + "/", chosen, top + "/config/tacklet/tacklet.ini"}))
+            EXPECT_EQ(chooseFilePaths(program, {top + "/home", top + "/share", "", ""}, ::getuid())
+                          .dataDirectory,
+                      chosen)
                 << c.name;
         }
-        if (c.besideProgram) {
-            EXPECT_EQ(chosen, program + "/") << c.name;
-            EXPECT_FALSE(std::filesystem::exists(top + "/share")) << c.name;
-        } else {
-            EXPECT_EQ(chosen, top + "/share/tacklet/") << c.name;
-            struct stat st {};
-            EXPECT_EQ(::stat(chosen.c_str(), &st), 0) << c.name;
-            EXPECT_EQ(st.st_mode & 0777, 0700u) << c.name;
-        }
+        EXPECT_EQ(chosen, c.besideProgram ? program + "/" : top + "/share/tacklet/") << c.name;
+        // The first save makes the folder, not the choice.
+        EXPECT_FALSE(std::filesystem::exists(top + "/share")) << c.name;
         std::filesystem::remove_all(top);
     }
 }

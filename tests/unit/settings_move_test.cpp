@@ -51,6 +51,12 @@ class Top {
     std::string path_;
 };
 
+// The paths of a user whose configuration directory is `config`.
+FilePaths pathsIn(const std::string& config) {
+    return chooseFilePaths("/nonexistent-tacklet-dir/", {"/nonexistent-home", "", config, ""},
+                           ::getuid());
+}
+
 void write(const std::string& path, const std::string& bytes, mode_t mode = 0600) {
     std::ofstream(path, std::ios::binary) << bytes;
     ::chmod(path.c_str(), mode);
@@ -185,7 +191,7 @@ TEST(SettingsMove, TheStartThatFindsTheOldFileMovesItAsItIs) {
         const std::string old =
             S_ISFIFO(modeOf(config + "/tacklet.ini")) ? "" : read(config + "/tacklet.ini");
 
-        SettingsMove move = moveOldSettings(config);
+        SettingsMove move = moveOldSettings(pathsIn(config));
         EXPECT_EQ(move.outcome, c.outcome);
         EXPECT_EQ(move.from, config + "/tacklet.ini");
         EXPECT_EQ(move.to, config + "/tacklet/tacklet.ini");
@@ -202,7 +208,7 @@ TEST(SettingsMove, TheStartThatFindsTheOldFileMovesItAsItIs) {
         c.after(top.path(), move);
         // The next start finds nothing more to do.
         if (c.outcome == Outcome::Moved) {
-            EXPECT_EQ(moveOldSettings(config).outcome, Outcome::NothingThere);
+            EXPECT_EQ(moveOldSettings(pathsIn(config)).outcome, Outcome::NothingThere);
         }
     }
 }
@@ -223,7 +229,7 @@ TEST(SettingsMove, AcrossFileSystemsTheFileIsCopiedThenRemoved) {
     fs::create_symlink(other.path(), config + "/tacklet");
     write(config + "/tacklet.ini", kSettings, 0640);
 
-    SettingsMove move = moveOldSettings(config);
+    SettingsMove move = moveOldSettings(pathsIn(config));
     EXPECT_EQ(move.outcome, Outcome::Moved);
     EXPECT_EQ(move.use, move.to);
     EXPECT_EQ(read(other.path() + "/tacklet.ini"), kSettings);
@@ -249,7 +255,7 @@ TEST(SettingsMove, AConfigurationDirectoryThatCannotBeWrittenKeepsTheFileWhereIt
         ::chmod(config.c_str(), 0500);
     }
 
-    SettingsMove move = moveOldSettings(config);
+    SettingsMove move = moveOldSettings(pathsIn(config));
     EXPECT_EQ(move.outcome, Outcome::NotMoved);
     EXPECT_EQ(move.error, mounted ? EROFS : EACCES);
     EXPECT_EQ(move.use, move.from);

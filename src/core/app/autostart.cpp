@@ -90,9 +90,8 @@ std::optional<std::string> autostartEntry(std::string_view program) {
            "StartupNotify=false\n";
 }
 
-AutostartOutcome setAutostart(bool on, const std::string& configHome, const std::string& program,
+AutostartOutcome setAutostart(bool on, const std::string& path, const std::string& program,
                               const StringTable& strings) {
-    const std::string path = autostartEntryPath(configHome);
     if (!on) {
         if (::unlink(path.c_str()) == 0) {
             return {kExitOk, autostartRemovedText(strings, path), {}};
@@ -109,9 +108,9 @@ AutostartOutcome setAutostart(bool on, const std::string& configHome, const std:
                 autostartFailedText(strings, path,
                                     strings.format(IDS_AUTOSTART_PATH_UNFIT, {program}))};
     }
-    const std::string directory = withSlash(configHome) + "autostart/";
+    const std::string directory = path.substr(0, path.rfind('/') + 1);
     makeDirectories(directory);
-    FileResult written = writeFileSafely({directory, std::string(kEntryName), {}}, *entry);
+    FileResult written = writeFileSafely({directory, path.substr(directory.size()), {}}, *entry);
     if (!written.ok) {
         return {kExitFailure,
                 {},

@@ -26,9 +26,9 @@ struct AutostartOutcome {
     std::string err;  // why it could not be, for standard error
 };
 
-// Writes the entry (for the user alone, replaced whole) or removes it; says so in the language
-// of `strings`.
-AutostartOutcome setAutostart(bool on, const std::string& configHome, const std::string& program,
+// Writes the entry at `path` (for the user alone, replaced whole) or removes it; says so in the
+// language of `strings`.
+AutostartOutcome setAutostart(bool on, const std::string& path, const std::string& program,
                               const StringTable& strings);
 
 // The running program's own file, links resolved: the copy whose memos live beside it.

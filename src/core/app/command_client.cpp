@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <cerrno>
@@ -15,8 +16,50 @@ namespace tacklet {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 SendOutcome noAnswer(std::string problem) {
     return {SendOutcome::Status::NoAnswer, {}, std::move(problem)};
+}
+
+// Whole seconds, rounded up: a limit below one second is not said as none.
+std::string secondsOf(std::chrono::milliseconds limit) {
+    return std::to_string((limit.count() + 999) / 1000);
+}
+
+bool addressOf(const std::string& socketPath, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (socketPath.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    return true;
+}
+
+// A program that takes no connections (stopped, or its backlog full) would keep a plain
+// connect() waiting for ever: the socket's send timeout bounds it. 0, ETIMEDOUT when the time
+// ran out first, or the errno of the failure.
+int connectBy(int connection, const sockaddr_un& address, Clock::time_point deadline) {
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            return ETIMEDOUT;
+        }
+        timeval limit{static_cast<time_t>(left.count() / 1000000),
+                      static_cast<suseconds_t>(left.count() % 1000000)};
+        if (::setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0) {
+            return errno;
+        }
+        if (::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
+            0) {
+            return 0;
+        }
+        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINPROGRESS) {
+            return errno;
+        }
+    }
 }
 
 bool peerIs(int connection, uid_t uid) {
@@ -28,38 +71,36 @@ bool peerIs(int connection, uid_t uid) {
 
 }  // namespace
 
-bool programListens(const std::string& socketPath, uid_t uid) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (socketPath.size() >= sizeof address.sun_path) {
+bool programListens(const std::string& socketPath, uid_t uid, std::chrono::milliseconds within) {
+    sockaddr_un address;
+    if (!addressOf(socketPath, address)) {
         return false;
     }
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
     FileDescriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     return connection.get() >= 0 &&
-           ::connect(connection.get(), reinterpret_cast<const sockaddr*>(&address),
-                     sizeof address) == 0 &&
+           connectBy(connection.get(), address, Clock::now() + within) == 0 &&
            peerIs(connection.get(), uid);
 }
 
 SendOutcome sendCommand(const std::string& socketPath, const std::string& message, uid_t uid,
-                        std::chrono::milliseconds answerWithin, const StringTable& strings) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (socketPath.size() >= sizeof address.sun_path) {
+                        std::chrono::milliseconds within, const StringTable& strings) {
+    const auto deadline = Clock::now() + within;
+    sockaddr_un address;
+    if (!addressOf(socketPath, address)) {
         return noAnswer(strings.format(IDS_SOCKET_PATH_TOO_LONG, {socketPath}));
     }
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
     FileDescriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (connection.get() < 0) {
         return noAnswer(errorText(errno, strings));
     }
-    if (::connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
-        0) {
-        if (errno == ENOENT || errno == ECONNREFUSED) {
+    if (const int error = connectBy(connection.get(), address, deadline); error != 0) {
+        if (error == ENOENT || error == ECONNREFUSED) {
             return {};
         }
-        return noAnswer(socketPath + ": " + errorText(errno, strings));
+        if (error == ETIMEDOUT) {
+            return noAnswer(strings.format(IDS_CONNECT_TIMED_OUT, {secondsOf(within)}));
+        }
+        return noAnswer(socketPath + ": " + errorText(error, strings));
     }
     // Whoever listens there must be the user: a command, and its text, go to nobody else.
     if (!peerIs(connection.get(), uid)) {
@@ -78,14 +119,12 @@ SendOutcome sendCommand(const std::string& socketPath, const std::string& messag
         }
         sent += static_cast<std::size_t>(n);
     }
-    const auto deadline = std::chrono::steady_clock::now() + answerWithin;
     std::string received;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
-            return noAnswer(strings.format(IDS_ANSWER_TIMED_OUT,
-                                           {std::to_string(answerWithin.count() / 1000)}));
+            return noAnswer(strings.format(IDS_ANSWER_TIMED_OUT, {secondsOf(within)}));
         }
         pollfd wait{connection.get(), POLLIN, 0};
         int ready = ::poll(&wait, 1, static_cast<int>(left.count()));

@@ -26,12 +26,14 @@ struct SendOutcome {
     std::string problem;  // in the language of `strings`
 };
 
-// Connects, checks that the other end runs as `uid`, sends `message`, and waits at most
-// `answerWithin` for the answer.
+// Connects, checks that the other end runs as `uid`, sends `message`, and waits for the answer:
+// all of it within `within`, the connection too, which a program that takes none (stopped,
+// or its backlog full) would keep waiting.
 SendOutcome sendCommand(const std::string& socketPath, const std::string& message, uid_t uid,
-                        std::chrono::milliseconds answerWithin, const StringTable& strings);
+                        std::chrono::milliseconds within, const StringTable& strings);
 
-// Whether the user's running program takes connections at `socketPath` (nothing is sent).
-bool programListens(const std::string& socketPath, uid_t uid);
+// Whether the user's running program takes a connection at `socketPath` within `within`
+// (nothing is sent).
+bool programListens(const std::string& socketPath, uid_t uid, std::chrono::milliseconds within);
 
 }  // namespace tacklet

@@ -1,10 +1,12 @@
 #include "core/app/lock_directory.h"
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "core/res/error_text.h"
 #include "core/res/string_table.h"
@@ -34,13 +36,40 @@ std::string refusal(const std::string& path, uid_t uid, mode_t othersBits,
     return {};
 }
 
-// The same directory reached by another path (a link) gives the same name.
-std::string nameOf(const std::string& dataDirectory) {
-    std::string real = dataDirectory;
-    if (char* r = ::realpath(dataDirectory.c_str(), nullptr)) {
-        real = r;
-        std::free(r);
+// `path` as realpath() gives it, or will once it is there: the part that is there resolved,
+// the rest put after it as written.
+std::string resolvedPath(const std::string& path) {
+    std::vector<std::string> missing;  // the last first
+    std::string there = path;
+    for (;;) {
+        while (there.size() > 1 && there.back() == '/') {
+            there.pop_back();
+        }
+        if (char* r = ::realpath(there.c_str(), nullptr)) {
+            std::string real = r;
+            std::free(r);
+            for (auto name = missing.rbegin(); name != missing.rend(); ++name) {
+                if (*name == "..") {
+                    real.erase(std::max<std::size_t>(real.rfind('/'), 1));
+                } else if (!name->empty() && *name != ".") {
+                    real = withSlash(real) + *name;
+                }
+            }
+            return real;
+        }
+        const std::size_t slash = there.rfind('/');
+        if (slash == std::string::npos || there == "/") {
+            return path;
+        }
+        missing.push_back(there.substr(slash + 1));
+        there.erase(slash == 0 ? 1 : slash);
     }
+}
+
+// The same directory reached by another path (a link) gives the same name, before it is made
+// as after.
+std::string nameOf(const std::string& dataDirectory) {
+    const std::string real = resolvedPath(dataDirectory);
     // FNV-1a, 64 bits.
     std::uint64_t hash = 14695981039346656037ull;
     for (unsigned char c : real) {
@@ -51,6 +80,9 @@ std::string nameOf(const std::string& dataDirectory) {
     return name;
 }
 
+// Others may read the data directory that holds the lock, not write to it.
+constexpr mode_t kDataOthersBits = S_IWGRP | S_IWOTH;
+
 }  // namespace
 
 LockPlace chooseLockPlace(const std::string& dataDirectory, uid_t uid, const StringTable& strings,
@@ -59,14 +91,33 @@ LockPlace chooseLockPlace(const std::string& dataDirectory, uid_t uid, const Str
     const std::string runtimeProblem = refusal(runtime, uid, S_IRWXG | S_IRWXO, strings);
     if (runtimeProblem.empty()) {
         const std::string base = withSlash(runtime) + nameOf(dataDirectory);
-        return {base + ".lock", base + ".socket", {}};
+        return {base + ".lock", base + ".socket", {}, {}};
     }
-    const std::string dataProblem = refusal(dataDirectory, uid, S_IWGRP | S_IWOTH, strings);
+    const std::string dir = withSlash(dataDirectory);
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 && errno == ENOENT) {
+        return {dir + "tacklet.lock", dir + "tacklet.socket", {}, dir};
+    }
+    const std::string dataProblem = refusal(dataDirectory, uid, kDataOthersBits, strings);
     if (dataProblem.empty()) {
-        const std::string dir = withSlash(dataDirectory);
-        return {dir + "tacklet.lock", dir + "tacklet.socket", {}};
+        return {dir + "tacklet.lock", dir + "tacklet.socket", {}, {}};
     }
-    return {{}, {}, runtimeProblem + "; " + dataProblem};
+    return {{}, {}, runtimeProblem + "; " + dataProblem, {}};
+}
+
+bool makeLockFolder(LockPlace& place, uid_t uid, const StringTable& strings) {
+    if (place.folderToMake.empty()) {
+        return true;
+    }
+    makeDirectories(place.folderToMake);
+    place.problem = refusal(place.folderToMake, uid, kDataOthersBits, strings);
+    if (!place.problem.empty()) {
+        place.lockPath.clear();
+        place.socketPath.clear();
+        return false;
+    }
+    place.folderToMake.clear();
+    return true;
 }
 
 }  // namespace tacklet

@@ -19,12 +19,20 @@ struct LockPlace {
     std::string lockPath;  // empty when no place would do
     std::string socketPath;
     std::string problem;  // then: why, for the user, in the language of `strings`
+    // The data directory, when it holds the lock and is not there yet: nobody can hold a lock
+    // in it until it is made.
+    std::string folderToMake;
 };
 
 // The user's runtime directory as the system makes it (`runtimeRoot`/<uid>), when it is the
 // user's alone, with names of the data directory's own; else the data directory itself, when
-// it is the user's and nobody else may write to it.
+// it is the user's and nobody else may write to it, or is not there yet. Makes nothing.
 LockPlace chooseLockPlace(const std::string& dataDirectory, uid_t uid, const StringTable& strings,
                           const std::string& runtimeRoot = kSystemRuntimeRoot);
+
+// Makes the folder that `place` waits for, for the user alone, and checks it as one that was
+// there: someone else may have made it first. False, with `place.problem` saying why, when it
+// will not do.
+bool makeLockFolder(LockPlace& place, uid_t uid, const StringTable& strings);
 
 }  // namespace tacklet

@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstdio>  // renameat2
 
-#include "core/app/file_paths.h"
 #include "core/store/safe_file.h"
 #include "core/store/settings.h"
 
@@ -109,10 +108,11 @@ std::string oldSettingsPathIn(const std::string& configHome) {
     return withSlash(configHome) + kSettingsFileName;
 }
 
-SettingsMove moveOldSettings(const std::string& configHome) {
+SettingsMove moveOldSettings(const FilePaths& paths) {
+    const std::string& configHome = paths.configHome;
     SettingsMove move;
     move.from = oldSettingsPathIn(configHome);
-    move.to = settingsPathIn(configHome);
+    move.to = paths.settingsPath;
     move.use = move.to;
     struct stat old {};
     if (::lstat(move.from.c_str(), &old) != 0) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/app/file_paths.h"
+
 namespace tacklet {
 
 // $XDG_CONFIG_HOME/tacklet.ini
@@ -28,7 +30,8 @@ struct SettingsMove {
 // Moves the old settings file to the new place when it is there and nothing is at the new
 // place yet: a regular file is renamed (or copied and removed, across file systems), a
 // symbolic link is made again at the new place pointing to the same file, and only then
-// removed. Nothing is ever replaced, and whatever fails leaves the old file where it was.
-SettingsMove moveOldSettings(const std::string& configHome);
+// removed. Nothing is ever replaced, and whatever fails leaves the old file where it was. The
+// new place is `paths.settingsPath`, the old one at the top of `paths.configHome`.
+SettingsMove moveOldSettings(const FilePaths& paths);
 
 }  // namespace tacklet

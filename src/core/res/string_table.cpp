@@ -272,6 +272,10 @@ std::string_view loadString(int id) {
         case IDS_ANSWER_TIMED_OUT:
             //: Why no answer came. %1: how many seconds were waited.
             return QT_TRANSLATE_NOOP("StringTable", "%1 秒待っても返事がありませんでした");
+        case IDS_CONNECT_TIMED_OUT:
+            //: Why no answer came: the running program took no connection. %1: how many
+            //: seconds were waited.
+            return QT_TRANSLATE_NOOP("StringTable", "%1 秒待っても接続を受け付けませんでした");
         case IDS_ANSWER_CONNECTION_CLOSED:
             //: Why no answer came.
             return QT_TRANSLATE_NOOP("StringTable", "返事をせずに接続を閉じました");

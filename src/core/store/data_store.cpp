@@ -45,9 +45,7 @@ std::string chooseDataDirectory(const std::string& programDir, const std::string
     if (::lstat((own + kDataFileName).c_str(), &st) == 0 && !isSystemDirectory(own, uid)) {
         return own;
     }
-    std::string perUser = withSlash(dataHome) + "tacklet/";
-    makeDirectories(perUser);
-    return perUser;
+    return withSlash(dataHome) + "tacklet/";
 }
 
 std::string dataFileLeftBehind(const std::string& programDir, const std::string& dataDirectory,
@@ -67,6 +65,7 @@ std::string dataFileLeftBehind(const std::string& programDir, const std::string&
 
 FileResult takeOverDataFile(const std::string& from, const std::string& dataDirectory) {
     const std::string fromDir = from.substr(0, from.rfind('/') + 1);
+    makeDirectories(withSlash(dataDirectory));
     for (const char* name : {kBackupFileName, kDataFileName}) {
         const std::string old = fromDir + name;
         std::string bytes;
@@ -192,6 +191,8 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
     }
     std::string bytes = formatDataFile(records, encoding);
     encoding = encodingOf(bytes);
+    // The per-user folder comes with the first file written into it.
+    makeDirectories(directory_);
     FileResult result = writeFileSafely(
         {directory_, kDataFileName, turned ? std::string() : std::string(kBackupFileName)}, bytes,
         {}, [&](const std::string& replaced) {

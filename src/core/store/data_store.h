@@ -22,8 +22,8 @@ inline constexpr const char* kClassicCopyName = "tacklet.dat.cp932";
 
 // The program's own directory where a data file is there already (a copy the user keeps with
 // the program) and the directory is the user's own, not the system's; else the per-user data
-// directory (`dataHome` + "tacklet/"), made when missing. No data file is ever made beside the
-// program. Both end with '/'.
+// directory (`dataHome` + "tacklet/"), which the first save makes, not this choice. No data file
+// is ever made beside the program. Both end with '/'.
 std::string chooseDataDirectory(const std::string& programDir, const std::string& dataHome,
                                 uid_t uid);
 

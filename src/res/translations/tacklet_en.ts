@@ -743,6 +743,11 @@ Right-click: menu</translation>
         <extracomment>%1: the data file beside the program, %2: the file that could not be read or written, %3: the reason.</extracomment>
         <translation>the memos of %1 stay there: %2: %3</translation>
     </message>
+    <message>
+        <source>%1 秒待っても接続を受け付けませんでした</source>
+        <extracomment>Why no answer came: the running program took no connection. %1: how many seconds were waited.</extracomment>
+        <translation>it took no connection in %1 seconds</translation>
+    </message>
 </context>
 <context>
     <name>aboutdialog</name>

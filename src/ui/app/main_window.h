@@ -38,7 +38,7 @@ class MainWindow : public QWidget, public DialogHost {
   public:
     // Lives in `windowSystem`, as does `desk`, the memos' desk when it is not the main
     // window's own.
-    MainWindow(WindowSystem& windowSystem, Settings& settings, MainWindowOptions options = {},
+    MainWindow(WindowSystem& windowSystem, Settings& settings, MainWindowOptions options,
                std::unique_ptr<MemoDesk> desk = nullptr);
     ~MainWindow() override;
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-#include <pwd.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
@@ -38,27 +37,29 @@ using namespace std::chrono_literals;
 
 // A copy that holds the lock but does not listen yet is starting: it listens before it loads.
 constexpr auto kListensWithin = 30s;
-// Nothing waits for the user; a save waits for the disk, which may be slow.
+// Nothing waits for the user; a save waits for the disk, which may be slow. The connection
+// counts too: a copy that is stopped takes none.
 constexpr auto kAnswerWithin = 120s;
 
-// The home directory, from the password database where HOME is not set.
-std::string homeDirectory() {
-    std::string home = environment("HOME");
-    if (home.empty()) {
-        if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir) {
-            home = entry->pw_dir;
-        }
-    }
-    return home;
+// Every file of this run: a start and the copy that runs agree on the memos, whatever their
+// environments, when they would use the same data file.
+FilePaths filePaths() {
+    const std::string program = runningProgramPath();
+    return chooseFilePaths(program.substr(0, program.rfind('/') + 1), processPathEnvironment(),
+                           ::getuid());
 }
 
-// Where this start's memos live: a start and the copy that runs agree on it, whatever their
-// environments, when they would use the same data file.
-std::string dataDirectory() {
-    const std::string program = runningProgramPath();
-    return chooseDataDirectory(
-        program.substr(0, program.rfind('/') + 1),
-        baseDirectory(environment("XDG_DATA_HOME"), homeDirectory(), ".local/share"), ::getuid());
+// Why no window can be shown, in one line; empty when one can. Qt would abort instead.
+std::string displayProblemOf(const CommandLine& line, const StringTable& strings) {
+    const std::string qpa = environment("QT_QPA_PLATFORM");
+    const DisplayPlatformChoice choice =
+        chooseDisplayPlatform(environment("WAYLAND_DISPLAY"), qpa, environment("DISPLAY"));
+    DisplayEnvironment display{environment("WAYLAND_DISPLAY"),
+                               !line.qtPlatform.empty() ? line.qtPlatform
+                               : !qpa.empty()           ? qpa
+                                                        : choice.platform,
+                               !line.qtDisplay.empty() ? line.qtDisplay : environment("DISPLAY")};
+    return displayProblem(display, systemDisplayProbes(), strings);
 }
 
 int print(int exitCode, const std::string& out, const std::string& err) {
@@ -105,14 +106,14 @@ int startTacklet(int argc, char** argv) {
     const LanguageStrings strings;
     MemoTextCodec codec;
     const CommandLine line = parseCommandLine(args, codec, strings);
+    // Chosen once, here; a folder is made only when a file is written into it.
+    const FilePaths paths = filePaths();
     switch (line.action) {
         case CommandLine::Action::Print:
             return print(line.exitCode, line.out, line.err);
         case CommandLine::Action::Autostart: {
-            const std::string configHome =
-                baseDirectory(environment("XDG_CONFIG_HOME"), environment("HOME"), ".config");
             AutostartOutcome outcome =
-                setAutostart(line.autostartOn, configHome, runningProgramPath(), strings);
+                setAutostart(line.autostartOn, paths.autostartEntry, runningProgramPath(), strings);
             return print(outcome.exitCode, outcome.out, outcome.err);
         }
         case CommandLine::Action::Run:
@@ -123,16 +124,30 @@ int startTacklet(int argc, char** argv) {
     const std::string launcherId = environment("DESKTOP_STARTUP_ID");
     const std::string xDisplay = !line.qtDisplay.empty() ? line.qtDisplay : environment("DISPLAY");
 
-    const std::string memos = dataDirectory();
-    SingleInstance instance(strings, chooseLockPlace(memos, ::getuid(), strings));
+    SingleInstance instance(strings, chooseLockPlace(paths.dataDirectory, ::getuid(), strings));
+    // No copy holds a lock in a folder that is not there yet: a start that will not run, or
+    // cannot, ends before that folder is made.
+    std::optional<std::string> noDisplay;
+    if (instance.folderMissing()) {
+        if (!startsProgram(command.kind)) {
+            return print(kExitNotRunning, {}, notRunningText(strings));
+        }
+        noDisplay = displayProblemOf(line, strings);
+        if (!noDisplay->empty()) {
+            return print(kExitFailure, {}, *noDisplay);
+        }
+    }
     LockOutcome lock = instance.acquire();
     if (lock == LockOutcome::HeldElsewhere && command.kind == CommandKind::None) {
         // A start that only hands a command on holds the lock for a moment too: the copy that
         // holds it runs once it listens, and when the lock comes free instead, this one runs.
         const auto deadline = std::chrono::steady_clock::now() + kListensWithin;
-        while (lock == LockOutcome::HeldElsewhere &&
-               !programListens(instance.socketPath(), ::getuid()) &&
-               std::chrono::steady_clock::now() < deadline) {
+        const auto left = [&] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+        };
+        while (lock == LockOutcome::HeldElsewhere && left().count() > 0 &&
+               !programListens(instance.socketPath(), ::getuid(), left())) {
             std::this_thread::sleep_for(50ms);
             lock = instance.acquire();
         }
@@ -171,24 +186,19 @@ int startTacklet(int argc, char** argv) {
         return print(kExitNotRunning, {}, notRunningText(strings));
     }
 
-    // Qt aborts when it cannot open the display: say so in one line instead.
-    const std::string qpa = environment("QT_QPA_PLATFORM");
-    const DisplayPlatformChoice choice =
-        chooseDisplayPlatform(environment("WAYLAND_DISPLAY"), qpa, environment("DISPLAY"));
-    DisplayEnvironment display{environment("WAYLAND_DISPLAY"),
-                               !line.qtPlatform.empty() ? line.qtPlatform
-                               : !qpa.empty()           ? qpa
-                                                        : choice.platform,
-                               !line.qtDisplay.empty() ? line.qtDisplay : environment("DISPLAY")};
-    if (std::string problem = displayProblem(display, systemDisplayProbes(), strings);
-        !problem.empty()) {
+    if (!noDisplay) {
+        noDisplay = displayProblemOf(line, strings);
+    }
+    if (!noDisplay->empty()) {
         instance.release();
-        return print(kExitFailure, {}, problem);
+        return print(kExitFailure, {}, *noDisplay);
     }
     applyDisplayPlatform(strings);
-    TerminationSignals::blockInAllThreads();
+    // From here on a signal ends the program as the user would: one that comes while Qt
+    // starts waits for the event loop.
+    TerminationSignals terminationSignals;
     QApplication app(argc, argv);
-    return runTacklet(app, instance, lock, command, QString::fromLocal8Bit(memos.c_str()));
+    return runTacklet(app, terminationSignals, instance, lock, command, paths);
 }
 
 }  // namespace tacklet

@@ -7,6 +7,7 @@
 #include "core/app/command_client.h"
 #include "core/app/command_line_text.h"
 #include "core/app/exit_guard.h"
+#include "core/app/file_paths.h"
 #include "core/res/string_table.h"
 #include "core/store/settings.h"
 #include "ui/app/command_server.h"
@@ -22,14 +23,14 @@
 
 namespace tacklet {
 
-int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
-               const ProgramCommand& command, const QString& dataDirectory) {
+int runTacklet(QApplication& app, TerminationSignals& terminationSignals, SingleInstance& instance,
+               LockOutcome lock, const ProgramCommand& command, const FilePaths& paths) {
     QCoreApplication::setApplicationName(QStringLiteral("tacklet"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tacklet"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     useLocaleLanguage();
 
-    TerminationSignals terminationSignals;
+    terminationSignals.listen();
     if (lock == LockOutcome::Failed) {
         tellTerminal(lockFailedText(InterfaceStrings(), instance.problem().toStdString()));
         // A signal ends the program while the box is open, as at any other time.
@@ -46,7 +47,7 @@ int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
     WindowSystem windowSystem;
     Settings settings;
     MainWindowOptions options;
-    options.dataDirectory = dataDirectory;
+    options.paths = paths;
     MainWindow mainWindow(windowSystem, settings, options);
     // A lost display ends the program from inside Qt: the memos are in memory, and no window
     // is needed to write them.
@@ -57,8 +58,8 @@ int runTacklet(QApplication& app, SingleInstance& instance, LockOutcome lock,
     });
     QObject::connect(&terminationSignals, &TerminationSignals::received, &session,
                      &Session::quitAfterSignal);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &session, &Session::commitSession,
-                     Qt::DirectConnection);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &session,
+                     qOverload<QSessionManager&>(&Session::commitSession), Qt::DirectConnection);
 
     // Commands from later starts; they wait until the memos are on the desk.
     ProgramCommands commands(mainWindow);

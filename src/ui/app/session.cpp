@@ -3,14 +3,12 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QSessionManager>
-#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 
 #include "core/app/command_line_text.h"
-#include "core/app/file_paths.h"
 #include "core/app/settings_move.h"
 #include "core/res/string_table.h"
 #include "ui/memo/memo_desk.h"
@@ -26,13 +24,9 @@ QString reasonText(const FileResult& result) {
     return tacklet::reasonText(result.error);
 }
 
-std::string orStandard(const QString& given, QStandardPaths::StandardLocation location) {
-    return (given.isEmpty() ? QStandardPaths::writableLocation(location) : given).toStdString();
-}
-
 // The settings file of this run, once one left at its old place is moved: said in one line.
-std::string settingsFileIn(const std::string& configHome) {
-    const SettingsMove move = moveOldSettings(configHome);
+std::string settingsFileOf(const FilePaths& paths) {
+    const SettingsMove move = moveOldSettings(paths);
     const QString from = QString::fromStdString(move.from);
     const QString to = QString::fromStdString(move.to);
     QString said;
@@ -59,6 +53,17 @@ std::string settingsFileIn(const std::string& configHome) {
     return move.use;
 }
 
+class ManagedSessionEnd : public SessionEnd {
+  public:
+    explicit ManagedSessionEnd(QSessionManager& manager) : manager_(manager) {}
+    bool allowsInteraction() override { return manager_.allowsInteraction(); }
+    void cancel() override { manager_.cancel(); }
+    void release() override { manager_.release(); }
+
+  private:
+    QSessionManager& manager_;
+};
+
 }  // namespace
 
 Session::Session(Settings& settings, MemoDesk& desk, SessionOptions options, QWidget* owner)
@@ -66,8 +71,7 @@ Session::Session(Settings& settings, MemoDesk& desk, SessionOptions options, QWi
       desk_(desk),
       options_(std::move(options)),
       owner_(owner),
-      settingsFile_(
-          settingsFileIn(orStandard(options_.configHome, QStandardPaths::GenericConfigLocation))) {
+      settingsFile_(settingsFileOf(options_.paths)) {
     // The options and the memo font come first; the font is measured when the memos are
     // loaded.
     struct stat st {};
@@ -91,16 +95,7 @@ bool Session::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Session::loadMemos() {
-    const QString programDir = options_.programDir.isEmpty()
-                                   ? QCoreApplication::applicationDirPath()
-                                   : options_.programDir;
-    FilePaths paths =
-        chooseFilePaths(programDir.toStdString(),
-                        orStandard(options_.dataHome, QStandardPaths::GenericDataLocation),
-                        orStandard(options_.configHome, QStandardPaths::GenericConfigLocation));
-    if (!options_.dataDirectory.isEmpty()) {
-        paths.dataDirectory = options_.dataDirectory.toStdString();
-    }
+    const FilePaths& paths = options_.paths;
     // The memos an earlier version kept beside the program in a system directory come along.
     if (const std::string left =
             dataFileLeftBehind(paths.programDir, paths.dataDirectory, ::getuid());
@@ -307,6 +302,11 @@ void Session::quitAfterSignal(int) {
 }
 
 void Session::commitSession(QSessionManager& manager) {
+    ManagedSessionEnd end(manager);
+    commitSession(end);
+}
+
+void Session::commitSession(SessionEnd& end) {
     if (!loaded_ || !saver_) {
         return;
     }
@@ -314,14 +314,14 @@ void Session::commitSession(QSessionManager& manager) {
     SaveOutcome outcome = saver_->saveNow(SaveJob{desk_.records(true), settings_});
     bool mayAsk = false;
     bool goOn = report(SaveTrigger::Session, outcome, [&] {
-        mayAsk = manager.allowsInteraction();
+        mayAsk = end.allowsInteraction();
         return mayAsk;
     });
     if (mayAsk) {
         if (!goOn) {
-            manager.cancel();
+            end.cancel();
         }
-        manager.release();
+        end.release();
     }
     emit saveFinished(SaveTrigger::Session, outcome.memos.ok && outcome.settings.ok);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/app/file_paths.h"
 #include "core/app/save_policy.h"
 #include "core/store/background_saver.h"
 #include "core/store/data_store.h"
@@ -25,15 +26,22 @@ namespace tacklet {
 
 class MemoDesk;
 
+// What the session manager lets the program do as the desktop session ends.
+class SessionEnd {
+  public:
+    virtual ~SessionEnd() = default;
+    // Asking is itself a request to the session manager: made only when it matters.
+    virtual bool allowsInteraction() = 0;
+    virtual void cancel() = 0;
+    // Done with the interaction it allowed.
+    virtual void release() = 0;
+};
+
 // Changes are saved this long after the first of them.
 inline constexpr int kAutoSaveDelayMs = 1000;
 
 struct SessionOptions {
-    QString programDir;  // the executable's directory when empty
-    QString dataHome;    // the per-user data directory when empty
-    // Where the memos live; chosen from the two above when empty.
-    QString dataDirectory;
-    QString configHome;  // the user's configuration directory when empty
+    FilePaths paths;  // as the start chose them
     int autoSaveDelayMs = kAutoSaveDelayMs;
 };
 
@@ -82,6 +90,7 @@ class Session : public QObject {
     // The desktop session ends: saves; asks the user about a failure only where the session
     // manager allows it, and a user who chooses to keep the program cancels the ending.
     void commitSession(QSessionManager& manager);
+    void commitSession(SessionEnd& end);
     // The program ends without the event loop (the display is gone): saves at once.
     void saveBeforeExit();
     // A window could not be made: ends the program without saving.

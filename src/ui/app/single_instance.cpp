@@ -1,5 +1,7 @@
 #include "ui/app/single_instance.h"
 
+#include <unistd.h>
+
 namespace tacklet {
 
 SingleInstance::SingleInstance(const StringTable& strings, LockPlace place)
@@ -9,6 +11,10 @@ SingleInstance::SingleInstance(const StringTable& strings, LockPlace place)
       problem_(QString::fromStdString(place_.problem)) {}
 
 LockOutcome SingleInstance::acquire() {
+    if (!makeLockFolder(place_, ::getuid(), strings_)) {
+        problem_ = QString::fromStdString(place_.problem);
+        return LockOutcome::Failed;
+    }
     if (place_.lockPath.empty()) {
         return LockOutcome::Failed;
     }

@@ -25,8 +25,11 @@ class SingleInstance {
     // must outlive the object.
     SingleInstance(const StringTable& strings, LockPlace place);
 
-    // A lock left by a copy that crashed is free again; a live copy's never is.
+    // A lock left by a copy that crashed is free again; a live copy's never is. Makes the
+    // folder of the lock when it is not there yet.
     LockOutcome acquire();
+    // Whether the folder of the lock is not there yet: then no copy holds it.
+    bool folderMissing() const { return !place_.folderToMake.empty(); }
     // Gives the lock up; the end of the object does too.
     void release();
 

@@ -2,51 +2,79 @@
 
 #include <QSocketNotifier>
 
-#include <sys/signalfd.h>
+#include <sys/socket.h>
 #include <unistd.h>
-#include <csignal>
+#include <atomic>
+#include <cerrno>
 
 namespace tacklet {
 
 namespace {
 
-sigset_t terminationSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP);
-    sigaddset(&set, SIGINT);
-    return set;
+constexpr std::array<int, 3> kSignals{SIGTERM, SIGHUP, SIGINT};
+
+// A signal handler reaches nothing but static storage: the socket it writes to, or -1.
+std::atomic<int> handlerSocket{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void onTerminationSignal(int signalNumber) {
+    const int savedErrno = errno;
+    const int fd = handlerSocket.load();
+    if (fd >= 0) {
+        // A full socket has signals enough waiting to end the program.
+        const auto number = static_cast<unsigned char>(signalNumber);
+        [[maybe_unused]] const ssize_t written = ::write(fd, &number, 1);
+    }
+    errno = savedErrno;
 }
 
 }  // namespace
 
-void TerminationSignals::blockInAllThreads() {
-    sigset_t set = terminationSet();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}
-
 TerminationSignals::TerminationSignals() {
-    sigset_t set = terminationSet();
-    fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (fd_ < 0) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0) {
         return;
     }
-    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-    connect(notifier_.get(), &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
+    readEnd_ = ends[0];
+    writeEnd_ = ends[1];
+    handlerSocket.store(writeEnd_);
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        sigaction(kSignals[i], &action, &previous_[i]);
+    }
 }
 
 TerminationSignals::~TerminationSignals() {
     notifier_.reset();
-    if (fd_ >= 0) {
-        ::close(fd_);
+    if (writeEnd_ < 0) {
+        return;
     }
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+    int mine = writeEnd_;
+    handlerSocket.compare_exchange_strong(mine, -1);
+    ::close(writeEnd_);
+    ::close(readEnd_);
 }
 
-void TerminationSignals::readSignal() {
-    signalfd_siginfo info{};
-    while (::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-        emit received(static_cast<int>(info.ssi_signo));
+void TerminationSignals::listen() {
+    if (readEnd_ < 0 || notifier_) {
+        return;
+    }
+    notifier_ = std::make_unique<QSocketNotifier>(readEnd_, QSocketNotifier::Read);
+    // Signals that came before wait in the socket: the notifier tells of them once the event
+    // loop runs.
+    connect(notifier_.get(), &QSocketNotifier::activated, this, &TerminationSignals::readSignals);
+}
+
+void TerminationSignals::readSignals() {
+    unsigned char number = 0;
+    while (::read(readEnd_, &number, 1) == 1) {
+        emit received(number);
     }
 }
 
