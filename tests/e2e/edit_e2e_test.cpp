@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QFontDatabase>
 
 #include <csignal>
@@ -182,6 +183,38 @@ TEST_F(UnicodeE2e, TypedLettersStayAndTheMemosGoOverToUtf8WhenTheUserSaysSo) {
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[0].text, "1" + kTyped.toStdString());
     EXPECT_EQ(saved[1], (MemoRecord{600, 300, 150, 60, "2日本"}));
+}
+
+// A first start, with no data file yet: the file it makes holds any character, unasked.
+class NewFileE2e : public UnicodeE2e {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+        x.prepareToType(kTyped);
+        QProcessEnvironment env = install.environment(x);
+        env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        ASSERT_NO_FATAL_FAILURE(startProgram(env));
+    }
+};
+
+TEST_F(NewFileE2e, IsUtf8FromTheStartAndNoQuestionComesUp) {
+    x.doubleClick(x.geometry(icon).center());
+    auto editor = x.waitForWindow(QStringLiteral("^Edit memo$"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(x.waitForFocus(*editor));
+    x.type(kTyped);
+    x.key(QStringLiteral("alt+o"));
+    ASSERT_TRUE(titled(kTyped));
+    EXPECT_TRUE(x.findWindows(QStringLiteral("^Tacklet$")) == QStringList{icon});
+    ASSERT_TRUE(waitUntil([&] {
+        return install.readFile(install.dataFile()).rfind(std::string(kUtf8Mark), 0) == 0;
+    }));
+    EXPECT_FALSE(QFileInfo::exists(install.memoPath(QStringLiteral("tacklet.dat.cp932"))));
+    program.signal(SIGTERM);
+    ASSERT_EQ(program.waitForExit(), 0);
+    const std::vector<MemoRecord> saved = savedMemos();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].text, "1" + kTyped.toStdString());
 }
 
 }  // namespace

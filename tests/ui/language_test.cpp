@@ -404,7 +404,7 @@ std::vector<std::string> terminalTexts(const StringTable& strings) {
         {"--new", std::string(257, 'a')},
     };
     for (const std::vector<std::string>& args : lines) {
-        CommandLine line = parseCommandLine(args, codec, strings);
+        CommandLine line = parseCommandLine(args, codec, strings, TextEncoding::Cp932);
         said.push_back(line.out + line.err);
     }
     said.push_back(notRunningText(strings));
@@ -461,6 +461,33 @@ TEST(CommandLine, SaysEverythingInTheLanguageOfTheInterface) {
               "read-only\n");
     EXPECT_EQ(english[0].rfind("Usage: tacklet [OPTION]\n", 0), 0u) << english[0];
     EXPECT_EQ(japanese[0].rfind("使い方: tacklet [オプション]\n", 0), 0u) << japanese[0];
+}
+
+// The columns a terminal gives a line: two for a wide (East Asian) character.
+int columns(const QString& line) {
+    int n = 0;
+    for (QChar c : line) {
+        const char16_t u = c.unicode();
+        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) ||
+                          (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
+                          (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+                          (u >= 0xFFE0 && u <= 0xFFE6);
+        n += wide ? 2 : 1;
+    }
+    return n;
+}
+
+TEST(CommandLine, HelpKeepsWithin79ColumnsInEveryLanguage) {
+    for (const char* language : {"ja", "en"}) {
+        MemoTextCodec codec;
+        const CommandLine line =
+            parseCommandLine({"--help"}, codec, LanguageStrings(language), TextEncoding::Cp932);
+        const QStringList lines = QString::fromStdString(line.out).split(QLatin1Char('\n'));
+        ASSERT_GT(lines.size(), 10) << language;
+        for (const QString& l : lines) {
+            EXPECT_LE(columns(l), 79) << language << ": " << l.toStdString();
+        }
+    }
 }
 
 TEST(CommandLine, FollowsTheLocaleBeforeTheInterfaceIsMade) {

@@ -104,7 +104,8 @@ int startTacklet(int argc, char** argv) {
     // interface too.
     const LanguageStrings strings;
     MemoTextCodec codec;
-    const CommandLine line = parseCommandLine(args, codec, strings);
+    const CommandLine line =
+        parseCommandLine(args, codec, strings, [] { return dataFileEncoding(dataDirectory()); });
     switch (line.action) {
         case CommandLine::Action::Print:
             return print(line.exitCode, line.out, line.err);
