@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -568,6 +569,36 @@ TEST_F(Dialogs, MessagesAndButtonsSpeakEnglish) {
         EXPECT_EQ(answer.text().toStdString(), said);
         EXPECT_EQ(answer.title().toStdString(), "Font");
     }
+}
+
+// Qt's own texts, as in the memo's edit box: in the interface language too, Japanese included.
+TEST(QtTexts, TheEditBoxMenuSpeaksTheLanguageOfTheInterface) {
+    auto menuTexts = [] {
+        QPlainTextEdit edit;
+        edit.setPlainText(QStringLiteral("text"));
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                texts << action->text().section(QLatin1Char('\t'), 0, 0);  // without its keys
+            }
+        }
+        return texts;
+    };
+    useLanguage("ja");
+    const QStringList japanese = menuTexts();
+    ASSERT_EQ(japanese.size(), 7) << japanese.join(QLatin1Char('|')).toStdString();
+    for (const QString& text : japanese) {
+        EXPECT_TRUE(hasJapanese(text)) << text.toStdString();
+    }
+    EXPECT_TRUE(japanese.contains(QStringLiteral("すべてを選択")))
+        << japanese.join(QLatin1Char('|')).toStdString();
+    InLanguage english("en");
+    const QStringList inEnglish = menuTexts();
+    for (const QString& text : inEnglish) {
+        EXPECT_FALSE(hasJapanese(text)) << text.toStdString();
+    }
+    EXPECT_TRUE(inEnglish.contains(QStringLiteral("Select All")));
 }
 
 TEST(English, ALanguageShowsEnglishWhereItHasNoTranslation) {
