@@ -102,6 +102,29 @@ TEST_F(EditE2e, NewMemoRecolourAndDelete) {
     EXPECT_EQ(saved[1], (MemoRecord{600, 300, 150, 60, "3keep me"}));
 }
 
+TEST_F(EditE2e, AltF4OnAMemoAsksAsDeleteDoes) {
+    auto memo = x.waitForWindow(QStringLiteral("^delete me$"));
+    ASSERT_TRUE(memo);
+    auto closeIt = [&] {
+        x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), *memo});
+        x.key(QStringLiteral("alt+F4"));
+        auto box = x.waitForWindow(QStringLiteral("^メモ消去の確認$"));
+        return box && x.waitForFocus(*box) ? box : std::nullopt;
+    };
+    ASSERT_TRUE(closeIt());
+    x.screenshot(QStringLiteral(TACKLET_SHOTS "/alt-f4-question.png"));
+    x.key(QStringLiteral("Escape"));  // Cancel: the memo stays
+    ASSERT_TRUE(
+        waitUntil([&] { return x.findWindows(QStringLiteral("^メモ消去の確認$")).isEmpty(); }));
+    EXPECT_FALSE(x.findWindows(QStringLiteral("^delete me$")).isEmpty());
+    ASSERT_TRUE(closeIt());
+    x.key(QStringLiteral("Return"));  // OK
+    ASSERT_TRUE(waitUntil([&] { return x.findWindows(QStringLiteral("^delete me$")).isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return savedMemos() == std::vector<MemoRecord>{{600, 300, 150, 60, "3keep me"}};
+    }));
+}
+
 // A user of the English interface types letters that code page 932 lacks.
 class UnicodeE2e : public ProgramTest {
   protected:

@@ -14,6 +14,13 @@
 
 namespace tacklet {
 
+bool deleteConfirmed(QWidget* owner, const Settings& settings) {
+    return !settings.confirmsDelete() ||
+           showMessage(owner, interfaceString(IDS_DELETE_CAPTION), interfaceString(IDS_DELETE_TEXT),
+                       QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel,
+                       QMessageBox::Ok, "DeleteConfirmation") == QMessageBox::Ok;
+}
+
 namespace {
 
 // The list entry for a colour code: '2', '3', '4' select entries 1 to 3, anything else entry 0.
@@ -161,13 +168,8 @@ void MemoDialog::command(int id) {
             done(1);
             return;
         case IDC_MEMO_DELETE:
-            if (settings_.confirmsDelete()) {
-                if (showMessage(this, interfaceString(IDS_DELETE_CAPTION),
-                                interfaceString(IDS_DELETE_TEXT), QMessageBox::Information,
-                                QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
-                                "DeleteConfirmation") != QMessageBox::Ok) {
-                    return;
-                }
+            if (!deleteConfirmed(this, settings_)) {
+                return;
             }
             outcome_.result = MemoDialogResult::Delete;
             done(1);
