@@ -248,6 +248,26 @@ TEST_F(Editing, TheWindowManagersCloseAsksAsDeleteDoes) {
     }
 }
 
+// The memo font rarely has emoji: they come from the colour emoji font, not as boxes or in
+// black from whatever font the system finds first.
+TEST_F(Editing, EmojiAreDrawnInColour) {
+    // A Japanese font without emoji: the system would take them from the first font it finds
+    // with them (DejaVu Sans draws these in black), or show boxes.
+    settings.MemoFont.setFaceName("IPAGothic");
+    desk->applyMemoFont();
+    MemoWindow* memo = existing("5\xF0\x9F\x98\x80\xF0\x9F\x98\x83\xF0\x9F\x98\x84",
+                                {10, 10, 200, 80});  // on white
+    memo->show();
+    const QImage shown = memo->grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            coloured += shown.pixelColor(x, y).hsvSaturation() > 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(coloured, 20);
+}
+
 TEST_F(Editing, ANewMemoIsFittedAndCannotBeDeleted) {
     MemoWindow* memo = fresh();
     EXPECT_FALSE(memo->isVisible());  // hidden until its first edit ends

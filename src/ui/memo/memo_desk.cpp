@@ -38,7 +38,7 @@ MemoDesk::~MemoDesk() {
 }
 
 void MemoDesk::applyMemoFont() {
-    font_ = toQFont(settings_.MemoFont);
+    font_ = withEmojiFallback(toQFont(settings_.MemoFont));
     memoTextMetrics_ = measureFont(font_);
     for (MemoWindow* memo : order_.frontToBack()) {
         memo->applyMinimumSize();
