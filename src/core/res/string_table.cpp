@@ -46,6 +46,9 @@ std::string_view loadString(int id) {
             return QT_TRANSLATE_NOOP("StringTable", "移動(&M)");
         case IDS_MENU_CLOSE:
             return QT_TRANSLATE_NOOP("StringTable", "閉じる(&C)");
+        case IDS_MEMO_LIST_BLANK:
+            //: In the icon's list of memos, a memo whose text is only spaces and line breaks.
+            return QT_TRANSLATE_NOOP("StringTable", "(空白のメモ)");
 
         case IDS_SAVE_FAILED:
             //: %1: the file, %2: the reason.

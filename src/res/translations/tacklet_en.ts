@@ -749,6 +749,11 @@ More in the manual: man tacklet
         <extracomment>In a UTF-8 data file. %1: the text&apos;s length, %2: the most a memo holds (a line break counts 2, any character 1).</extracomment>
         <translation>--new: the text counts %1 (a line break counts 2); a memo holds at most %2</translation>
     </message>
+    <message>
+        <source>(空白のメモ)</source>
+        <extracomment>In the icon&apos;s list of memos, a memo whose text is only spaces and line breaks.</extracomment>
+        <translation>(blank memo)</translation>
+    </message>
 </context>
 <context>
     <name>aboutdialog</name>

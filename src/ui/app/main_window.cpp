@@ -11,6 +11,7 @@
 #include "core/res/resource_ids.h"
 #include "core/res/string_table.h"
 #include "ui/app/desktop_icon.h"
+#include "ui/app/memo_list_menu.h"
 #include "ui/arrange/arrange_memos.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/settings_dialog.h"
@@ -81,6 +82,8 @@ void MainWindow::buildMenu() {
     add(IDS_SETTINGS, "IDM_SETTINGS", [this] { runCommand(IDM_SETTINGS); });
     menu_->addSeparator();
     add(IDS_ABOUT, "IDM_ABOUT", [this] { runCommand(IDM_ABOUT); });
+    memoList_ = new MemoListMenu(*menu_, *desk_);
+    connect(memoList_, &MemoListMenu::chosen, this, &MainWindow::openFromList);
 }
 
 void MainWindow::start() {
@@ -199,6 +202,9 @@ void MainWindow::newMemo() {
 }
 
 void MainWindow::editMemo(MemoWindow* memo, bool isNew) {
+    if (isNew && memoList_ != nullptr) {
+        memoList_->noteMade(memo);
+    }
     std::string preset;
     std::string startupId;
     if (isNew && memo == newMemoWithText_) {
@@ -209,6 +215,19 @@ void MainWindow::editMemo(MemoWindow* memo, bool isNew) {
     EditOutcome outcome = editFlow_.run(memo, isNew, preset, startupId);
     if (outcome == EditOutcome::Changed || outcome == EditOutcome::Deleted) {
         session_->noteChange();
+    }
+}
+
+void MainWindow::openFromList(MemoWindow* memo) {
+    if (!commandsEnabled() || !desk_->contains(memo)) {
+        return;
+    }
+    // The memo hides while its dialog is open and shows again after it: it comes to the front
+    // and onto the screen then, when the window manager has let go of it.
+    QPointer<MemoWindow> chosen(memo);
+    editMemo(memo, false);
+    if (chosen != nullptr && desk_->contains(chosen)) {
+        MemoListMenu::bringIntoView(*desk_, chosen);
     }
 }
 
