@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +37,7 @@
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_dialog.h"
+#include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
 #include "ui/platform/simple_combo.h"
 #include "ui/platform/translation.h"
@@ -164,6 +166,64 @@ class Dialogs : public ::testing::Test {
     Settings settings;
     std::unique_ptr<MemoDesk> desk;
 };
+
+// What a screen reader reads of every control a user can reach, in each language: a name,
+// or for a field the label that names it; the font dialog's lists report their values.
+TEST_F(Dialogs, EveryControlIsNamedAndEveryFieldTiedToItsLabel) {
+    for (const char* language : {"ja", "en"}) {
+        InLanguage shown(language);
+        for (const std::string& name : names()) {
+            SCOPED_TRACE(std::string(language) + " " + name);
+            std::unique_ptr<TemplateDialog> dialog = make(name);
+            dialog->show();
+            for (const auto& [id, w] : dialog->controls()) {
+                if (w->isHidden() || w->focusPolicy() == Qt::NoFocus) {
+                    continue;
+                }
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+                ASSERT_NE(a, nullptr) << id;
+                const QString named = a->text(QAccessible::Name);
+                QStringList labels;
+                for (const auto& [other, relation] : a->relations(QAccessible::Label)) {
+                    labels << other->text(QAccessible::Name);
+                }
+                const QAccessible::Role role = a->role();
+                if (role == QAccessible::EditableText || role == QAccessible::ComboBox) {
+                    EXPECT_EQ(labels.size(), 1) << id << " " << named.toStdString();
+                    EXPECT_FALSE(labels.value(0).isEmpty()) << id;
+                } else {
+                    EXPECT_FALSE(named.isEmpty()) << id;
+                }
+            }
+        }
+    }
+    // The font lists: combo boxes whose value is what their fields hold, each field named by
+    // the list's label, as a screen reader announces the field that has the keyboard.
+    FontDialog fonts(systemLogFont(), &owner);
+    for (SimpleCombo* list : {fonts.names(), fonts.styles(), fonts.sizes()}) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::ComboBox);
+        EXPECT_FALSE(list->text().isEmpty());
+        EXPECT_EQ(a->text(QAccessible::Value), list->text());
+        EXPECT_EQ(a->text(QAccessible::Name), list->text());
+        EXPECT_FALSE(list->edit()->accessibleName().isEmpty());
+    }
+    EXPECT_EQ(fonts.sizes()->edit()->accessibleName(), QStringLiteral("ｻｲｽﾞ(S):"));
+    // A memo: a note named by its text, described by its colour.
+    MemoWindow* memo = nullptr;
+    ASSERT_EQ(desk->createMemo("3line one\r\nline two", 10, 10, 100, 40, false, &memo),
+              CreateOutcome::Created);
+    QAccessibleInterface* note = QAccessible::queryAccessibleInterface(memo);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->role(), QAccessible::Note);
+    EXPECT_EQ(note->text(QAccessible::Name), QStringLiteral("line one\nline two"));
+    EXPECT_EQ(note->text(QAccessible::Description), QStringLiteral("ピンク"));
+    {
+        InLanguage english("en");
+        EXPECT_EQ(note->text(QAccessible::Description), QStringLiteral("pink"));
+    }
+}
 
 TEST_F(Dialogs, InTheSourceLanguageEveryControlHasItsTemplateGeometryAndText) {
     for (const std::string& name : names()) {

@@ -403,6 +403,21 @@ std::string_view loadString(int id) {
             return QT_TRANSLATE_NOOP(
                 "StringTable",
                 "メモはこのアイコンから作ります。\nクリック: 新しいメモ\n右クリック: メニュー");
+        case IDS_COLOUR_1:
+            //: A memo's colour, as a screen reader names it (light yellow).
+            return QT_TRANSLATE_NOOP("StringTable", "薄い黄色");
+        case IDS_COLOUR_2:
+            //: A memo's colour (light green).
+            return QT_TRANSLATE_NOOP("StringTable", "薄い緑");
+        case IDS_COLOUR_3:
+            //: A memo's colour (pink).
+            return QT_TRANSLATE_NOOP("StringTable", "ピンク");
+        case IDS_COLOUR_4:
+            //: A memo's colour (light cyan).
+            return QT_TRANSLATE_NOOP("StringTable", "水色");
+        case IDS_COLOUR_WHITE:
+            //: A memo's colour: any code other than the four.
+            return QT_TRANSLATE_NOOP("StringTable", "白");
         default:
             return {};
     }

@@ -118,6 +118,13 @@ enum StringId : int {
     IDS_DESKTOP_ICON_TIP = 10281,
     IDS_FIRST_START_TRAY_HINT = 10282,
 
+    // The memo colours by name, for a screen reader: the four of the palette, then white.
+    IDS_COLOUR_1 = 10290,
+    IDS_COLOUR_2 = 10291,
+    IDS_COLOUR_3 = 10292,
+    IDS_COLOUR_4 = 10293,
+    IDS_COLOUR_WHITE = 10294,
+
     // Another program changed the data file.
     IDS_OTHER_VERSION_KEPT = 10150,
     IDS_DAMAGED_VERSION_KEPT = 10151,

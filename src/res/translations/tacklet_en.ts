@@ -754,6 +754,31 @@ More in the manual: man tacklet
         <extracomment>In the icon&apos;s list of memos, a memo whose text is only spaces and line breaks.</extracomment>
         <translation>(blank memo)</translation>
     </message>
+    <message>
+        <source>薄い黄色</source>
+        <extracomment>A memo&apos;s colour, as a screen reader names it (light yellow).</extracomment>
+        <translation>light yellow</translation>
+    </message>
+    <message>
+        <source>薄い緑</source>
+        <extracomment>A memo&apos;s colour (light green).</extracomment>
+        <translation>light green</translation>
+    </message>
+    <message>
+        <source>ピンク</source>
+        <extracomment>A memo&apos;s colour (pink).</extracomment>
+        <translation>pink</translation>
+    </message>
+    <message>
+        <source>水色</source>
+        <extracomment>A memo&apos;s colour (light cyan).</extracomment>
+        <translation>light blue</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <extracomment>A memo&apos;s colour: any code other than the four.</extracomment>
+        <translation>white</translation>
+    </message>
 </context>
 <context>
     <name>aboutdialog</name>

@@ -136,6 +136,9 @@ void MainWindow::showIconIn(bool tray) {
     if (!icon_) {
         icon_ = std::make_unique<DesktopIcon>(windowIcon());
         icon_->setToolTip(interfaceString(IDS_DESKTOP_ICON_TIP));
+        // A screen reader says what the tooltip shows: its name, then what its clicks do.
+        icon_->setAccessibleName(QStringLiteral("Tacklet"));
+        icon_->setAccessibleDescription(icon_->toolTip().section(QLatin1Char('\n'), 1));
         connect(icon_.get(), &DesktopIcon::menuRequested, this, &MainWindow::popupMenu);
         connect(icon_.get(), &DesktopIcon::openRequested, this, [this] {
             if (commandsEnabled()) {

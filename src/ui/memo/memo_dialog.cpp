@@ -97,10 +97,13 @@ MemoDialog::MemoDialog(const MemoDialogInput& input, const Settings& settings, M
     text_->setMemoText(memoText.size() > 1 ? memoText.substr(1) : "");
 
     QList<QColor> colours;
-    for (std::uint32_t c : MemoPalette) {
+    QStringList names;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t c = MemoPalette[i];
         colours << QColor(redOf(c), greenOf(c), blueOf(c));
+        names << interfaceString(IDS_COLOUR_1 + i);
     }
-    colour_->setColours(colours);
+    colour_->setColours(colours, names);
     // The closed list is one item high; the template's height is for the list when open.
     colour_->resize(colour_->width(), colour_->sizeHint().height());
     colour_->setCurrentIndex(entryForCode(memoText));

@@ -81,6 +81,14 @@ int neededWidth(QWidget* w) {
     return 0;
 }
 
+// A label's text as a name: without its mnemonic mark, as a screen reader says it.
+QString accessibleLabel(QString text) {
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
 QFont dialogFont(const DialogTemplate& t) {
     QFont font = QApplication::font();
     // "System" names the system font, whatever size the template asks for.
@@ -205,18 +213,32 @@ void TemplateDialog::build(const DialogTemplate& t, const ControlFactory& factor
     for (QWidget* w : groups) {
         w->lower();
     }
-    // A label's mnemonic moves to the control after it.
+    // A label names the field it stands by (a screen reader reads it as the field's name) and
+    // its mnemonic moves there; a label with a mnemonic and no such field moves to the control
+    // after it.
+    const std::vector<std::optional<std::size_t>> labelled = labelledControls(t);
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         auto* labelWidget = qobject_cast<QLabel*>(controls_[i].second);
-        if (labelWidget == nullptr || (t.controls[i].style & SS_NOPREFIX) ||
-            !labelWidget->text().contains(QLatin1Char('&'))) {
+        if (labelWidget == nullptr || (t.controls[i].style & SS_NOPREFIX)) {
             continue;
         }
-        for (std::size_t j = i + 1; j < controls_.size(); ++j) {
+        QWidget* buddy = labelled[i] ? controls_[*labelled[i]].second : nullptr;
+        for (std::size_t j = i + 1;
+             buddy == nullptr && labelWidget->text().contains(QLatin1Char('&')) &&
+             j < controls_.size();
+             ++j) {
             if (controls_[j].second->focusPolicy() != Qt::NoFocus) {
-                labelWidget->setBuddy(controls_[j].second);
-                break;
+                buddy = controls_[j].second;
             }
+        }
+        if (buddy == nullptr) {
+            continue;
+        }
+        labelWidget->setBuddy(buddy);
+        // A field made of parts takes the keyboard in one of them, which a screen reader
+        // announces: that part carries the name too.
+        if (QWidget* part = buddy->focusProxy()) {
+            part->setAccessibleName(accessibleLabel(labelWidget->text()));
         }
     }
     makeRoom(t);
