@@ -157,6 +157,24 @@ TEST_F(AccessibilityE2e, MemosTheIconAndTheEditDialogReadAsTheyShow) {
     }
     EXPECT_EQ(buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("ｷｬﾝｾﾙ"),
                                     QStringLiteral("消去"), QStringLiteral("ｻｲｽﾞ自動調整")}));
+    x.key(QStringLiteral("alt+o"));
+
+    // The settings: the arrangement's choices are radio buttons, the options check boxes.
+    ASSERT_TRUE(chooseFromMenu(QStringLiteral("s")));
+    const QString kSettings = QStringLiteral("Tackletの設定");
+    nodes = treeWhere([&](const auto& n) { return !dialogNamed(n, kSettings).empty(); });
+    const std::vector<Node> settings = dialogNamed(nodes, kSettings);
+    QStringList radios, checks;
+    for (const Node& n : withRole(settings, "radio button")) {
+        radios << n.name;
+    }
+    for (const Node& n : withRole(settings, "check box")) {
+        checks << n.name;
+    }
+    EXPECT_EQ(radios, (QStringList{QStringLiteral("左-上"), QStringLiteral("右-上 (右揃え)"),
+                                   QStringLiteral("右-上 (左揃え)")}));
+    EXPECT_EQ(checks, (QStringList{QStringLiteral("メモ消去の確認"),
+                                   QStringLiteral("ﾌｫﾝﾄの指定後、ｻｲｽﾞ自動調整")}));
 }
 
 }  // namespace

@@ -188,6 +188,9 @@ TEST_F(Dialogs, EveryControlIsNamedAndEveryFieldTiedToItsLabel) {
                     labels << other->text(QAccessible::Name);
                 }
                 const QAccessible::Role role = a->role();
+                EXPECT_EQ(role == QAccessible::RadioButton,
+                          qobject_cast<QRadioButton*>(w) != nullptr)
+                    << id;
                 if (role == QAccessible::EditableText || role == QAccessible::ComboBox) {
                     EXPECT_EQ(labels.size(), 1) << id << " " << named.toStdString();
                     EXPECT_FALSE(labels.value(0).isEmpty()) << id;

@@ -1,5 +1,6 @@
 #include "ui/platform/template_dialog.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -99,15 +100,64 @@ QFont dialogFont(const DialogTemplate& t) {
     return font;
 }
 
+// A radio button that the dialog checks itself: no auto-exclusive one, which Qt would show a
+// screen reader as a check box. A class of its own, so that RadioAccessible describes it.
+class TemplateRadio : public QRadioButton {
+    Q_OBJECT
+
+  public:
+    TemplateRadio(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
+        setAutoExclusive(false);
+    }
+};
+
+// It is a radio button all the same.
+class RadioAccessible : public QAccessibleWidget {
+  public:
+    explicit RadioAccessible(QRadioButton* radio)
+        : QAccessibleWidget(radio, QAccessible::RadioButton) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return accessibleLabel(radio()->text());
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = radio()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name != pressAction()) {
+            QAccessibleWidget::doAction(name);
+        } else if (radio()->isEnabled()) {
+            radio()->click();
+        }
+    }
+
+  private:
+    QRadioButton* radio() const { return static_cast<QRadioButton*>(widget()); }
+};
+
+QAccessibleInterface* radioFactory(const QString& className, QObject* object) {
+    auto* radio = qobject_cast<TemplateRadio*>(object);
+    if (className == QLatin1String("tacklet::TemplateRadio") && radio != nullptr) {
+        return new RadioAccessible(radio);
+    }
+    return nullptr;
+}
+
 QWidget* makeButton(const ControlTemplate& c, const QString& label, QWidget* parent) {
     switch (c.style & BS_TYPEMASK) {
         case BS_CHECKBOX:
         case BS_AUTOCHECKBOX:
             return new QCheckBox(label, parent);
         case BS_RADIOBUTTON: {
-            auto* radio = new QRadioButton(label, parent);
-            radio->setAutoExclusive(false);  // the dialog checks its radio buttons itself
-            return radio;
+            return new TemplateRadio(label, parent);
         }
         case BS_GROUPBOX:
             return new QGroupBox(label, parent);
@@ -169,6 +219,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* ow
     setObjectName(text(dialogTemplate.name));
     setWindowTitle(templateText(dialogTemplate, dialogTemplate.caption));
     setWindowModality(Qt::WindowModal);
+    QAccessible::installFactory(radioFactory);
     build(dialogTemplate, factory);
 }
 
@@ -377,3 +428,5 @@ void TemplateDialog::checkPlacement() {
 }
 
 }  // namespace tacklet
+
+#include "template_dialog.moc"
