@@ -253,6 +253,30 @@ TEST_F(FileFoldersE2e, RelativeUserDirectoriesAreIgnored) {
         QFileInfo::exists(install.path(QStringLiteral("home/.config/tacklet/tacklet.ini"))));
 }
 
+class NewTextE2e : public ProgramTest {};
+
+TEST_F(NewTextE2e, CountsAsTheDialogOfTheDataFileDoes) {
+    const QString japanese(200, QChar(0x3042));
+    // A classic file counts a Japanese character 2: 400 is more than a memo holds.
+    install.writeFile(install.dataFile(),
+                      formatDataFile(std::vector<MemoRecord>{{10, 10, 60, 30, "1a"}}));
+    CommandResult refused = tacklet({QStringLiteral("--new"), japanese});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("の長さは 400 です")))
+        << refused.err.toStdString();
+    // A file made anew is UTF-8, where each counts 1, as in its dialog.
+    ASSERT_TRUE(QFile::remove(install.dataFile()));
+    ASSERT_TRUE(program.startWith({QStringLiteral("--new"), japanese}));
+    auto dialog = x.waitForWindow(QStringLiteral("^メモの編集$"));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(x.waitForFocus(*dialog));
+    x.key(QStringLiteral("alt+o"));
+    EXPECT_TRUE(waitUntil([&] {
+        const std::vector<MemoRecord> saved = savedMemos();
+        return saved.size() == 1 && saved[0].text == "1" + japanese.toStdString();
+    }));
+}
+
 class AutostartE2e : public ProgramTest {};
 
 TEST_F(AutostartE2e, OnWritesAValidEntryForThisCopyAndOffRemovesIt) {

@@ -277,6 +277,15 @@ std::optional<QString> XSession::startBus() {
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     bus_->setProcessEnvironment(env);
     bus_->setChildProcessModifier([] { ::setsid(); });
+    // What the bus starts on demand (the accessibility bus) keeps its sockets in the
+    // session's own runtime directory, not in one that other sessions share.
+    const QString runtime = windowManagerHome_.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment busEnv = QProcessEnvironment::systemEnvironment();
+    busEnv.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    busEnv.insert(QStringLiteral("DISPLAY"), display_);
+    bus_->setProcessEnvironment(busEnv);
     bus_->setStandardOutputFile(QProcess::nullDevice());
     bus_->setStandardErrorFile(QProcess::nullDevice());
     bus_->start(QStringLiteral("dbus-daemon"),

@@ -145,6 +145,10 @@ class XSession {
     // The display goes away at once, as when the X server dies.
     void killServer();
 
+    // The session's own bus (started on first use), with the accessibility bus behind it,
+    // both private to the session; its address, or nothing.
+    std::optional<QString> startBus();
+
     // Saves a picture of the whole screen.
     void screenshot(const QString& path) const;
     // What one window shows.
@@ -155,8 +159,6 @@ class XSession {
     bool startServerOn(std::optional<int> display);
     bool startWeston();
     void startWindowManager(WindowManager windowManager, bool panel);
-    // Starts the session bus; its address, or nothing.
-    std::optional<QString> startBus();
     // `ended` tells whether the window manager ended while it was waited for.
     bool waitForWindowManager(bool& ended);
     bool trayOwned() const;

@@ -2,7 +2,12 @@
 // commands, and each command does what it says, or nothing while a dialog is open.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QGuiApplication>
 #include <QLocalServer>
+#include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include <poll.h>
@@ -29,6 +34,7 @@
 #include "core/store/data_file.h"
 #include "ui/app/command_server.h"
 #include "ui/app/main_window.h"
+#include "ui/app/memo_list_menu.h"
 #include "ui/app/program_commands.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_dialog.h"
@@ -495,6 +501,77 @@ TEST_F(Commands, NewOpensTheEditDialogWithTheTextInIt) {
     window->openIcon();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cancel.ran(); }, 10000));
     EXPECT_EQ(typedIn, "");
+}
+
+TEST_F(Commands, TheMenuListsTheMemosNewestFirstAndAChosenOneComesIntoViewForEditing) {
+    WhenShown<MemoDialog> made(
+        [&](MemoDialog* d) { d->control<QAbstractButton>(IDC_MEMO_OK)->click(); });
+    EXPECT_EQ(reply(CommandKind::New, "  \r\nnewest & best\r\nsecond line"), CommandReply::Done);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return made.ran(); }, 10000));
+    ASSERT_EQ(window->desk().count(), 3u);
+    MemoWindow* two = nullptr;
+    for (MemoWindow* m : window->desk().memos()) {
+        if (m->windowText() == "2two") {
+            two = m;
+        }
+    }
+    ASSERT_NE(two, nullptr);
+    // Lost far off the screen, behind the others.
+    two->placeAt(QPoint(-5000, 4000));
+    window->desk().toBack(two);
+
+    MemoListMenu* list = window->memoList();
+    list->refresh();
+    QStringList labels;
+    for (QAction* item : list->items()) {
+        labels << item->text();
+        EXPECT_TRUE(item->isEnabled());
+    }
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("&1 newest && best"), QStringLiteral("&2 one"),
+                                   QStringLiteral("&3 two")}));
+    // Below the commands, in the icon's own menu.
+    EXPECT_EQ(window->systemMenu()->actions().last(), list->items().last());
+
+    std::string edited;
+    bool listDisabledMeanwhile = false;
+    WhenShown<MemoDialog> editing([&](MemoDialog* d) {
+        edited = d->textBox()->memoText();
+        list->refresh();
+        listDisabledMeanwhile = !list->items().isEmpty();
+        for (QAction* item : list->items()) {
+            listDisabledMeanwhile = listDisabledMeanwhile && !item->isEnabled();
+        }
+        d->control<QAbstractButton>(IDC_MEMO_CANCEL)->click();
+    });
+    list->items().last()->trigger();
+    ASSERT_TRUE(editing.ran());
+    EXPECT_EQ(edited, "two");
+    EXPECT_TRUE(listDisabledMeanwhile);
+    EXPECT_TRUE(two->isVisible());
+    EXPECT_EQ(window->desk().memos().front(), two);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(two->geometry()))
+        << two->geometry().x() << "," << two->geometry().y();
+}
+
+TEST_F(Commands, TheMenuListsAsManyMemosAsTheScreenHasRoomFor) {
+    for (int i = 0; i < 150; ++i) {
+        ASSERT_EQ(window->desk().createMemo("3memo " + std::to_string(i), 10, 10, 60, 30, false),
+                  CreateOutcome::Created);
+    }
+    MemoListMenu* list = window->memoList();
+    list->refresh();
+    QMenu* menu = window->systemMenu();
+    const int room = QGuiApplication::primaryScreen()->availableGeometry().height();
+    ASSERT_GT(list->items().size(), 5);
+    EXPECT_LT(list->items().size(), 150);
+    // In one column, within the screen.
+    const QRect first = menu->actionGeometry(menu->actions().constFirst());
+    const QRect last = menu->actionGeometry(list->items().constLast());
+    EXPECT_EQ(last.left(), first.left());
+    EXPECT_LT(last.bottom(), room);
+    // One more would not fit.
+    EXPECT_GT(last.bottom() + 2 * last.height(), room - first.top());
 }
 
 TEST_F(Commands, NoneRunsWhileADialogIsOpenAndNothingChanges) {

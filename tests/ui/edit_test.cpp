@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -191,6 +193,79 @@ TEST_F(Editing, TheDeleteQuestionAndARefusal) {
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(desk->contains(memo));
     EXPECT_EQ(memo->windowText(), "2keep me");
+}
+
+// Alt+F4, or any close of the window manager: the dialog's Delete, question and all.
+TEST_F(Editing, TheWindowManagersCloseAsksAsDeleteDoes) {
+    struct Case {
+        const char* name;
+        int destroyCheck;
+        QMessageBox::StandardButton answer;
+        bool dialogOpen;  // another dialog is open meanwhile
+        bool expectBox;   // the delete question appears
+        bool remains;
+    } cases[] = {
+        {"asked, confirmed", 1, QMessageBox::Ok, false, true, false},
+        {"asked, refused", 1, QMessageBox::Cancel, false, true, true},
+        {"not asked", 0, QMessageBox::Cancel, false, false, false},
+        {"while a dialog is open", 1, QMessageBox::Ok, true, false, true},
+        {"while a dialog is open, not asked", 0, QMessageBox::Ok, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.DestroyCheck = c.destroyCheck;
+        MemoWindow* memo = existing("2close me");
+        memo->show();
+        std::optional<DialogBusy::Scope> otherDialog;
+        if (c.dialogOpen) {
+            otherDialog.emplace(desk->dialogBusy());
+        }
+        bool asked = false, busyWhileAsked = false;
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        WhenShown<QMessageBox> answer([&](QMessageBox* box) {
+            asked = true;
+            busyWhileAsked = desk->dialogBusy().dialogOpen();
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            box->button(c.answer)->click();
+        });
+        memo->close();
+        otherDialog.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(asked, c.expectBox);
+        if (c.expectBox) {
+            EXPECT_EQ(title, QStringLiteral("メモ消去の確認"));
+            EXPECT_EQ(text, QStringLiteral("このメモを消去します。"));
+            EXPECT_EQ(icon, QMessageBox::Information);
+            EXPECT_TRUE(busyWhileAsked);  // the icon's commands wait, as behind the dialog
+        }
+        EXPECT_EQ(desk->contains(memo), c.remains);
+        EXPECT_FALSE(desk->dialogBusy().dialogOpen());
+        desk->destroyAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The memo font rarely has emoji: they come from the colour emoji font, not as boxes or in
+// black from whatever font the system finds first.
+TEST_F(Editing, EmojiAreDrawnInColour) {
+    // A Japanese font without emoji: the system would take them from the first font it finds
+    // with them (DejaVu Sans draws these in black), or show boxes.
+    settings.MemoFont.setFaceName("IPAGothic");
+    desk->applyMemoFont();
+    MemoWindow* memo = existing("5\xF0\x9F\x98\x80\xF0\x9F\x98\x83\xF0\x9F\x98\x84",
+                                {10, 10, 200, 80});  // on white
+    memo->show();
+    const QImage shown = memo->grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            coloured += shown.pixelColor(x, y).hsvSaturation() > 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(coloured, 20);
 }
 
 TEST_F(Editing, ANewMemoIsFittedAndCannotBeDeleted) {

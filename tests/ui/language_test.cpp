@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -35,6 +37,7 @@
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_dialog.h"
+#include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
 #include "ui/platform/simple_combo.h"
 #include "ui/platform/translation.h"
@@ -163,6 +166,67 @@ class Dialogs : public ::testing::Test {
     Settings settings;
     std::unique_ptr<MemoDesk> desk;
 };
+
+// What a screen reader reads of every control a user can reach, in each language: a name,
+// or for a field the label that names it; the font dialog's lists report their values.
+TEST_F(Dialogs, EveryControlIsNamedAndEveryFieldTiedToItsLabel) {
+    for (const char* language : {"ja", "en"}) {
+        InLanguage shown(language);
+        for (const std::string& name : names()) {
+            SCOPED_TRACE(std::string(language) + " " + name);
+            std::unique_ptr<TemplateDialog> dialog = make(name);
+            dialog->show();
+            for (const auto& [id, w] : dialog->controls()) {
+                if (w->isHidden() || w->focusPolicy() == Qt::NoFocus) {
+                    continue;
+                }
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+                ASSERT_NE(a, nullptr) << id;
+                const QString named = a->text(QAccessible::Name);
+                QStringList labels;
+                for (const auto& [other, relation] : a->relations(QAccessible::Label)) {
+                    labels << other->text(QAccessible::Name);
+                }
+                const QAccessible::Role role = a->role();
+                EXPECT_EQ(role == QAccessible::RadioButton,
+                          qobject_cast<QRadioButton*>(w) != nullptr)
+                    << id;
+                if (role == QAccessible::EditableText || role == QAccessible::ComboBox) {
+                    EXPECT_EQ(labels.size(), 1) << id << " " << named.toStdString();
+                    EXPECT_FALSE(labels.value(0).isEmpty()) << id;
+                } else {
+                    EXPECT_FALSE(named.isEmpty()) << id;
+                }
+            }
+        }
+    }
+    // The font lists: combo boxes whose value is what their fields hold, each field named by
+    // the list's label, as a screen reader announces the field that has the keyboard.
+    FontDialog fonts(systemLogFont(), &owner);
+    for (SimpleCombo* list : {fonts.names(), fonts.styles(), fonts.sizes()}) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::ComboBox);
+        EXPECT_FALSE(list->text().isEmpty());
+        EXPECT_EQ(a->text(QAccessible::Value), list->text());
+        EXPECT_EQ(a->text(QAccessible::Name), list->text());
+        EXPECT_FALSE(list->edit()->accessibleName().isEmpty());
+    }
+    EXPECT_EQ(fonts.sizes()->edit()->accessibleName(), QStringLiteral("ｻｲｽﾞ(S):"));
+    // A memo: a note named by its text, described by its colour.
+    MemoWindow* memo = nullptr;
+    ASSERT_EQ(desk->createMemo("3line one\r\nline two", 10, 10, 100, 40, false, &memo),
+              CreateOutcome::Created);
+    QAccessibleInterface* note = QAccessible::queryAccessibleInterface(memo);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->role(), QAccessible::Note);
+    EXPECT_EQ(note->text(QAccessible::Name), QStringLiteral("line one\nline two"));
+    EXPECT_EQ(note->text(QAccessible::Description), QStringLiteral("ピンク"));
+    {
+        InLanguage english("en");
+        EXPECT_EQ(note->text(QAccessible::Description), QStringLiteral("pink"));
+    }
+}
 
 TEST_F(Dialogs, InTheSourceLanguageEveryControlHasItsTemplateGeometryAndText) {
     for (const std::string& name : names()) {
@@ -404,7 +468,7 @@ std::vector<std::string> terminalTexts(const StringTable& strings) {
         {"--new", std::string(257, 'a')},
     };
     for (const std::vector<std::string>& args : lines) {
-        CommandLine line = parseCommandLine(args, codec, strings);
+        CommandLine line = parseCommandLine(args, codec, strings, TextEncoding::Cp932);
         said.push_back(line.out + line.err);
     }
     said.push_back(notRunningText(strings));
@@ -461,6 +525,33 @@ TEST(CommandLine, SaysEverythingInTheLanguageOfTheInterface) {
               "read-only\n");
     EXPECT_EQ(english[0].rfind("Usage: tacklet [OPTION]\n", 0), 0u) << english[0];
     EXPECT_EQ(japanese[0].rfind("使い方: tacklet [オプション]\n", 0), 0u) << japanese[0];
+}
+
+// The columns a terminal gives a line: two for a wide (East Asian) character.
+int columns(const QString& line) {
+    int n = 0;
+    for (QChar c : line) {
+        const char16_t u = c.unicode();
+        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) ||
+                          (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
+                          (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+                          (u >= 0xFFE0 && u <= 0xFFE6);
+        n += wide ? 2 : 1;
+    }
+    return n;
+}
+
+TEST(CommandLine, HelpKeepsWithin79ColumnsInEveryLanguage) {
+    for (const char* language : {"ja", "en"}) {
+        MemoTextCodec codec;
+        const CommandLine line =
+            parseCommandLine({"--help"}, codec, LanguageStrings(language), TextEncoding::Cp932);
+        const QStringList lines = QString::fromStdString(line.out).split(QLatin1Char('\n'));
+        ASSERT_GT(lines.size(), 10) << language;
+        for (const QString& l : lines) {
+            EXPECT_LE(columns(l), 79) << language << ": " << l.toStdString();
+        }
+    }
 }
 
 TEST(CommandLine, FollowsTheLocaleBeforeTheInterfaceIsMade) {
@@ -541,6 +632,36 @@ TEST_F(Dialogs, MessagesAndButtonsSpeakEnglish) {
         EXPECT_EQ(answer.text().toStdString(), said);
         EXPECT_EQ(answer.title().toStdString(), "Font");
     }
+}
+
+// Qt's own texts, as in the memo's edit box: in the interface language too, Japanese included.
+TEST(QtTexts, TheEditBoxMenuSpeaksTheLanguageOfTheInterface) {
+    auto menuTexts = [] {
+        QPlainTextEdit edit;
+        edit.setPlainText(QStringLiteral("text"));
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                texts << action->text().section(QLatin1Char('\t'), 0, 0);  // without its keys
+            }
+        }
+        return texts;
+    };
+    useLanguage("ja");
+    const QStringList japanese = menuTexts();
+    ASSERT_EQ(japanese.size(), 7) << japanese.join(QLatin1Char('|')).toStdString();
+    for (const QString& text : japanese) {
+        EXPECT_TRUE(hasJapanese(text)) << text.toStdString();
+    }
+    EXPECT_TRUE(japanese.contains(QStringLiteral("すべてを選択")))
+        << japanese.join(QLatin1Char('|')).toStdString();
+    InLanguage english("en");
+    const QStringList inEnglish = menuTexts();
+    for (const QString& text : inEnglish) {
+        EXPECT_FALSE(hasJapanese(text)) << text.toStdString();
+    }
+    EXPECT_TRUE(inEnglish.contains(QStringLiteral("Select All")));
 }
 
 TEST(English, ALanguageShowsEnglishWhereItHasNoTranslation) {

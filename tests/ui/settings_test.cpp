@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -226,6 +227,63 @@ TEST_F(Settings, TheFontDialogOffersTenToHundredPointsAndRefusesOtherSizesAndNam
             EXPECT_EQ(d.result().lfCharSet, kShiftJisCharSet);
         }
     }
+}
+
+// A face name that another locale's run wrote: the font answers to each of its names.
+TEST_F(Settings, TheFontDialogFindsAStoredFontUnderEveryOneOfItsNames) {
+    const QString listed = QFontInfo(QFont(QStringLiteral("IPAGothic"))).family();
+    for (const char* face : {"IPAGothic", "IPAゴシック"}) {
+        SCOPED_TRACE(face);
+        LogFont stored = systemLogFont();
+        Cp932 cp932;
+        stored.setFaceName(*cp932.fromUtf8(face));
+        stored.lfHeight = static_cast<std::int16_t>(heightForPoints(12, dpi()));
+        FontDialog d(stored, &owner);
+        EXPECT_EQ(d.names()->matchingValue(), listed);
+        EXPECT_FALSE(d.styles()->texts().isEmpty());
+        EXPECT_FALSE(d.styles()->matchingValue().isEmpty());
+        // OK as it opened keeps the font, its name as stored; a new size takes the listed name.
+        for (const char* size : {"", "14"}) {
+            FontDialog again(stored, &owner);
+            MessageBoxAnswer problem(QMessageBox::Ok);
+            WhenShown<FontDialog> script([&](FontDialog* f) {
+                if (*size != '\0') {
+                    f->sizes()->edit()->clear();
+                    QTest::keyClicks(f->sizes()->edit(), QString::fromLatin1(size));
+                }
+                press(f, IDOK);
+                if (f->isVisible()) {
+                    press(f, IDCANCEL);
+                }
+            });
+            ASSERT_EQ(again.run(), 1) << size;
+            EXPECT_FALSE(problem.seen());
+            if (*size == '\0') {
+                EXPECT_EQ(again.result(), stored);
+            } else {
+                EXPECT_EQ(QString::fromStdString(cp932.toUtf8(again.result().faceName())), listed);
+                EXPECT_EQ(again.result().lfHeight, heightForPoints(14, dpi()));
+            }
+        }
+    }
+}
+
+// The default font is smaller than the sizes the list offers: left alone, it stays.
+TEST_F(Settings, OkWithTheSizeUntouchedKeepsTheFont) {
+    const LogFont initial = systemLogFont();
+    FontDialog d(initial, &owner);
+    const QString shown = d.sizes()->text();
+    ASSERT_LT(shown.toInt(), kFontSizeMin) << shown.toStdString();  // what makes this case
+    MessageBoxAnswer problem(QMessageBox::Ok);
+    WhenShown<FontDialog> script([&](FontDialog* f) {
+        press(f, IDOK);
+        if (f->isVisible()) {
+            press(f, IDCANCEL);
+        }
+    });
+    ASSERT_EQ(d.run(), 1);
+    EXPECT_FALSE(problem.seen());
+    EXPECT_EQ(d.result(), initial);
 }
 
 TEST_F(Settings, TheSampleShowsTheChosenFont) {

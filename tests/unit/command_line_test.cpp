@@ -302,7 +302,7 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
     const StringTable strings;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CommandLine line = parseCommandLine(c.args, codec, strings);
+        CommandLine line = parseCommandLine(c.args, codec, strings, TextEncoding::Cp932);
         EXPECT_EQ(line.action, c.action);
         EXPECT_EQ(line.command.kind, c.kind);
         EXPECT_EQ(line.command.text, c.text);
@@ -321,12 +321,57 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
     }
 }
 
+TEST(CommandLine, NewCountsTheTextAsTheDialogOfTheDataFilesEncodingDoes) {
+    auto repeated = [](const char* piece, int times) {
+        std::string s;
+        for (int i = 0; i < times; ++i) {
+            s += piece;
+        }
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        TextEncoding encoding;
+        const char* refused;  // a part of the message, or nullptr when it is taken
+    } cases[] = {
+        {"129 Japanese characters, classic", repeated("あ", 129), TextEncoding::Cp932,
+         "の長さは 258 です (改行と日本語の文字は 2 と数えます)"},
+        {"129 Japanese characters, UTF-8", repeated("あ", 129), TextEncoding::Utf8, nullptr},
+        {"256 Japanese characters, UTF-8", repeated("あ", 256), TextEncoding::Utf8, nullptr},
+        {"257 Japanese characters, UTF-8", repeated("あ", 257), TextEncoding::Utf8,
+         "の長さは 257 です (改行は 2 と数えます)"},
+        {"a line break counts 2 in UTF-8 too", repeated("a", 255) + "\n", TextEncoding::Utf8,
+         "の長さは 257 です"},
+    };
+    MemoTextCodec codec;
+    const StringTable strings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandLine line = parseCommandLine({"--new", c.text}, codec, strings, c.encoding);
+        if (c.refused == nullptr) {
+            EXPECT_EQ(line.action, Action::Run);
+            EXPECT_EQ(line.command.text, c.text);
+            EXPECT_EQ(line.err, "");
+            // The running program takes it, whichever file it keeps.
+            EXPECT_TRUE(isMemoText(line.command.text, codec));
+        } else {
+            EXPECT_EQ(line.action, Action::Print);
+            EXPECT_EQ(line.exitCode, 2);
+            EXPECT_NE(line.err.find(c.refused), std::string::npos) << line.err;
+        }
+    }
+}
+
 TEST(CommandLine, AutostartSaysWhichWay) {
     MemoTextCodec codec;
     const StringTable strings;
-    EXPECT_TRUE(parseCommandLine({"--autostart", "on"}, codec, strings).autostartOn);
-    EXPECT_FALSE(parseCommandLine({"--autostart", "off"}, codec, strings).autostartOn);
-    CommandLine qt = parseCommandLine({"-display", ":5", "--platform", "xcb"}, codec, strings);
+    EXPECT_TRUE(
+        parseCommandLine({"--autostart", "on"}, codec, strings, TextEncoding::Cp932).autostartOn);
+    EXPECT_FALSE(
+        parseCommandLine({"--autostart", "off"}, codec, strings, TextEncoding::Cp932).autostartOn);
+    CommandLine qt = parseCommandLine({"-display", ":5", "--platform", "xcb"}, codec, strings,
+                                      TextEncoding::Cp932);
     EXPECT_EQ(qt.qtDisplay, ":5");
     EXPECT_EQ(qt.qtPlatform, "xcb");
 }
@@ -373,7 +418,7 @@ TEST(MemoText, TextsFromOutsideAreWhatTheEditBoxCouldHaveMade) {
     }
     // Whatever the command line makes of a text is a memo text.
     for (const char* utf8 : {"日本語\n", "tab\there", "\r\r\n\n", "ｶﾀｶﾅ", "naïve €5"}) {
-        MemoTextConversion made = memoTextFromUtf8(utf8, codec);
+        MemoTextConversion made = memoTextFromUtf8(utf8, codec, TextEncoding::Cp932);
         ASSERT_EQ(made.problem, MemoTextProblem::None) << utf8;
         EXPECT_TRUE(isMemoText(made.text, codec)) << utf8;
     }

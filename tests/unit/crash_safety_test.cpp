@@ -35,7 +35,7 @@ int versionOf(const std::string& bytes) {
         return -1;
     }
     int k = std::atoi(read.records[0].text.c_str() + 2);
-    return formatDataFile(version(k)) == bytes ? k : -1;
+    return formatDataFile(version(k), encodingOf(bytes)) == bytes ? k : -1;
 }
 
 [[noreturn]] void saveForever(const std::string& dir, int first) {

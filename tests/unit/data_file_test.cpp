@@ -39,6 +39,10 @@ struct RoundTripCase {
     TextEncoding encoding = TextEncoding::Cp932;
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DataFileRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(DataFileRoundTrip, WritesExactBytesAndReadsThemBack) {

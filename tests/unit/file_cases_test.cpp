@@ -318,7 +318,10 @@ TEST_P(FileCases, StartAndSaveLeaveTheUsersFilesWithTheirModes) {
     if (saves) {
         std::string written = bytesOf(target);
         if (memos) {
-            EXPECT_EQ(written, formatDataFile(kSecondSave));
+            // A file made anew is UTF-8; one that was there keeps its code page.
+            EXPECT_EQ(written,
+                      formatDataFile(kSecondSave, c.found == Found::Nothing ? TextEncoding::Utf8
+                                                                            : TextEncoding::Cp932));
         } else {
             EXPECT_NE(written.find("AlignPos=1014"), std::string::npos) << written;
             if (c.found != Found::Nothing) {

@@ -166,7 +166,10 @@ TEST(OutsideVersion, ASaveOverAVersionThisRunDidNotWriteKeepsItFirst) {
             }
         }
         ASSERT_TRUE(store.save(next, kWhen).ok);
-        EXPECT_EQ(dir.read(kDataFileName), formatDataFile(next));
+        // A run that found no file makes its file anew, in UTF-8.
+        EXPECT_EQ(
+            dir.read(kDataFileName),
+            formatDataFile(next, c.atStart == nullptr ? TextEncoding::Utf8 : TextEncoding::Cp932));
         std::vector<KeptVersion> kept = store.takeKeptVersions();
         if (*c.keptName == '\0') {
             EXPECT_TRUE(kept.empty());

@@ -215,7 +215,7 @@ TEST(DataStoreRun, ASaveWritesTheEncodingTheFileWasReadIn) {
         TextEncoding written;
         const std::string* keptClassic;  // what tacklet.dat.cp932 holds, or nullptr for none
     } cases[] = {
-        {"a new file", nullptr, false, plain, TextEncoding::Cp932, nullptr},
+        {"a new file", nullptr, false, plain, TextEncoding::Utf8, nullptr},
         {"a classic file", &classic, false, plain, TextEncoding::Cp932, nullptr},
         {"a UTF-8 file, whatever its memos hold", &unicode, false, plain, TextEncoding::Utf8,
          nullptr},

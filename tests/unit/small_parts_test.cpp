@@ -115,6 +115,46 @@ TEST(StringTable, PlaceholdersAreFilledInOnePass) {
 namespace tacklet {
 namespace {
 
+// Which label names which control: the same rule for every dialog, read from the layout.
+TEST(LabelledControls, EachFieldTakesTheLabelJustAboveOrBeforeIt) {
+    auto pairs = [](const DialogTemplate& t) {
+        std::vector<std::pair<std::string, std::string>> out;
+        const auto labelled = labelledControls(t);
+        for (std::size_t i = 0; i < labelled.size(); ++i) {
+            if (labelled[i]) {
+                out.emplace_back(labelText(t.controls[i].text), t.controls[*labelled[i]].name);
+            }
+        }
+        return out;
+    };
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(pairs(dialogTemplate("memodialog")),
+              (Pairs{{"色：", "IDC_MEMO_COLOUR"}, {"メモ：", "IDC_MEMO_TEXT"}}));
+    EXPECT_EQ(pairs(dialogTemplate("CHOOSEFONTDLG")), (Pairs{{"ﾌｫﾝﾄ名(&F):", "cmb1"},
+                                                             {"ｽﾀｲﾙ(&Y):", "cmb2"},
+                                                             {"ｻｲｽﾞ(&S):", "cmb3"},
+                                                             {"色(&C):", "cmb4"}}));
+    EXPECT_EQ(pairs(dialogTemplate("setupdialog")), Pairs{});
+    EXPECT_EQ(pairs(dialogTemplate("aboutdialog")), Pairs{});
+
+    // A label before the field on its row; one too far away, or a field of its own text (a
+    // button), names nothing; of two labels the nearer wins.
+    constexpr std::uint32_t kShown = WS_CHILD | WS_VISIBLE;
+    DialogTemplate t{"t", "", 0, 0, 200, 100, 0, {}, 0, {}, {}};
+    t.controls = {
+        {-1, "", ControlClass::Static, kShown | SS_LEFT, "Name:", 5, 5, 30, 8},
+        {1, "name", ControlClass::Edit, kShown, "", 40, 4, 80, 12},
+        {-1, "", ControlClass::Static, kShown | SS_LEFT, "Far:", 5, 30, 30, 8},
+        {2, "far", ControlClass::ComboBox, kShown, "", 5, 60, 80, 12},
+        {-1, "", ControlClass::Static, kShown | SS_CENTER, "Thanks", 5, 75, 80, 8},
+        {3, "ok", ControlClass::Button, kShown, "OK", 5, 85, 40, 12},
+        {-1, "", ControlClass::Static, kShown | SS_LEFT, "Older:", 130, 20, 30, 8},
+        {-1, "", ControlClass::Static, kShown | SS_LEFT, "Nearer:", 130, 30, 30, 8},
+        {4, "near", ControlClass::Edit, kShown, "", 130, 40, 60, 12},
+    };
+    EXPECT_EQ(pairs(t), (Pairs{{"Name:", "name"}, {"Nearer:", "near"}}));
+}
+
 TEST(LabelText, MarkedMnemonicsBecomeAmpersands) {
     EXPECT_EQ(labelText("ﾌｫﾝﾄ名(\x1e"
                         "F\x1f"

@@ -44,7 +44,13 @@ std::string quoted(std::string_view text) {
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args, MemoTextCodec& codec,
-                             const StringTable& strings) {
+                             const StringTable& strings, TextEncoding memoEncoding) {
+    return parseCommandLine(args, codec, strings, [memoEncoding] { return memoEncoding; });
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& args, MemoTextCodec& codec,
+                             const StringTable& strings,
+                             const std::function<TextEncoding()>& memoEncoding) {
     auto mistake = [&](int problem, std::string_view what = {}) {
         return printing(kExitUsage, {}, usageError(strings, strings.format(problem, {what})));
     };
@@ -160,7 +166,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, MemoTextCodec
         return line;
     }
     if (text && !text->empty()) {
-        MemoTextConversion converted = memoTextFromUtf8(*text, codec);
+        MemoTextConversion converted = memoTextFromUtf8(*text, codec, memoEncoding());
         if (converted.problem != MemoTextProblem::None) {
             return printing(kExitUsage, {}, memoTextError(strings, converted));
         }

@@ -2,14 +2,15 @@
 // command line and --autostart need no display and no running program.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/app/command_message.h"
+#include "core/platform/memo_text_codec.h"
 
 namespace tacklet {
 
-class MemoTextCodec;
 class StringTable;
 
 struct CommandLine {
@@ -31,7 +32,12 @@ struct CommandLine {
 
 // `args` without the program's name. Options are read in order; the first that ends the run
 // (--help, --version, a mistake) decides. What is printed is in the language of `strings`.
+// The text of --new is counted as the edit box of the data file counts it, in the encoding
+// `memoEncoding` gives: asked only for a text, so that --help and a mistake touch no file.
 CommandLine parseCommandLine(const std::vector<std::string>& args, MemoTextCodec& codec,
-                             const StringTable& strings);
+                             const StringTable& strings,
+                             const std::function<TextEncoding()>& memoEncoding);
+CommandLine parseCommandLine(const std::vector<std::string>& args, MemoTextCodec& codec,
+                             const StringTable& strings, TextEncoding memoEncoding);
 
 }  // namespace tacklet

@@ -52,7 +52,8 @@ std::string memoTextError(const StringTable& strings, const MemoTextConversion& 
                 strings.format(IDS_NEW_CONTROL_CHARACTER, {characterName(conversion.character)}));
         case MemoTextProblem::TooLong:
             return terminalLine(strings.format(
-                IDS_NEW_TOO_LONG,
+                conversion.encoding == TextEncoding::Utf8 ? IDS_NEW_TOO_LONG_UNICODE
+                                                          : IDS_NEW_TOO_LONG,
                 {std::to_string(conversion.length), std::to_string(kMemoTextMaxLength)}));
     }
     return {};

@@ -12,7 +12,8 @@ bool isControl(char32_t c) {
 
 }  // namespace
 
-MemoTextConversion memoTextFromUtf8(std::string_view utf8, MemoTextCodec& codec) {
+MemoTextConversion memoTextFromUtf8(std::string_view utf8, MemoTextCodec& codec,
+                                    TextEncoding encoding) {
     MemoTextConversion result;
     if (!isStrictUtf8(utf8)) {
         result.problem = MemoTextProblem::NotUtf8;
@@ -39,10 +40,11 @@ MemoTextConversion memoTextFromUtf8(std::string_view utf8, MemoTextCodec& codec)
         text.append(utf8.substr(start, pos - start));
         typed += c;
     }
-    const std::size_t length = codec.editLength(typed, TextEncoding::Cp932);
+    const std::size_t length = codec.editLength(typed, encoding);
     if (length > kMemoTextMaxLength) {
         result.problem = MemoTextProblem::TooLong;
         result.length = length;
+        result.encoding = encoding;
         return result;
     }
     result.text = std::move(text);
@@ -50,7 +52,8 @@ MemoTextConversion memoTextFromUtf8(std::string_view utf8, MemoTextCodec& codec)
 }
 
 bool isMemoText(std::string_view text, MemoTextCodec& codec) {
-    const MemoTextConversion conversion = memoTextFromUtf8(text, codec);
+    // The running program's file may be either; its dialog takes the text as any typed one.
+    const MemoTextConversion conversion = memoTextFromUtf8(text, codec, TextEncoding::Utf8);
     return conversion.problem == MemoTextProblem::None && conversion.text == text;
 }
 

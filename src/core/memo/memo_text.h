@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace tacklet {
+#include "core/platform/memo_text_codec.h"
 
-class MemoTextCodec;
+namespace tacklet {
 
 // The edit box takes a text this long (MemoTextCodec::editLength: a line break counts 2).
 inline constexpr std::size_t kMemoTextMaxLength = 256;
@@ -27,15 +27,18 @@ struct MemoTextConversion {
     MemoTextProblem problem = MemoTextProblem::None;
     char32_t character = 0;
     std::size_t length = 0;
+    TextEncoding encoding = TextEncoding::Cp932;  // the file's, which the length counts in
 };
 
 // From UTF-8: every line break (CR LF, LF, CR) becomes CR LF; tabs stay; any other control
-// character is refused, as the edit box refuses them. The length is counted as code page 932
-// counts it: a text that the code page can hold fits its box, and any text fits a UTF-8 box.
-// Whether the data file can hold every character is asked when the memo's dialog is confirmed.
-MemoTextConversion memoTextFromUtf8(std::string_view utf8, MemoTextCodec& codec);
+// character is refused, as the edit box refuses them. The length is counted as the edit box of
+// a file in `encoding` counts it (in code page 932 a Japanese character counts 2). Whether the
+// data file can hold every character is asked when the memo's dialog is confirmed.
+MemoTextConversion memoTextFromUtf8(std::string_view utf8, MemoTextCodec& codec,
+                                    TextEncoding encoding);
 
-// Whether `text` is a memo text that memoTextFromUtf8 could have made.
+// Whether `text` is a memo text that memoTextFromUtf8 could have made for a file in either
+// encoding.
 bool isMemoText(std::string_view text, MemoTextCodec& codec);
 
 }  // namespace tacklet

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/res/string_table.h"
+
 namespace tacklet {
 
 // Colour values as 0x00BBGGRR.
@@ -26,6 +28,12 @@ constexpr int greenOf(std::uint32_t colour) {
 }
 constexpr int blueOf(std::uint32_t colour) {
     return static_cast<int>((colour >> 16) & 0xFF);
+}
+
+// The string of the colour a window text shows, by name.
+constexpr int colourNameId(std::string_view windowText) {
+    const std::optional<int> index = paletteIndex(windowText);
+    return index ? IDS_COLOUR_1 + *index : IDS_COLOUR_WHITE;
 }
 
 }  // namespace tacklet

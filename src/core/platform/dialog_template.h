@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,5 +94,12 @@ DialogTemplate dialogTemplate(std::string_view name);
 // A label as shown: a mnemonic letter marked by the bytes 0x1E and 0x1F, and the kana letter
 // that follows them as its alternative, become one "&" mnemonic.
 std::string labelText(std::string_view templateText);
+
+// Which control each label names, for every dialog alike: an edit box or a combo box, which
+// show no text of their own, takes the label just above it (overlapping it across, at most
+// kLabelGap dialog units up), else the one just before it on its row. For each control of
+// `dialog`, the index of the control it labels, or nothing.
+inline constexpr int kLabelGap = 10;
+std::vector<std::optional<std::size_t>> labelledControls(const DialogTemplate& dialog);
 
 }  // namespace tacklet

@@ -46,6 +46,9 @@ std::string_view loadString(int id) {
             return QT_TRANSLATE_NOOP("StringTable", "移動(&M)");
         case IDS_MENU_CLOSE:
             return QT_TRANSLATE_NOOP("StringTable", "閉じる(&C)");
+        case IDS_MEMO_LIST_BLANK:
+            //: In the icon's list of memos, a memo whose text is only spaces and line breaks.
+            return QT_TRANSLATE_NOOP("StringTable", "(空白のメモ)");
 
         case IDS_SAVE_FAILED:
             //: %1: the file, %2: the reason.
@@ -187,7 +190,7 @@ std::string_view loadString(int id) {
                 "開いている間はコマンドを受け付けず、何も変わりません。隠したメモもいつもどおり\n"
                 "保存され、次に起動したときには表示されます。\n"
                 "テキストには改行を含め、どんな文字でも入れられます。長さは 256 までで、\n"
-                "改行と日本語の文字は 2 と数えます。\n"
+                "改行は 2 と数えます (従来形式のデータファイルでは日本語の文字も 2 です)。\n"
                 "'-' で始まるテキストは --new=テキスト の形で渡してください。\n"
                 "\n"
                 "終了ステータス: 0 完了、1 失敗、2 コマンドラインの誤り、\n"
@@ -231,11 +234,17 @@ std::string_view loadString(int id) {
                                      "--new: テキストに制御文字 %1 があります。"
                                      "メモに入れられるのは改行とタブだけです");
         case IDS_NEW_TOO_LONG:
-            //: %1: the text's length, %2: the most a memo holds (a line break and a Japanese
-            //: character count 2).
+            //: In a classic (code page 932) data file. %1: the text's length, %2: the most a
+            //: memo holds (a line break and a Japanese character count 2).
             return QT_TRANSLATE_NOOP("StringTable",
                                      "--new: テキストの長さは %1 です (改行と日本語の文字は 2 と"
                                      "数えます)。メモに入るのは %2 までです");
+        case IDS_NEW_TOO_LONG_UNICODE:
+            //: In a UTF-8 data file. %1: the text's length, %2: the most a memo holds (a line
+            //: break counts 2, any character 1).
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "--new: テキストの長さは %1 です (改行は 2 と数えます)。"
+                                     "メモに入るのは %2 までです");
         case IDS_NOT_RUNNING:
             return QT_TRANSLATE_NOOP("StringTable", "Tacklet は動いていません");
         case IDS_REPLY_BUSY:
@@ -398,6 +407,21 @@ std::string_view loadString(int id) {
             return QT_TRANSLATE_NOOP(
                 "StringTable",
                 "メモはこのアイコンから作ります。\nクリック: 新しいメモ\n右クリック: メニュー");
+        case IDS_COLOUR_1:
+            //: A memo's colour, as a screen reader names it (light yellow).
+            return QT_TRANSLATE_NOOP("StringTable", "薄い黄色");
+        case IDS_COLOUR_2:
+            //: A memo's colour (light green).
+            return QT_TRANSLATE_NOOP("StringTable", "薄い緑");
+        case IDS_COLOUR_3:
+            //: A memo's colour (pink).
+            return QT_TRANSLATE_NOOP("StringTable", "ピンク");
+        case IDS_COLOUR_4:
+            //: A memo's colour (light cyan).
+            return QT_TRANSLATE_NOOP("StringTable", "水色");
+        case IDS_COLOUR_WHITE:
+            //: A memo's colour: any code other than the four.
+            return QT_TRANSLATE_NOOP("StringTable", "白");
         default:
             return {};
     }

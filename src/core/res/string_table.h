@@ -25,6 +25,7 @@ enum StringId : int {
     IDS_MENU_MAXIMIZE = 10102,
     IDS_MENU_MOVE = 10103,
     IDS_MENU_CLOSE = 10104,
+    IDS_MEMO_LIST_BLANK = 10105,
 
     IDS_SAVE_FAILED = 10110,
     IDS_SAVE_FAILED_AT_CLOSE = 10111,
@@ -72,6 +73,7 @@ enum StringId : int {
     IDS_NEW_NOT_UTF8 = 10210,
     IDS_NEW_CONTROL_CHARACTER = 10212,
     IDS_NEW_TOO_LONG = 10213,
+    IDS_NEW_TOO_LONG_UNICODE = 10214,
     IDS_NOT_RUNNING = 10220,
     IDS_REPLY_BUSY = 10221,
     IDS_REPLY_SAVE_FAILED = 10222,
@@ -116,6 +118,13 @@ enum StringId : int {
     IDS_TRAY_TIP = 10280,
     IDS_DESKTOP_ICON_TIP = 10281,
     IDS_FIRST_START_TRAY_HINT = 10282,
+
+    // The memo colours by name, for a screen reader: the four of the palette, then white.
+    IDS_COLOUR_1 = 10290,
+    IDS_COLOUR_2 = 10291,
+    IDS_COLOUR_3 = 10292,
+    IDS_COLOUR_4 = 10293,
+    IDS_COLOUR_WHITE = 10294,
 
     // Another program changed the data file.
     IDS_OTHER_VERSION_KEPT = 10150,

@@ -63,6 +63,15 @@ std::string dataFileLeftBehind(const std::string& programDir, const std::string&
     return left;
 }
 
+TextEncoding dataFileEncoding(const std::string& directory) {
+    std::string bytes;
+    const FileResult read = readWholeFile(withSlash(directory) + kDataFileName, bytes);
+    if (!read.ok) {
+        return read.error == ENOENT ? TextEncoding::Utf8 : TextEncoding::Cp932;
+    }
+    return encodingOf(bytes);
+}
+
 FileResult takeOverDataFile(const std::string& from, const std::string& dataDirectory) {
     const std::string fromDir = from.substr(0, from.rfind('/') + 1);
     makeDirectories(withSlash(dataDirectory));
@@ -136,6 +145,9 @@ DataStore::Loaded DataStore::load(std::time_t now) {
             loaded.file = FileResult::success();
             std::lock_guard lock(mutex_);
             known_ = {true, false, {}};
+            // A file made anew holds any character from the start: only a classic file that
+            // is already there keeps to code page 932.
+            encoding_ = TextEncoding::Utf8;
             return loaded;
         }
         // Unreadable, not gone, or a link whose target is not there yet (a drive not

@@ -40,6 +40,11 @@ std::string dataFileLeftBehind(const std::string& programDir, const std::string&
 // there and flushed before the old one is removed.
 FileResult takeOverDataFile(const std::string& from, const std::string& dataDirectory);
 
+// The encoding the data file in `directory` is kept in: that of its bytes, and UTF-8 for a file
+// not made yet, as DataStore::load decides. A file that cannot be read counts as code page
+// 932, the stricter count.
+TextEncoding dataFileEncoding(const std::string& directory);
+
 // The name under which a damaged data file is kept: "tacklet.dat.damaged-YYYYMMDD-HHMMSS" in
 // local time.
 std::string damagedCopyName(std::time_t when);
@@ -75,7 +80,7 @@ class DataStore {
     // is a link to nothing or anything else that is not a regular file: they load as failures.
     Loaded load(std::time_t now = std::time(nullptr));
 
-    // Replaces the data file, in the encoding it was read in (code page 932 for a new file),
+    // Replaces the data file, in the encoding it was read in (UTF-8 for a new file),
     // or in UTF-8 once the memos keep to it or hold a character the code page lacks. The first
     // successful save of a run makes the file as the run found it the backup; later saves
     // leave the backup alone. A UTF-8 save that replaces a code page 932 file keeps that file

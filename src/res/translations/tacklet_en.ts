@@ -421,65 +421,6 @@ With No, you go back to the memo, with the text as you typed it.</translation>
         <translation>An unexpected error (%1)</translation>
     </message>
     <message>
-        <source>使い方: tacklet [オプション]
-デスクトップに貼る付箋メモです。Tacklet はユーザーごとに一つだけ動きます。
-動いている間にもう一度起動すると、オプションをその Tacklet に渡して終わります。
-
-オプション:
-      --new [テキスト]    新しいメモを作って編集を始めます
-                          (テキストを付けると、それがメモに入ります)
-      --show-all          すべてのメモを表示して、いちばん手前に出します
-      --hide-all          すべてのメモを隠します
-      --toggle            表示中のメモがあれば全部隠し、なければ全部表示します
-                          (デスクトップのホットキーに割り当てるコマンドです)
-      --save              メモと設定を今すぐ保存します
-      --quit              保存してから Tacklet を終了します
-      --autostart on|off  ログイン時に Tacklet を起動するかどうかを決めます
-  -h, --help              このヘルプを表示して終わります
-  -V, --version           バージョンを表示して終わります
-
---new と --show-all は、Tacklet が動いていなければ起動します。ほかのコマンドは
-そのことを表示して、終了ステータス 3 で終わります。Tacklet のダイアログが
-開いている間はコマンドを受け付けず、何も変わりません。隠したメモもいつもどおり
-保存され、次に起動したときには表示されます。
-テキストには改行を含め、どんな文字でも入れられます。長さは 256 までで、
-改行と日本語の文字は 2 と数えます。
-&apos;-&apos; で始まるテキストは --new=テキスト の形で渡してください。
-
-終了ステータス: 0 完了、1 失敗、2 コマンドラインの誤り、
-                3 Tacklet が動いていない
-詳しくは man tacklet を見てください。
-</source>
-        <extracomment>The output of tacklet --help. Keep the lines within 79 columns (a Japanese character takes two) and the options&apos; descriptions in one column.</extracomment>
-        <translation>Usage: tacklet [OPTION]
-Sticky memos for the desktop. Tacklet runs once per user: started while it runs,
-it hands its option to the running program and ends.
-
-Options:
-      --new [TEXT]        make a new memo and open it for editing, with TEXT in it
-      --show-all          show every memo and bring them all to the front
-      --hide-all          hide every memo
-      --toggle            hide every memo when any is shown, else show them all
-                          (the command for a desktop hotkey)
-      --save              save the memos and the settings now
-      --quit              save, then end Tacklet
-      --autostart on|off  start Tacklet at login, or no longer
-  -h, --help              show this help, then exit
-  -V, --version           show the version, then exit
-
---new and --show-all start Tacklet when it is not running; the other commands
-then say so and exit with status 3. While a dialog of Tacklet is open, commands
-are refused and nothing changes. Hidden memos are saved as usual and come back
-shown at the next start.
-TEXT may hold line breaks and any character, at most 256 of them, where a line
-break and a Japanese character count 2.
-Give a TEXT that begins with &apos;-&apos; as --new=TEXT.
-
-Exit status: 0 done, 1 failed, 2 wrong command line, 3 Tacklet is not running.
-More in the manual: man tacklet
-</translation>
-    </message>
-    <message>
         <source>%1。使い方: tacklet [--new [テキスト] | --show-all | --hide-all | --toggle | --save | --quit | --autostart on|off | --help | --version]</source>
         <extracomment>A mistake on the command line, on one line. %1: what was wrong.</extracomment>
         <translation>%1; usage: tacklet [--new [TEXT] | --show-all | --hide-all | --toggle | --save | --quit | --autostart on|off | --help | --version]</translation>
@@ -529,7 +470,7 @@ More in the manual: man tacklet
     </message>
     <message>
         <source>--new: テキストの長さは %1 です (改行と日本語の文字は 2 と数えます)。メモに入るのは %2 までです</source>
-        <extracomment>%1: the text&apos;s length, %2: the most a memo holds (a line break and a Japanese character count 2).</extracomment>
+        <extracomment>In a classic (code page 932) data file. %1: the text&apos;s length, %2: the most a memo holds (a line break and a Japanese character count 2).</extracomment>
         <translation>--new: the text counts %1 (a line break and a Japanese character count 2); a memo holds at most %2</translation>
     </message>
     <message>
@@ -747,6 +688,101 @@ Right-click: menu</translation>
         <source>%1 秒待っても接続を受け付けませんでした</source>
         <extracomment>Why no answer came: the running program took no connection. %1: how many seconds were waited.</extracomment>
         <translation>it took no connection in %1 seconds</translation>
+    </message>
+    <message>
+        <source>使い方: tacklet [オプション]
+デスクトップに貼る付箋メモです。Tacklet はユーザーごとに一つだけ動きます。
+動いている間にもう一度起動すると、オプションをその Tacklet に渡して終わります。
+
+オプション:
+      --new [テキスト]    新しいメモを作って編集を始めます
+                          (テキストを付けると、それがメモに入ります)
+      --show-all          すべてのメモを表示して、いちばん手前に出します
+      --hide-all          すべてのメモを隠します
+      --toggle            表示中のメモがあれば全部隠し、なければ全部表示します
+                          (デスクトップのホットキーに割り当てるコマンドです)
+      --save              メモと設定を今すぐ保存します
+      --quit              保存してから Tacklet を終了します
+      --autostart on|off  ログイン時に Tacklet を起動するかどうかを決めます
+  -h, --help              このヘルプを表示して終わります
+  -V, --version           バージョンを表示して終わります
+
+--new と --show-all は、Tacklet が動いていなければ起動します。ほかのコマンドは
+そのことを表示して、終了ステータス 3 で終わります。Tacklet のダイアログが
+開いている間はコマンドを受け付けず、何も変わりません。隠したメモもいつもどおり
+保存され、次に起動したときには表示されます。
+テキストには改行を含め、どんな文字でも入れられます。長さは 256 までで、
+改行は 2 と数えます (従来形式のデータファイルでは日本語の文字も 2 です)。
+&apos;-&apos; で始まるテキストは --new=テキスト の形で渡してください。
+
+終了ステータス: 0 完了、1 失敗、2 コマンドラインの誤り、
+                3 Tacklet が動いていない
+詳しくは man tacklet を見てください。
+</source>
+        <extracomment>The output of tacklet --help. Keep the lines within 79 columns (a Japanese character takes two) and the options&apos; descriptions in one column.</extracomment>
+        <translation>Usage: tacklet [OPTION]
+Sticky memos for the desktop. Tacklet runs once per user: started while it
+runs, it hands its option to the running program and ends.
+
+Options:
+      --new [TEXT]        make a new memo and open it for editing
+                          (with TEXT in it, when given)
+      --show-all          show every memo and bring them all to the front
+      --hide-all          hide every memo
+      --toggle            hide every memo when any is shown, else show them all
+                          (the command for a desktop hotkey)
+      --save              save the memos and the settings now
+      --quit              save, then end Tacklet
+      --autostart on|off  start Tacklet at login, or no longer
+  -h, --help              show this help, then exit
+  -V, --version           show the version, then exit
+
+--new and --show-all start Tacklet when it is not running; the other commands
+then say so and exit with status 3. While a dialog of Tacklet is open, commands
+are refused and nothing changes. Hidden memos are saved as usual and come back
+shown at the next start.
+TEXT may hold line breaks and any character, at most 256 of them, where a line
+break counts 2 (and so does a Japanese character, in a classic data file).
+Give a TEXT that begins with &apos;-&apos; as --new=TEXT.
+
+Exit status: 0 done, 1 failed, 2 wrong command line, 3 Tacklet is not running.
+More in the manual: man tacklet
+</translation>
+    </message>
+    <message>
+        <source>--new: テキストの長さは %1 です (改行は 2 と数えます)。メモに入るのは %2 までです</source>
+        <extracomment>In a UTF-8 data file. %1: the text&apos;s length, %2: the most a memo holds (a line break counts 2, any character 1).</extracomment>
+        <translation>--new: the text counts %1 (a line break counts 2); a memo holds at most %2</translation>
+    </message>
+    <message>
+        <source>(空白のメモ)</source>
+        <extracomment>In the icon&apos;s list of memos, a memo whose text is only spaces and line breaks.</extracomment>
+        <translation>(blank memo)</translation>
+    </message>
+    <message>
+        <source>薄い黄色</source>
+        <extracomment>A memo&apos;s colour, as a screen reader names it (light yellow).</extracomment>
+        <translation>light yellow</translation>
+    </message>
+    <message>
+        <source>薄い緑</source>
+        <extracomment>A memo&apos;s colour (light green).</extracomment>
+        <translation>light green</translation>
+    </message>
+    <message>
+        <source>ピンク</source>
+        <extracomment>A memo&apos;s colour (pink).</extracomment>
+        <translation>pink</translation>
+    </message>
+    <message>
+        <source>水色</source>
+        <extracomment>A memo&apos;s colour (light cyan).</extracomment>
+        <translation>light blue</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <extracomment>A memo&apos;s colour: any code other than the four.</extracomment>
+        <translation>white</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "core/res/resource_ids.h"
 #include "core/res/string_table.h"
 #include "ui/app/desktop_icon.h"
+#include "ui/app/memo_list_menu.h"
 #include "ui/arrange/arrange_memos.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/settings_dialog.h"
@@ -81,6 +82,8 @@ void MainWindow::buildMenu() {
     add(IDS_SETTINGS, "IDM_SETTINGS", [this] { runCommand(IDM_SETTINGS); });
     menu_->addSeparator();
     add(IDS_ABOUT, "IDM_ABOUT", [this] { runCommand(IDM_ABOUT); });
+    memoList_ = new MemoListMenu(*menu_, *desk_);
+    connect(memoList_, &MemoListMenu::chosen, this, &MainWindow::openFromList);
 }
 
 void MainWindow::start() {
@@ -133,6 +136,9 @@ void MainWindow::showIconIn(bool tray) {
     if (!icon_) {
         icon_ = std::make_unique<DesktopIcon>(windowIcon());
         icon_->setToolTip(interfaceString(IDS_DESKTOP_ICON_TIP));
+        // A screen reader says what the tooltip shows: its name, then what its clicks do.
+        icon_->setAccessibleName(QStringLiteral("Tacklet"));
+        icon_->setAccessibleDescription(icon_->toolTip().section(QLatin1Char('\n'), 1));
         connect(icon_.get(), &DesktopIcon::menuRequested, this, &MainWindow::popupMenu);
         connect(icon_.get(), &DesktopIcon::openRequested, this, [this] {
             if (commandsEnabled()) {
@@ -199,6 +205,9 @@ void MainWindow::newMemo() {
 }
 
 void MainWindow::editMemo(MemoWindow* memo, bool isNew) {
+    if (isNew && memoList_ != nullptr) {
+        memoList_->noteMade(memo);
+    }
     std::string preset;
     std::string startupId;
     if (isNew && memo == newMemoWithText_) {
@@ -209,6 +218,19 @@ void MainWindow::editMemo(MemoWindow* memo, bool isNew) {
     EditOutcome outcome = editFlow_.run(memo, isNew, preset, startupId);
     if (outcome == EditOutcome::Changed || outcome == EditOutcome::Deleted) {
         session_->noteChange();
+    }
+}
+
+void MainWindow::openFromList(MemoWindow* memo) {
+    if (!commandsEnabled() || !desk_->contains(memo)) {
+        return;
+    }
+    // The memo hides while its dialog is open and shows again after it: it comes to the front
+    // and onto the screen then, when the window manager has let go of it.
+    QPointer<MemoWindow> chosen(memo);
+    editMemo(memo, false);
+    if (chosen != nullptr && desk_->contains(chosen)) {
+        MemoListMenu::bringIntoView(*desk_, chosen);
     }
 }
 

@@ -23,6 +23,7 @@ namespace tacklet {
 
 class DesktopIcon;
 class MemoDesk;
+class MemoListMenu;
 class WindowSystem;
 
 // How long the hint of the very first start stays.
@@ -50,6 +51,8 @@ class MainWindow : public QWidget, public DialogHost {
     Session& session() { return *session_; }
     // Made with the icon, at start().
     QMenu* systemMenu() const { return menu_; }
+    // The menu's list of the memos, below its commands.
+    MemoListMenu* memoList() const { return memoList_; }
     bool usesTray() const;
     // The desktop icon, while there is no tray.
     DesktopIcon* desktopIcon() const { return usesTray() ? nullptr : icon_.get(); }
@@ -83,6 +86,8 @@ class MainWindow : public QWidget, public DialogHost {
     void popupMenu();
     void newMemo();
     void editMemo(MemoWindow* memo, bool isNew);
+    // A memo chosen from the menu's list: to the front, onto the screen, into its dialog.
+    void openFromList(MemoWindow* memo);
     void arrangeMemos();
     void runSettingsDialog();
     void hideIcon();
@@ -94,6 +99,7 @@ class MainWindow : public QWidget, public DialogHost {
     std::unique_ptr<Session> session_;
     EditFlow editFlow_;
     QMenu* menu_ = nullptr;
+    MemoListMenu* memoList_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     std::unique_ptr<DesktopIcon> icon_;
     std::unique_ptr<TrayWatcher> trayWatcher_;

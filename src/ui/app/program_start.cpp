@@ -105,9 +105,10 @@ int startTacklet(int argc, char** argv) {
     // interface too.
     const LanguageStrings strings;
     MemoTextCodec codec;
-    const CommandLine line = parseCommandLine(args, codec, strings);
     // Chosen once, here; a folder is made only when a file is written into it.
     const FilePaths paths = filePaths();
+    const CommandLine line = parseCommandLine(
+        args, codec, strings, [&paths] { return dataFileEncoding(paths.dataDirectory); });
     switch (line.action) {
         case CommandLine::Action::Print:
             return print(line.exitCode, line.out, line.err);

@@ -1,6 +1,7 @@
 #include "ui/dialogs/font_dialog.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -77,6 +78,18 @@ QStringList screenFamilies() {
     return families;
 }
 
+// The listed family a stored face name stands for. A font has a name in each language it
+// names itself in (IPAGothic, IPAゴシック) and the list shows the one of this run's locale,
+// so a name stored in another locale is found through the font it names; a name no font
+// answers to stays as it is.
+QString listedFamily(const QString& face, const QStringList& listed) {
+    if (listed.contains(face, Qt::CaseInsensitive) || !QFontDatabase::hasFamily(face)) {
+        return face;
+    }
+    const QString family = QFontInfo(QFont(face)).family();
+    return listed.contains(family, Qt::CaseInsensitive) ? family : face;
+}
+
 QString message(const char* source) {
     return translated(kContext, source);
 }
@@ -119,9 +132,10 @@ FontDialog::FontDialog(const LogFont& initial, QWidget* owner)
     // The template keeps the sample text hidden: the dialog paints it in that place.
     sample_->show();
 
-    names_->setItems(screenFamilies());
+    const QStringList families = screenFamilies();
+    names_->setItems(families);
     Cp932 cp932;
-    QString face = QString::fromStdString(cp932.toUtf8(initial.faceName()));
+    QString face = listedFamily(QString::fromStdString(cp932.toUtf8(initial.faceName())), families);
     if (!names_->selectValue(face)) {
         names_->setText(face);
     }
@@ -132,6 +146,10 @@ FontDialog::FontDialog(const LogFont& initial, QWidget* owner)
     if (!sizes_->selectValue(points)) {
         sizes_->setText(points);
     }
+    initialFamily_ = names_->matchingValue();
+    initialStyle_ = styles_->matchingValue();
+    initialSize_ = sizes_->text();
+    connect(sizes_->edit(), &QLineEdit::textEdited, this, [this] { sizeTyped_ = true; });
 
     connect(names_, &SimpleCombo::changed, this, [this] {
         QString style = styles_->matchingValue();
@@ -234,13 +252,19 @@ std::optional<LogFont> FontDialog::chosenFont(QString* problem, QWidget** field)
                               "このスタイルはありません。\n一覧からスタイルを選んでください。"),
             styles_);
     }
+    // Untouched, the font stays exactly as it came, whatever size it has: the default font
+    // may be smaller than the list offers.
+    const bool sizeUntouched = !sizeTyped_ && sizes_->text() == initialSize_;
+    if (sizeUntouched && family == initialFamily_ && style == initialStyle_) {
+        return initial_;
+    }
     bool number = false;
     const int points = sizes_->text().trimmed().toInt(&number);
     if (!number) {
         return fail(QT_TRANSLATE_NOOP("CHOOSEFONTDLG", "サイズには数字を指定してください。"),
                     sizes_);
     }
-    if (points < kFontSizeMin || points > kFontSizeMax) {
+    if (!sizeUntouched && (points < kFontSizeMin || points > kFontSizeMax)) {
         return fail(QT_TRANSLATE_NOOP("CHOOSEFONTDLG",
                                       "サイズは 10 から 100 ポイントの間で指定してください。"),
                     sizes_);
@@ -248,7 +272,9 @@ std::optional<LogFont> FontDialog::chosenFont(QString* problem, QWidget** field)
     const LogFont chosen = toLogFont(QFontDatabase::font(family, style, points));
     // What the dialog does not show stays as it was.
     LogFont font = initial_;
-    font.lfHeight = static_cast<std::int16_t>(heightForPoints(points, dpi_));
+    if (!sizeUntouched) {
+        font.lfHeight = static_cast<std::int16_t>(heightForPoints(points, dpi_));
+    }
     font.lfWeight = chosen.lfWeight;
     font.lfItalic = chosen.lfItalic;
     font.lfCharSet = chosen.lfCharSet;

@@ -56,6 +56,11 @@ class FontDialog : public TemplateDialog {
 
     LogFont initial_;
     LogFont result_;
+    // The fields as the dialog filled them from `initial_`.
+    QString initialFamily_;
+    QString initialStyle_;
+    QString initialSize_;
+    bool sizeTyped_ = false;
     int dpi_;
     SimpleCombo* names_ = nullptr;
     SimpleCombo* styles_ = nullptr;

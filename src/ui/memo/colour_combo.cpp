@@ -32,10 +32,10 @@ ColourCombo::ColourCombo(QWidget* parent) : QComboBox(parent) {
     setItemDelegate(new ColourSwatchDelegate(this));
 }
 
-void ColourCombo::setColours(const QList<QColor>& colours) {
+void ColourCombo::setColours(const QList<QColor>& colours, const QStringList& names) {
     clear();
-    for (const QColor& c : colours) {
-        addItem(QString(), c);
+    for (qsizetype i = 0; i < colours.size(); ++i) {
+        addItem(i < names.size() ? names[i] : QString(), colours[i]);
     }
 }
 

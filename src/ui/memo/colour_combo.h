@@ -26,8 +26,9 @@ class ColourCombo : public QComboBox {
   public:
     explicit ColourCombo(QWidget* parent = nullptr);
 
-    // Empties the list, then adds one swatch per colour, in order.
-    void setColours(const QList<QColor>& colours);
+    // Empties the list, then adds one swatch per colour, in order, each named (what a screen
+    // reader says of it; the swatches show no text).
+    void setColours(const QList<QColor>& colours, const QStringList& names = {});
     QColor colourAt(int index) const;
 
   protected:

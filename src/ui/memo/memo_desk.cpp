@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "ui/memo/memo_accessible.h"
 #include "ui/memo/memo_fit.h"
 #include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
@@ -19,6 +20,7 @@ MemoDesk::MemoDesk(WindowSystem& windowSystem, Settings& settings, bool measureF
       settings_(settings),
       positionKeeper_(windowSystem.positionKeeper()),
       positionsReported_(windowSystem.positionsReported()) {
+    installMemoAccessibility();
     // A batch that the window manager never finishes mapping holds up the rest no longer.
     batchWait_.setSingleShot(true);
     connect(&batchWait_, &QTimer::timeout, this, [this] { follow(showing_.waitEnded()); });
@@ -38,7 +40,7 @@ MemoDesk::~MemoDesk() {
 }
 
 void MemoDesk::applyMemoFont() {
-    font_ = toQFont(settings_.MemoFont);
+    font_ = withEmojiFallback(toQFont(settings_.MemoFont));
     memoTextMetrics_ = measureFont(font_);
     for (MemoWindow* memo : order_.frontToBack()) {
         memo->applyMinimumSize();

@@ -14,6 +14,13 @@
 
 namespace tacklet {
 
+bool deleteConfirmed(QWidget* owner, const Settings& settings) {
+    return !settings.confirmsDelete() ||
+           showMessage(owner, interfaceString(IDS_DELETE_CAPTION), interfaceString(IDS_DELETE_TEXT),
+                       QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel,
+                       QMessageBox::Ok, "DeleteConfirmation") == QMessageBox::Ok;
+}
+
 namespace {
 
 // The list entry for a colour code: '2', '3', '4' select entries 1 to 3, anything else entry 0.
@@ -90,10 +97,13 @@ MemoDialog::MemoDialog(const MemoDialogInput& input, const Settings& settings, M
     text_->setMemoText(memoText.size() > 1 ? memoText.substr(1) : "");
 
     QList<QColor> colours;
-    for (std::uint32_t c : MemoPalette) {
+    QStringList names;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t c = MemoPalette[i];
         colours << QColor(redOf(c), greenOf(c), blueOf(c));
+        names << interfaceString(IDS_COLOUR_1 + i);
     }
-    colour_->setColours(colours);
+    colour_->setColours(colours, names);
     // The closed list is one item high; the template's height is for the list when open.
     colour_->resize(colour_->width(), colour_->sizeHint().height());
     colour_->setCurrentIndex(entryForCode(memoText));
@@ -161,13 +171,8 @@ void MemoDialog::command(int id) {
             done(1);
             return;
         case IDC_MEMO_DELETE:
-            if (settings_.confirmsDelete()) {
-                if (showMessage(this, interfaceString(IDS_DELETE_CAPTION),
-                                interfaceString(IDS_DELETE_TEXT), QMessageBox::Information,
-                                QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
-                                "DeleteConfirmation") != QMessageBox::Ok) {
-                    return;
-                }
+            if (!deleteConfirmed(this, settings_)) {
+                return;
             }
             outcome_.result = MemoDialogResult::Delete;
             done(1);

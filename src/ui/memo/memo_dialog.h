@@ -36,6 +36,10 @@ struct MemoDialogOutcome {
     bool AutoSizeChecked = false;  // the auto-size box as the dialog ends, for the next edit
 };
 
+// The question before a memo is deleted, when the settings ask for it: the dialog's Delete and
+// the window manager's close of a memo ask the same. Whether to delete.
+bool deleteConfirmed(QWidget* owner, const Settings& settings);
+
 class MemoDialog : public TemplateDialog {
     Q_OBJECT
 

@@ -1,9 +1,11 @@
 #include "ui/memo/memo_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
@@ -14,6 +16,7 @@
 #include "core/memo/palette.h"
 #include "core/platform/memo_text_codec.h"
 #include "ui/memo/memo_desk.h"
+#include "ui/memo/memo_dialog.h"
 #include "ui/platform/messages.h"
 #include "ui/platform/window_system.h"
 
@@ -485,9 +488,22 @@ void MemoWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void MemoWindow::closeEvent(QCloseEvent* event) {
-    // A close request from the window system removes the memo at once.
-    event->accept();
-    desk_.destroyMemo(this);
+    // The window manager's close (Alt+F4) is the edit dialog's Delete: asked first as that
+    // asks, and refused while a dialog or a message box is open, as an edit is.
+    event->ignore();
+    if (desk_.dialogBusy().dialogOrMessageOpen()) {
+        QApplication::beep();
+        return;
+    }
+    QPointer<MemoWindow> self(this);
+    bool confirmed = false;
+    {
+        DialogBusy::Scope busy(desk_.dialogBusy());
+        confirmed = deleteConfirmed(this, desk_.settings());
+    }
+    if (confirmed && self != nullptr) {
+        desk_.destroyMemo(this);
+    }
 }
 
 void MemoWindow::updateCursor(HitCode code) {

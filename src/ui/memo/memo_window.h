@@ -31,6 +31,8 @@ class MemoWindow : public QWidget {
 
     // The colour code byte and a memo text, exactly as loaded or last edited.
     const std::string& windowText() const { return windowText_; }
+    // The memo text as it shows, each line break one '\n'.
+    const QString& displayText() const { return displayText_; }
     void setWindowText(std::string windowText);
 
     // The memo's rectangle and text as one record. `onScreen`: where the window system says

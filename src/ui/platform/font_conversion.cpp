@@ -51,6 +51,18 @@ std::uint8_t familyOf(QFont::StyleHint hint) {
 
 }  // namespace
 
+QFont withEmojiFallback(QFont font) {
+    QStringList families = font.families();
+    if (families.isEmpty()) {
+        families << font.family();
+    }
+    if (!families.contains(QLatin1String(kEmojiFamily))) {
+        families << QLatin1String(kEmojiFamily);
+    }
+    font.setFamilies(families);
+    return font;
+}
+
 QFont toQFont(const LogFont& logFont) {
     Cp932 cp932;
     QFont font(QString::fromStdString(cp932.toUtf8(logFont.faceName())));

@@ -8,6 +8,12 @@
 namespace tacklet {
 
 QFont toQFont(const LogFont& logFont);
+
+// The colour emoji font the package recommends (Debian: fonts-noto-color-emoji).
+inline constexpr char kEmojiFamily[] = "Noto Color Emoji";
+// `font`, with emoji taken from the colour emoji font where the font has none: before any
+// other font of the system, which may draw them in black or as empty boxes.
+QFont withEmojiFallback(QFont font);
 LogFont toLogFont(const QFont& font);
 
 // The application's default font, the one used when no memo font is stored.

@@ -1,13 +1,45 @@
 #include "ui/platform/simple_combo.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
 namespace tacklet {
 
+namespace {
+
+// A screen reader sees a combo box whose value is the field's text, as Qt's own combo boxes
+// show on this system (their label comes as the "labelled by" relation of the buddy).
+class SimpleComboAccessible : public QAccessibleWidget {
+  public:
+    explicit SimpleComboAccessible(SimpleCombo* combo)
+        : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name || t == QAccessible::Value) {
+            return static_cast<SimpleCombo*>(widget())->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* simpleComboFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("tacklet::SimpleCombo") && object != nullptr &&
+        object->isWidgetType()) {
+        return new SimpleComboAccessible(static_cast<SimpleCombo*>(object));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 SimpleCombo::SimpleCombo(QWidget* parent)
     : QWidget(parent), edit_(new QLineEdit(this)), list_(new QListWidget(this)) {
+    QAccessible::installFactory(simpleComboFactory);
+    connect(this, &SimpleCombo::changed, this, [this] {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    });
     setFocusProxy(edit_);
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

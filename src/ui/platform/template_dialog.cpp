@@ -1,5 +1,6 @@
 #include "ui/platform/template_dialog.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -81,6 +82,14 @@ int neededWidth(QWidget* w) {
     return 0;
 }
 
+// A label's text as a name: without its mnemonic mark, as a screen reader says it.
+QString accessibleLabel(QString text) {
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
 QFont dialogFont(const DialogTemplate& t) {
     QFont font = QApplication::font();
     // "System" names the system font, whatever size the template asks for.
@@ -91,15 +100,64 @@ QFont dialogFont(const DialogTemplate& t) {
     return font;
 }
 
+// A radio button that the dialog checks itself: no auto-exclusive one, which Qt would show a
+// screen reader as a check box. A class of its own, so that RadioAccessible describes it.
+class TemplateRadio : public QRadioButton {
+    Q_OBJECT
+
+  public:
+    TemplateRadio(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
+        setAutoExclusive(false);
+    }
+};
+
+// It is a radio button all the same.
+class RadioAccessible : public QAccessibleWidget {
+  public:
+    explicit RadioAccessible(QRadioButton* radio)
+        : QAccessibleWidget(radio, QAccessible::RadioButton) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return accessibleLabel(radio()->text());
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = radio()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name != pressAction()) {
+            QAccessibleWidget::doAction(name);
+        } else if (radio()->isEnabled()) {
+            radio()->click();
+        }
+    }
+
+  private:
+    QRadioButton* radio() const { return static_cast<QRadioButton*>(widget()); }
+};
+
+QAccessibleInterface* radioFactory(const QString& className, QObject* object) {
+    auto* radio = qobject_cast<TemplateRadio*>(object);
+    if (className == QLatin1String("tacklet::TemplateRadio") && radio != nullptr) {
+        return new RadioAccessible(radio);
+    }
+    return nullptr;
+}
+
 QWidget* makeButton(const ControlTemplate& c, const QString& label, QWidget* parent) {
     switch (c.style & BS_TYPEMASK) {
         case BS_CHECKBOX:
         case BS_AUTOCHECKBOX:
             return new QCheckBox(label, parent);
         case BS_RADIOBUTTON: {
-            auto* radio = new QRadioButton(label, parent);
-            radio->setAutoExclusive(false);  // the dialog checks its radio buttons itself
-            return radio;
+            return new TemplateRadio(label, parent);
         }
         case BS_GROUPBOX:
             return new QGroupBox(label, parent);
@@ -161,6 +219,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* ow
     setObjectName(text(dialogTemplate.name));
     setWindowTitle(templateText(dialogTemplate, dialogTemplate.caption));
     setWindowModality(Qt::WindowModal);
+    QAccessible::installFactory(radioFactory);
     build(dialogTemplate, factory);
 }
 
@@ -205,18 +264,32 @@ void TemplateDialog::build(const DialogTemplate& t, const ControlFactory& factor
     for (QWidget* w : groups) {
         w->lower();
     }
-    // A label's mnemonic moves to the control after it.
+    // A label names the field it stands by (a screen reader reads it as the field's name) and
+    // its mnemonic moves there; a label with a mnemonic and no such field moves to the control
+    // after it.
+    const std::vector<std::optional<std::size_t>> labelled = labelledControls(t);
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         auto* labelWidget = qobject_cast<QLabel*>(controls_[i].second);
-        if (labelWidget == nullptr || (t.controls[i].style & SS_NOPREFIX) ||
-            !labelWidget->text().contains(QLatin1Char('&'))) {
+        if (labelWidget == nullptr || (t.controls[i].style & SS_NOPREFIX)) {
             continue;
         }
-        for (std::size_t j = i + 1; j < controls_.size(); ++j) {
+        QWidget* buddy = labelled[i] ? controls_[*labelled[i]].second : nullptr;
+        for (std::size_t j = i + 1;
+             buddy == nullptr && labelWidget->text().contains(QLatin1Char('&')) &&
+             j < controls_.size();
+             ++j) {
             if (controls_[j].second->focusPolicy() != Qt::NoFocus) {
-                labelWidget->setBuddy(controls_[j].second);
-                break;
+                buddy = controls_[j].second;
             }
+        }
+        if (buddy == nullptr) {
+            continue;
+        }
+        labelWidget->setBuddy(buddy);
+        // A field made of parts takes the keyboard in one of them, which a screen reader
+        // announces: that part carries the name too.
+        if (QWidget* part = buddy->focusProxy()) {
+            part->setAccessibleName(accessibleLabel(labelWidget->text()));
         }
     }
     makeRoom(t);
@@ -355,3 +428,5 @@ void TemplateDialog::checkPlacement() {
 }
 
 }  // namespace tacklet
+
+#include "template_dialog.moc"

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include "core/res/error_text.h"
@@ -18,6 +19,10 @@ constexpr QLatin1String kPrefix("tacklet_");
 constexpr QLatin1String kSuffix(".qm");
 // The installed translator is the application's child of this name: no global holds it.
 constexpr QLatin1String kTranslatorName("TackletTranslator");
+// Qt's own texts (an edit box's context menu, standard buttons) come from Qt's translations,
+// where Qt keeps them (Debian: qt6-translations-l10n), one "qtbase_<language>.qm" each.
+constexpr QLatin1String kQtTranslatorName("TackletQtTranslator");
+constexpr QLatin1String kQtPrefix("qtbase_");
 
 }  // namespace
 
@@ -55,9 +60,24 @@ bool load(QTranslator& translator, const std::string& language) {
 
 void useLanguage(const std::string& language) {
     QCoreApplication* app = QCoreApplication::instance();
-    for (auto* old : app->findChildren<QTranslator*>(kTranslatorName, Qt::FindDirectChildrenOnly)) {
-        QCoreApplication::removeTranslator(old);
-        delete old;
+    for (const QLatin1String name : {kTranslatorName, kQtTranslatorName}) {
+        for (auto* old : app->findChildren<QTranslator*>(name, Qt::FindDirectChildrenOnly)) {
+            QCoreApplication::removeTranslator(old);
+            delete old;
+        }
+    }
+    // Qt's texts in the same language as the program's, the source language's (Japanese)
+    // included; Qt's own source language is English, which needs none. Asked after the
+    // program's own.
+    if (language != kFallbackLanguage) {
+        auto* qt = new QTranslator(app);
+        qt->setObjectName(kQtTranslatorName);
+        if (qt->load(kQtPrefix + QString::fromStdString(language),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(qt);
+        } else {
+            delete qt;
+        }
     }
     // The translation installed last is asked first.
     for (const std::string& l : translationsFor(language)) {
