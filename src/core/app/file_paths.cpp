@@ -21,11 +21,12 @@ std::string settingsPathIn(const std::string& configHome) {
 }
 
 FilePaths chooseFilePaths(const std::string& programDir, const std::string& dataHome,
-                          const std::string& configHome) {
+                          const std::string& configHome, const std::string& stateHome) {
     FilePaths paths;
     paths.programDir = withSlash(programDir);
     paths.dataDirectory = chooseDataDirectory(paths.programDir, dataHome, ::getuid());
     paths.settingsPath = settingsPathIn(configHome);
+    paths.stateDir = stateHome.empty() ? std::string() : withSlash(stateHome) + "tacklet/";
     return paths;
 }
 

@@ -1,6 +1,6 @@
 // Where the program's files live: the memos in the user's data directory, or beside the program
 // where a copy the user keeps there has them; the settings in the user's configuration
-// directory.
+// directory; what the program keeps for itself in the user's state directory.
 #pragma once
 
 #include <string>
@@ -19,12 +19,15 @@ struct FilePaths {
     std::string programDir;     // the executable's directory, with a trailing '/'
     std::string dataDirectory;  // where tacklet.dat and tacklet.dbk live, with a trailing '/'
     std::string settingsPath;   // tacklet.ini
+    // The program's own keeping (deleted memos, daily copies), with a trailing '/': never the
+    // memo folder a user syncs. Made only when a file is first written there.
+    std::string stateDir;
     friend bool operator==(const FilePaths&, const FilePaths&) = default;
 };
 
-// `dataHome` and `configHome` are the user's data and configuration directories. Makes the
-// per-user data directory when the memos go there.
+// `dataHome`, `configHome` and `stateHome` are the user's data, configuration and state
+// directories. Makes the per-user data directory when the memos go there.
 FilePaths chooseFilePaths(const std::string& programDir, const std::string& dataHome,
-                          const std::string& configHome);
+                          const std::string& configHome, const std::string& stateHome);
 
 }  // namespace tacklet

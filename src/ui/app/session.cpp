@@ -1,6 +1,7 @@
 #include "ui/app/session.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QStandardPaths>
@@ -10,7 +11,7 @@
 #include <cstdio>
 
 #include "core/app/command_line_text.h"
-#include "core/app/file_paths.h"
+#include "core/app/environment.h"
 #include "core/app/settings_move.h"
 #include "core/res/string_table.h"
 #include "ui/memo/memo_desk.h"
@@ -28,6 +29,15 @@ QString reasonText(const FileResult& result) {
 
 std::string orStandard(const QString& given, QStandardPaths::StandardLocation location) {
     return (given.isEmpty() ? QStandardPaths::writableLocation(location) : given).toStdString();
+}
+
+// Qt of this version knows no state directory.
+std::string stateHomeOr(const QString& given) {
+    if (!given.isEmpty()) {
+        return given.toStdString();
+    }
+    return baseDirectory(environment("XDG_STATE_HOME"), QDir::homePath().toStdString(),
+                         ".local/state");
 }
 
 // The settings file of this run, once one left at its old place is moved: said in one line.
@@ -97,7 +107,8 @@ void Session::loadMemos() {
     FilePaths paths =
         chooseFilePaths(programDir.toStdString(),
                         orStandard(options_.dataHome, QStandardPaths::GenericDataLocation),
-                        orStandard(options_.configHome, QStandardPaths::GenericConfigLocation));
+                        orStandard(options_.configHome, QStandardPaths::GenericConfigLocation),
+                        stateHomeOr(options_.stateHome));
     if (!options_.dataDirectory.isEmpty()) {
         paths.dataDirectory = options_.dataDirectory.toStdString();
     }
@@ -114,7 +125,11 @@ void Session::loadMemos() {
                            .arg(from, QString::fromStdString(moved.path), reasonText(moved));
         tellTerminal(said.toStdString());
     }
+    paths_ = paths;
     store_.emplace(paths.dataDirectory);
+    if (!paths.stateDir.empty()) {
+        store_->keepDailyCopiesIn(paths.stateDir + kDailyCopiesFolder);
+    }
     saver_ = std::make_unique<BackgroundSaver>(*store_, settingsFile_);
     store_->removeStaleTemporaries();
     DataStore::Loaded stored = store_->load();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/app/file_paths.h"
 #include "core/app/save_policy.h"
 #include "core/store/background_saver.h"
 #include "core/store/data_store.h"
@@ -34,6 +35,7 @@ struct SessionOptions {
     // Where the memos live; chosen from the two above when empty.
     QString dataDirectory;
     QString configHome;  // the user's configuration directory when empty
+    QString stateHome;   // the user's state directory when empty
     int autoSaveDelayMs = kAutoSaveDelayMs;
 };
 
@@ -55,6 +57,8 @@ class Session : public QObject {
     const DataStore* dataStore() const { return store_ ? &*store_ : nullptr; }
     DataStore* dataStore() { return store_ ? &*store_ : nullptr; }
     const SettingsFile& settingsFile() const { return settingsFile_; }
+    // Where this run's files are: chosen when the memos are loaded.
+    const FilePaths& filePaths() const { return paths_; }
 
     // A change the user would hate to lose: saved automatically soon.
     void noteChange();
@@ -119,6 +123,7 @@ class Session : public QObject {
     MemoDesk& desk_;
     SessionOptions options_;
     QWidget* owner_;
+    FilePaths paths_;
     std::optional<DataStore> store_;
     SettingsFile settingsFile_;
     FileResult settingsRead_;
