@@ -107,14 +107,18 @@ TEST_P(RestoreE2e, DeletedEveryWayAndBroughtBack) {
     ASSERT_TRUE(gone(kAlpha));
     shot("1-deleted-in-the-dialog");
 
-    // The window manager's close: Alt+F4 on the memo that has the keyboard.
+    // The window manager's close: Alt+F4 on the memo that has the keyboard, again where the
+    // window manager had not taken up its keys yet.
     auto beta = memoOf(kBeta);
+    const QString betaTitle = QStringLiteral("^beta$");
     ASSERT_TRUE(waitUntil([&] {
         x.click(x.geometry(*beta).topLeft() + QPoint(20, 15));
-        return x.waitForFocus(*beta);
-    })) << "beta never got the keyboard";
-    x.key(QStringLiteral("alt+F4"));
-    ASSERT_TRUE(gone(kBeta));
+        if (!x.waitForFocus(*beta)) {
+            return false;
+        }
+        x.key(QStringLiteral("alt+F4"));
+        return waitUntil([&] { return x.findWindows(betaTitle).isEmpty(); }, 5s);
+    })) << "the window manager never closed beta";
     shot("2-closed-by-the-window-manager");
 
     // Another machine's version without gamma, once ours is saved.
@@ -168,7 +172,11 @@ TEST_P(RestoreE2e, DeletedEveryWayAndBroughtBack) {
 
 INSTANTIATE_TEST_SUITE_P(Desktops, RestoreE2e,
                          ::testing::Values(Desktop{"Openbox", WindowManager::Openbox, false},
-                                           Desktop{"FluxboxTray", WindowManager::Fluxbox, true}),
+                                           Desktop{"FluxboxTray", WindowManager::Fluxbox, true},
+                                           Desktop{"IcewmTray", WindowManager::Icewm, true},
+                                           Desktop{"Xfwm4", WindowManager::Xfwm4, false},
+                                           Desktop{"Mutter", WindowManager::Mutter, false},
+                                           Desktop{"Marco", WindowManager::Marco, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
