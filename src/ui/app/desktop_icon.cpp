@@ -186,7 +186,7 @@ void DesktopIcon::showHint(int ms, const QString& text) {
     // does for the icon as it appears: this one stays until its time is up or it is clicked.
     hint_ = std::make_unique<QLabel>(text.isEmpty() ? toolTip() : text, nullptr, Qt::ToolTip);
     hint_->setObjectName(text.isEmpty() ? QStringLiteral("FirstStartHint")
-                                        : QStringLiteral("IconMessage"));
+                                        : QStringLiteral("NoticeHint"));
     hint_->setPalette(QToolTip::palette());
     hint_->setBackgroundRole(QPalette::ToolTipBase);
     hint_->setForegroundRole(QPalette::ToolTipText);

@@ -45,7 +45,7 @@ MainWindow::MainWindow(WindowSystem& windowSystem, Settings& settings, MainWindo
     setWindowTitle(QStringLiteral("Tacklet"));
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_QuitOnClose, false);
-    iconMessageShown_.setSingleShot(true);
+    noticeShown_.setSingleShot(true);
     desk_->dialogBusy().onChange([this](bool open) { enableCommands(!open); });
     connect(desk_.get(), &MemoDesk::editRequested, this, &MainWindow::editMemo);
     connect(desk_.get(), &MemoDesk::placementChanged, session_.get(), &Session::noteChange);
@@ -326,27 +326,27 @@ void MainWindow::enableRestoreItem() {
     }
 }
 
-void MainWindow::tellByIcon(const QString& text) {
+void MainWindow::showNotice(const QString& text) {
     // A delete and the save after it may each have something to say: neither hides the
     // other. A message of the same kind (its first line) takes the place of the earlier one.
     constexpr qsizetype kAtOnce = 3;
-    if (!iconMessageShown_.isActive()) {
-        iconMessages_.clear();
+    if (!noticeShown_.isActive()) {
+        notices_.clear();
     }
     const QString kind = text.section(QLatin1Char('\n'), 0, 0);
-    iconMessages_.removeIf(
+    notices_.removeIf(
         [&](const QString& said) { return said.section(QLatin1Char('\n'), 0, 0) == kind; });
-    iconMessages_ << text;
-    if (iconMessages_.size() > kAtOnce) {
-        iconMessages_.remove(0, iconMessages_.size() - kAtOnce);
+    notices_ << text;
+    if (notices_.size() > kAtOnce) {
+        notices_.remove(0, notices_.size() - kAtOnce);
     }
-    iconMessageShown_.start(kIconMessageMs);
-    const QString said = iconMessages_.join(QStringLiteral("\n\n"));
+    noticeShown_.start(kNoticeMs);
+    const QString said = notices_.join(QStringLiteral("\n\n"));
     if (DesktopIcon* icon = desktopIcon()) {
-        icon->showHint(kIconMessageMs, said);
+        icon->showHint(kNoticeMs, said);
     } else if (usesTray()) {
         tray_->showMessage(QStringLiteral("Tacklet"), said, QSystemTrayIcon::Information,
-                           kIconMessageMs);
+                           kNoticeMs);
     }
 }
 

@@ -30,8 +30,8 @@ class WindowSystem;
 
 // How long the hint of the very first start stays.
 inline constexpr int kFirstStartHintMs = 20000;
-// How long the icon shows what a command did.
-inline constexpr int kIconMessageMs = 8000;
+// How long the icon shows a notice: what a command did, or what went wrong without a box.
+inline constexpr int kNoticeMs = 8000;
 
 struct MainWindowOptions : SessionOptions {
     bool allowTray = true;
@@ -72,7 +72,7 @@ class MainWindow : public QWidget, public DialogHost {
     void closeProgram();
     // Says `text` without a box: the tray icon's message, or the desktop icon's hint. What was
     // said just before stays in view above it.
-    void tellByIcon(const QString& text);
+    void showNotice(const QString& text);
 
     // While a dialog of the program is open the icon takes no command.
     bool commandsEnabled() const;
@@ -112,9 +112,9 @@ class MainWindow : public QWidget, public DialogHost {
     std::unique_ptr<TrayWatcher> trayWatcher_;
     QAction* moveAction_ = nullptr;
     QAction* restoreAction_ = nullptr;
-    // What the icon says now, the latest last, while iconMessageShown_ runs.
-    QStringList iconMessages_;
-    QTimer iconMessageShown_;
+    // What the icon says now, the latest last, while noticeShown_ runs.
+    QStringList notices_;
+    QTimer noticeShown_;
     MinimiseGuard minimiseGuard_;
     // For the edit dialog of a new memo made from a command.
     QPointer<MemoWindow> newMemoWithText_;

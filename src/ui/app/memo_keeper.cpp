@@ -40,7 +40,7 @@ void MemoKeeper::open() {
     }
     if (!said.isEmpty()) {
         tellTerminal(said.toStdString());
-        window_.tellByIcon(said);
+        window_.showNotice(said);
     }
     emit changed();
 }
@@ -58,7 +58,7 @@ void MemoKeeper::keep(std::span<const MemoRecord> records) {
         const QString said =
             interfaceString(IDS_DELETED_NOT_KEPT).arg(fromPath(kept.path), reasonText(kept.error));
         tellTerminal(said.toStdString());
-        window_.tellByIcon(said);
+        window_.showNotice(said);
     }
     emit changed();
 }
@@ -68,7 +68,7 @@ MemoKeeper::Restored MemoKeeper::restoreLast() {
     DataStore* store = session.dataStore();
     MemoDesk& desk = window_.desk();
     if (!file_ || store == nullptr || desk.dialogBusy().dialogOpen() || file_->available() == 0) {
-        window_.tellByIcon(interfaceString(IDS_NOTHING_TO_RESTORE));
+        window_.showNotice(interfaceString(IDS_NOTHING_TO_RESTORE));
         return {};
     }
     // The file keeps it until a save that holds it is on the disk: a save already under way
@@ -84,7 +84,7 @@ MemoKeeper::Restored MemoKeeper::restoreLast() {
     Restored restored{true, firstLineOf(r.text, desk.codec())};
     const QString name = restored.firstLine.empty() ? interfaceString(IDS_MEMO_WITHOUT_TEXT)
                                                     : QString::fromStdString(restored.firstLine);
-    window_.tellByIcon(interfaceString(IDS_MEMO_RESTORED).arg(name));
+    window_.showNotice(interfaceString(IDS_MEMO_RESTORED).arg(name));
     emit changed();
     return restored;
 }
@@ -104,7 +104,7 @@ void MemoKeeper::savesDone() {
         const QString said = interfaceString(IDS_DAILY_COPY_FAILED)
                                  .arg(fromPath(problem.path), reasonText(problem.error));
         tellTerminal(said.toStdString());
-        window_.tellByIcon(said);
+        window_.showNotice(said);
     }
 }
 
