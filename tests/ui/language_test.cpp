@@ -391,14 +391,14 @@ TEST(English, TheMenuSaysWhatANativeProgramSays) {
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
     EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(),
-              "&Restore|Ma&ximise|&Move|-|&Close|-|&New...|&Save|&Arrange|Se&ttings...|-|"
-              "A&bout Tacklet...");
+              "&Restore|Ma&ximise|&Move|-|&Close|-|&New...|&Save|&Arrange|"
+              "Restore &Deleted Memo|Se&ttings...|-|A&bout Tacklet...");
 }
 
 TEST(English, EveryStringOfTheTableAndEveryReasonIsTranslated) {
     InLanguage english("en");
     int texts = 0;
-    for (int id = 10000; id < 10300; ++id) {
+    for (int id = 10000; id < 10400; ++id) {
         if (loadString(id).empty()) {
             continue;
         }
@@ -484,6 +484,18 @@ std::vector<std::string> terminalTexts(const StringTable& strings) {
     said.push_back(cannotConnectText(strings, ":5"));
     said.push_back(noWaylandPluginText(strings));
     said.push_back(cannotConnectWaylandText(strings, "wayland-0"));
+    said.push_back(
+        replyText(strings, CommandKind::Restore, {CommandReply::NothingToRestore, {}, 0}));
+    said.push_back(replyOutput(strings, CommandKind::Restore, {CommandReply::Done, {}, 0, ""}));
+    said.push_back(backupsText(strings, "/s/tacklet/daily/", {}, "/d/tacklet.dat"));
+    said.push_back(backupsText(
+        strings, "/s/tacklet/daily/",
+        {{"2027-01-14", "/s/tacklet/daily/tacklet-2027-01-14.dat", {}, 12},
+         {"2027-01-13", "/s/tacklet/daily/tacklet-2027-01-13.dat", {false, "", EACCES}, 0}},
+        "/d/tacklet.dat"));
+    for (const char* option : {"--backups=all", "--restore=1"}) {
+        said.push_back(parseCommandLine({option}, codec, strings, TextEncoding::Cp932).err);
+    }
     said.push_back(autostartWrittenText(strings, "/home/u/.config/autostart/tacklet.desktop"));
     said.push_back(autostartRemovedText(strings, "/home/u/.config/autostart/tacklet.desktop"));
     said.push_back(autostartAlreadyOffText(strings, "/home/u/.config/autostart/tacklet.desktop"));
@@ -503,13 +515,13 @@ TEST(CommandLine, SaysEverythingInTheLanguageOfTheInterface) {
     // As a shell user reads them.
     EXPECT_EQ(english[1],
               "tacklet: unknown option '--bogus'; usage: tacklet [--new [TEXT] | --show-all | "
-              "--hide-all | --toggle | --save | --quit | --autostart on|off | --help | "
-              "--version]\n");
+              "--hide-all | --toggle | --save | --quit | --restore | --backups | "
+              "--autostart on|off | --help | --version]\n");
     EXPECT_EQ(
         japanese[1],
         "tacklet: '--bogus' というオプションはありません。使い方: tacklet [--new [テキスト] | "
-        "--show-all | --hide-all | --toggle | --save | --quit | --autostart on|off | --help "
-        "| --version]\n");
+        "--show-all | --hide-all | --toggle | --save | --quit | --restore | --backups | "
+        "--autostart on|off | --help | --version]\n");
     EXPECT_EQ(english[10],
               "tacklet: --new: the text counts 257 (a line break and a Japanese character count "
               "2); a memo holds at most 256\n");
@@ -520,6 +532,13 @@ TEST(CommandLine, SaysEverythingInTheLanguageOfTheInterface) {
     EXPECT_EQ(english[17],
               "tacklet: could not save /m/tacklet.dat: There is a folder where the file should "
               "be; Tacklet keeps running\n");
+    // The daily copies, as --backups lists them.
+    EXPECT_EQ(english[26],
+              "Daily backups (/s/tacklet/daily/):\n"
+              "  2027-01-14  memos: 12  /s/tacklet/daily/tacklet-2027-01-14.dat\n"
+              "  2027-01-13  unreadable (No permission)  /s/tacklet/daily/tacklet-2027-01-13.dat\n"
+              "To go back to the memos as a day began: end Tacklet with tacklet --quit, copy "
+              "that day's file to /d/tacklet.dat, then start Tacklet.\n");
     EXPECT_EQ(english.back(),
               "tacklet: cannot change /home/u/.config/autostart/tacklet.desktop: The disk is "
               "read-only\n");

@@ -377,7 +377,7 @@ TEST_F(Spine, TheSystemMenuHoldsTheCommandsInOrder) {
     }
     EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(),
               "元のサイズに戻す(&R)|最大表示(&X)|移動(&M)|-|閉じる(&C)|-|新規作成(&E)...|保存(&V)|"
-              "メモの整列(&L)|設定(&S)...|-|バージョン情報(&B)...");
+              "メモの整列(&L)|削除したメモを戻す(&U)|設定(&S)...|-|バージョン情報(&B)...");
     EXPECT_TRUE(names.contains(QStringLiteral("IDM_SAVE")));
 
     {

@@ -139,6 +139,32 @@ TEST(CommandLine, EachLineDoesPrintsAndExitsAsConventionsHaveIt) {
         {"toggle", {"--toggle"}, Action::Run, CommandKind::Toggle, "", 0, "", ""},
         {"save", {"--save"}, Action::Run, CommandKind::Save, "", 0, "", ""},
         {"quit", {"--quit"}, Action::Run, CommandKind::Quit, "", 0, "", ""},
+        {"restore", {"--restore"}, Action::Run, CommandKind::Restore, "", 0, "", ""},
+        {"backups", {"--backups"}, Action::Backups, CommandKind::None, "", 0, "", ""},
+        {"backups with a value",
+         {"--backups=all"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "オプション '--backups' には値を付けられません"},
+        {"backups and a command",
+         {"--backups", "--restore"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "('--restore' が二つ目です)"},
+        {"a command and backups",
+         {"--save", "--backups"},
+         Action::Print,
+         CommandKind::None,
+         "",
+         2,
+         "",
+         "('--backups' が二つ目です)"},
         {"a command with a value",
          {"--save=now"},
          Action::Print,
@@ -380,8 +406,8 @@ TEST(CommandLine, OnlyTheCommandsWithSomethingToDoStartTheProgram) {
     EXPECT_TRUE(startsProgram(CommandKind::None));
     EXPECT_TRUE(startsProgram(CommandKind::New));
     EXPECT_TRUE(startsProgram(CommandKind::ShowAll));
-    for (CommandKind kind :
-         {CommandKind::HideAll, CommandKind::Toggle, CommandKind::Save, CommandKind::Quit}) {
+    for (CommandKind kind : {CommandKind::HideAll, CommandKind::Toggle, CommandKind::Save,
+                             CommandKind::Quit, CommandKind::Restore}) {
         EXPECT_FALSE(startsProgram(kind)) << static_cast<int>(kind);
     }
 }
@@ -424,6 +450,26 @@ TEST(MemoText, TextsFromOutsideAreWhatTheEditBoxCouldHaveMade) {
     }
 }
 
+TEST(MemoText, AMemoIsNamedByItsFirstLineWithText) {
+    struct Case {
+        const char* windowText;
+        const char* name;
+    } cases[] = {
+        {"1abc\r\ndef", "abc"},
+        {"2\r\n \t\r\n  hello world \r\nx", "hello world"},
+        {"3a\rb", "a"},
+        {"4日本語", "日本語"},
+        {"1\xF4\x90\x80\x81x", "\xEF\xBF\xBDx"},  // a byte that is no character shows as U+FFFD
+        {"1", ""},
+        {"1\r\n  ", ""},
+        {"", ""},
+    };
+    MemoTextCodec codec;
+    for (const Case& c : cases) {
+        EXPECT_EQ(firstLineOf(c.windowText, codec), c.name) << c.windowText;
+    }
+}
+
 TEST(CommandMessage, OnlyAWholeValidMessageIsACommand) {
     auto message = [](CommandKind kind, std::string text = {}, std::string startupId = {}) {
         return encodeCommand({kind, std::move(text), std::move(startupId)});
@@ -443,7 +489,7 @@ TEST(CommandMessage, OnlyAWholeValidMessageIsACommand) {
          MessageState::Incomplete},
         {"with the launch's ID", launched, MessageState::Complete},
         {"a launch's ID that is not one",
-         std::string("\x04\x02\x00\x00\x03"
+         std::string("\x05\x02\x00\x00\x03"
                      "a b",
                      8),
          MessageState::Malformed},
@@ -451,20 +497,23 @@ TEST(CommandMessage, OnlyAWholeValidMessageIsACommand) {
         {"new without text", message(CommandKind::New), MessageState::Complete},
         {"toggle", message(CommandKind::Toggle), MessageState::Complete},
         {"quit", message(CommandKind::Quit), MessageState::Complete},
+        {"restore", message(CommandKind::Restore), MessageState::Complete},
         {"the protocol before UTF-8", "\x01\x04\x00\x00", MessageState::Malformed},
         {"the protocol before the answer said why", "\x02\x04\x00\x00", MessageState::Malformed},
         {"the protocol before the launch's ID", std::string("\x03\x04\x00\x00", 4),
          MessageState::Malformed},
+        {"the protocol before Restore", std::string("\x04\x04\x00\x00\x00", 5),
+         MessageState::Malformed},
         {"garbage", "GET / HTTP/1.0\r\n\r\n", MessageState::Malformed},
-        {"command 0", std::string("\x04\x00\x00\x00\x00", 5), MessageState::Malformed},
-        {"command 7", std::string("\x04\x07\x00\x00\x00", 5), MessageState::Malformed},
+        {"command 0", std::string("\x05\x00\x00\x00\x00", 5), MessageState::Malformed},
+        {"command 8", std::string("\x05\x08\x00\x00\x00", 5), MessageState::Malformed},
         {"a text where none belongs", message(CommandKind::Save) + "x", MessageState::Malformed},
-        {"a length where none belongs", std::string("\x04\x05\x00\x01x\x00", 6),
+        {"a length where none belongs", std::string("\x05\x05\x00\x01x\x00", 6),
          MessageState::Malformed},
         {"a byte after the message", newMemo + "x", MessageState::Malformed},
-        {"a text too long", std::string("\x04\x01\x01\x01", 4) + std::string(257, 'a') + '\0',
+        {"a text too long", std::string("\x05\x01\x01\x01", 4) + std::string(257, 'a') + '\0',
          MessageState::Malformed},
-        {"the length of a text too long, before the text", std::string("\x04\x01\xff\xff", 4),
+        {"the length of a text too long, before the text", std::string("\x05\x01\xff\xff", 4),
          MessageState::Malformed},
         {"more than a message holds", std::string(kCommandMessageMaxBytes + 1, '\x03'),
          MessageState::Malformed},
@@ -507,6 +556,15 @@ TEST(CommandLineText, EveryReplyButDoneIsSaid) {
     EXPECT_NE(
         replyText(strings, CommandKind::Quit, {CommandReply::Failed, {}, 0}).find("終了せずに"),
         std::string::npos);
+    // --restore: the memo's first line on standard output, or why nothing came back.
+    EXPECT_EQ(replyText(strings, CommandKind::Restore, {CommandReply::NothingToRestore, {}, 0}),
+              "tacklet: 戻せる削除したメモはもうありません (何もしませんでした)\n");
+    EXPECT_EQ(replyOutput(strings, CommandKind::Restore, {CommandReply::Done, {}, 0, "買い物"}),
+              "買い物\n");
+    EXPECT_EQ(replyOutput(strings, CommandKind::Restore, {CommandReply::Done, {}, 0, ""}),
+              "(テキストのないメモ)\n");
+    EXPECT_EQ(replyText(strings, CommandKind::Restore, {CommandReply::Done, {}, 0, "x"}), "");
+    EXPECT_EQ(replyOutput(strings, CommandKind::Save, {CommandReply::Done, {}, 0}), "");
 }
 
 TEST(CommandLineText, AFailedSaveSaysWhichFileAndWhy) {
@@ -537,8 +595,10 @@ TEST(CommandLineText, AFailedSaveSaysWhichFileAndWhy) {
 TEST(CommandAnswer, WhatComesBackIsWholeOrRefused) {
     const CommandAnswer failed{CommandReply::Failed, "/x/tacklet.dat", EROFS};
     const CommandAnswer ownCode{CommandReply::Failed, "/x/tacklet.dat", -1};
-    for (const CommandAnswer& a : {CommandAnswer{CommandReply::Done, {}, 0},
-                                   CommandAnswer{CommandReply::Busy, {}, 0}, failed, ownCode}) {
+    const CommandAnswer restored{CommandReply::Done, {}, 0, "買い物 Grüße"};
+    for (const CommandAnswer& a :
+         {CommandAnswer{CommandReply::Done, {}, 0}, CommandAnswer{CommandReply::Busy, {}, 0},
+          failed, ownCode, restored, CommandAnswer{CommandReply::NothingToRestore, {}, 0}}) {
         const std::string bytes = encodeAnswer(a);
         CommandAnswer decoded;
         EXPECT_EQ(decodeAnswer(bytes, decoded), MessageState::Complete);
@@ -550,9 +610,20 @@ TEST(CommandAnswer, WhatComesBackIsWholeOrRefused) {
     }
     EXPECT_EQ(encodeAnswer({CommandReply::Done, {}, 0}), std::string("\0\0\0", 3));
     CommandAnswer decoded;
+    EXPECT_EQ(encodeAnswer({CommandReply::Done, {}, 0, "ab"}), std::string("\0\0\x02"
+                                                                           "ab",
+                                                                           5));
     for (const std::string& bad :
-         {std::string("\x09\0\0", 3), encodeAnswer(failed) + "x", std::string("\x02\0\x01\0", 4),
-          std::string("\x02\x20\x00", 3)}) {
+         {std::string("\x09\0\0", 3), std::string("\x05\0\0", 3), encodeAnswer(failed) + "x",
+          std::string("\x02\0\x01\0", 4), std::string("\x02\x20\x00", 3),
+          // A line of a memo is one line of UTF-8.
+          std::string("\0\0\x03"
+                      "a\nb",
+                      6),
+          std::string("\0\0\x02"
+                      "\xff"
+                      "a",
+                      5)}) {
         EXPECT_EQ(decodeAnswer(bad, decoded), MessageState::Malformed);
     }
 }

@@ -125,6 +125,8 @@ TEST(FilePaths, TheMemosLiveInTheDataHomeUnlessACopyKeepsThemBesideItself) {
                           .dataDirectory,
                       chosen)
                 << c.name;
+            // Made only when something is first kept there.
+            EXPECT_FALSE(std::filesystem::exists(top + "/state")) << c.name;
         }
         EXPECT_EQ(chosen, c.besideProgram ? program + "/" : top + "/share/tacklet/") << c.name;
         // The first save makes the folder, not the choice.

@@ -20,6 +20,7 @@ constexpr CommandOption kCommandOptions[] = {
     {"--new", CommandKind::New},          {"--show-all", CommandKind::ShowAll},
     {"--hide-all", CommandKind::HideAll}, {"--toggle", CommandKind::Toggle},
     {"--save", CommandKind::Save},        {"--quit", CommandKind::Quit},
+    {"--restore", CommandKind::Restore},
 };
 
 // Qt's options that take a value, with one dash or two.
@@ -57,9 +58,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, MemoTextCodec
     CommandLine line;
     bool haveCommand = false;
     bool haveAutostart = false;
+    bool haveBackups = false;
     std::optional<std::string> text;  // for --new, as given (UTF-8)
     bool optionsEnd = false;
-    auto oneCommandOnly = [&]() { return haveCommand || haveAutostart; };
+    auto oneCommandOnly = [&]() { return haveCommand || haveAutostart || haveBackups; };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -139,6 +141,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, MemoTextCodec
             line.autostartOn = *value == "on";
             continue;
         }
+        if (name == "--backups") {
+            if (oneCommandOnly()) {
+                return mistake(IDS_ONE_COMMAND_AT_A_TIME, quoted(name));
+            }
+            if (auto wrong = noValue()) {
+                return *wrong;
+            }
+            haveBackups = true;
+            continue;
+        }
         const std::string_view bare = std::string_view(arg).substr(arg[1] == '-' ? 2 : 1);
         bool qt = false;
         for (std::string_view option : kQtOptions) {
@@ -163,6 +175,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, MemoTextCodec
 
     if (haveAutostart) {
         line.action = CommandLine::Action::Autostart;
+        return line;
+    }
+    if (haveBackups) {
+        line.action = CommandLine::Action::Backups;
         return line;
     }
     if (text && !text->empty()) {

@@ -1,5 +1,5 @@
 // The program's command line, read before anything else is made: --help, --version, a wrong
-// command line and --autostart need no display and no running program.
+// command line, --autostart and --backups need no display and no running program.
 #pragma once
 
 #include <functional>
@@ -18,6 +18,7 @@ struct CommandLine {
         Run,        // start, or hand `command` to the running program
         Print,      // print `out` and `err`, exit with `exitCode`
         Autostart,  // turn starting at login on or off
+        Backups,    // list the daily copies of the data file
     };
     Action action = Action::Run;
     ProgramCommand command;

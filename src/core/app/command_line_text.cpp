@@ -80,8 +80,34 @@ std::string replyText(const StringTable& strings, CommandKind kind, const Comman
                                                                        : IDS_REPLY_SAVE_FAILED));
         case CommandReply::Refused:
             return terminalLine(strings.text(IDS_REPLY_REFUSED));
+        case CommandReply::NothingToRestore:
+            return terminalLine(strings.text(IDS_REPLY_NOTHING_TO_RESTORE));
     }
     return {};
+}
+
+std::string replyOutput(const StringTable& strings, CommandKind kind, const CommandAnswer& answer) {
+    if (kind != CommandKind::Restore || answer.reply != CommandReply::Done) {
+        return {};
+    }
+    return (answer.text.empty() ? strings.text(IDS_MEMO_WITHOUT_TEXT) : answer.text) + "\n";
+}
+
+std::string backupsText(const StringTable& strings, const std::string& directory,
+                        const std::vector<DailyCopy>& copies, const std::string& dataFile) {
+    if (copies.empty()) {
+        return strings.format(IDS_NO_BACKUPS, {directory}) + "\n";
+    }
+    std::string out = strings.format(IDS_BACKUPS_HEADER, {directory}) + "\n";
+    for (const DailyCopy& copy : copies) {
+        out +=
+            copy.read.ok
+                ? strings.format(IDS_BACKUP_LINE, {copy.day, std::to_string(copy.memos), copy.path})
+                : strings.format(IDS_BACKUP_UNREADABLE_LINE,
+                                 {copy.day, errorText(copy.read.error, strings), copy.path});
+        out += "\n";
+    }
+    return out + strings.format(IDS_BACKUPS_HOW_TO, {dataFile}) + "\n";
 }
 
 std::string noAnswerText(const StringTable& strings, std::string_view problem) {

@@ -4,9 +4,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/app/command_message.h"
 #include "core/memo/memo_text.h"
+#include "core/store/daily_copies.h"
 
 namespace tacklet {
 
@@ -36,8 +38,10 @@ std::string memoTextError(const StringTable& strings, const MemoTextConversion& 
 
 // Second starts.
 std::string notRunningText(const StringTable& strings);
-// What the running program answered: nothing when it was done.
+// What the running program answered, for standard error: nothing when it was done.
 std::string replyText(const StringTable& strings, CommandKind kind, const CommandAnswer& answer);
+// What it answered, for standard output: the first line of a memo brought back.
+std::string replyOutput(const StringTable& strings, CommandKind kind, const CommandAnswer& answer);
 std::string noAnswerText(const StringTable& strings, std::string_view problem);
 
 // No window system to show anything on.
@@ -45,6 +49,11 @@ std::string noDisplayText(const StringTable& strings);
 std::string cannotConnectText(const StringTable& strings, std::string_view display);
 std::string noWaylandPluginText(const StringTable& strings);
 std::string cannotConnectWaylandText(const StringTable& strings, std::string_view display);
+
+// --backups: the daily copies kept in `directory`, the newest first, and how to go back to one
+// of them in place of `dataFile`.
+std::string backupsText(const StringTable& strings, const std::string& directory,
+                        const std::vector<DailyCopy>& copies, const std::string& dataFile);
 
 // --autostart.
 std::string autostartWrittenText(const StringTable& strings, std::string_view path);

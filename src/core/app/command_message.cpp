@@ -30,7 +30,7 @@ MessageState decodeCommand(std::string_view bytes, ProgramCommand& command) {
         return MessageState::Malformed;
     }
     if (bytes.size() > 1 && (byte(1) < static_cast<std::uint8_t>(CommandKind::New) ||
-                             byte(1) > static_cast<std::uint8_t>(CommandKind::Quit))) {
+                             byte(1) > static_cast<std::uint8_t>(CommandKind::Restore))) {
         return MessageState::Malformed;
     }
     if (bytes.size() < kCommandHeaderBytes) {
@@ -65,6 +65,13 @@ MessageState decodeCommand(std::string_view bytes, ProgramCommand& command) {
 std::string encodeAnswer(const CommandAnswer& answer) {
     std::string message;
     message += static_cast<char>(answer.reply);
+    if (answer.reply == CommandReply::Done) {
+        const std::string text = answer.text.substr(0, kAnswerPathMaxBytes);
+        message += static_cast<char>((text.size() >> 8) & 0xFF);
+        message += static_cast<char>(text.size() & 0xFF);
+        message += text;
+        return message;
+    }
     const bool detail = !answer.path.empty() || answer.error != 0;
     const std::string path = answer.path.substr(0, kAnswerPathMaxBytes);
     const std::size_t length = detail ? 2 + path.size() : 0;
@@ -81,14 +88,16 @@ std::string encodeAnswer(const CommandAnswer& answer) {
 
 MessageState decodeAnswer(std::string_view bytes, CommandAnswer& answer) {
     auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
-    if (!bytes.empty() && byte(0) > static_cast<std::uint8_t>(CommandReply::Refused)) {
+    if (!bytes.empty() && byte(0) > static_cast<std::uint8_t>(CommandReply::NothingToRestore)) {
         return MessageState::Malformed;
     }
     if (bytes.size() < kAnswerHeaderBytes) {
         return MessageState::Incomplete;
     }
     const std::size_t length = (std::size_t{byte(1)} << 8) | byte(2);
-    if (length == 1 || length > 2 + kAnswerPathMaxBytes) {
+    const bool done = byte(0) == static_cast<std::uint8_t>(CommandReply::Done);
+    if ((length == 1 && !done) || length > 2 + kAnswerPathMaxBytes ||
+        (done && length > kAnswerPathMaxBytes)) {
         return MessageState::Malformed;
     }
     if (bytes.size() < kAnswerHeaderBytes + length) {
@@ -98,7 +107,13 @@ MessageState decodeAnswer(std::string_view bytes, CommandAnswer& answer) {
         return MessageState::Malformed;
     }
     answer = {static_cast<CommandReply>(byte(0)), {}, 0};
-    if (length > 0) {
+    if (done) {
+        const std::string_view text = bytes.substr(kAnswerHeaderBytes);
+        if (!isStrictUtf8(text) || text.find_first_of("\r\n") != std::string_view::npos) {
+            return MessageState::Malformed;
+        }
+        answer.text = std::string(text);
+    } else if (length > 0) {
         answer.error =
             static_cast<std::int16_t>(static_cast<std::uint16_t>((byte(3) << 8) | byte(4)));
         answer.path = std::string(bytes.substr(kAnswerHeaderBytes + 2));

@@ -12,7 +12,7 @@
 //   bytes 1, 2  the length of what follows, high byte first
 //   then        for a save that failed: why (two bytes, signed, high byte first: an errno
 //               value or one of the program's own codes), then the file that could not be
-//               written
+//               written; for a memo brought back (Done): its first line, in UTF-8
 // A program of an earlier version answers with the reply byte alone.
 #pragma once
 
@@ -34,6 +34,7 @@ enum class CommandKind : std::uint8_t {
     Toggle = 4,
     Save = 5,
     Quit = 6,
+    Restore = 7,  // the memo deleted last comes back
 };
 
 struct ProgramCommand {
@@ -50,24 +51,26 @@ bool startsProgram(CommandKind kind);
 
 enum class CommandReply : std::uint8_t {
     Done = 0,
-    Busy = 1,     // a dialog of the program is open: nothing was done
-    Failed = 2,   // tried, and it did not work (a save that failed)
-    Refused = 3,  // the message was not a command
+    Busy = 1,              // a dialog of the program is open: nothing was done
+    Failed = 2,            // tried, and it did not work (a save that failed)
+    Refused = 3,           // the message was not a command
+    NothingToRestore = 4,  // no deleted memo is left to bring back
 };
 
 // What a command did, or why it did not: the reply, and for a save that failed, which file and
-// why.
+// why; for a memo brought back, its first line.
 struct CommandAnswer {
     CommandReply reply = CommandReply::Refused;
     std::string path;
     int error = 0;
+    std::string text = {};  // Done: UTF-8
     friend bool operator==(const CommandAnswer&, const CommandAnswer&) = default;
 };
 
 // 2: the text in UTF-8 (1 had it in code page 932). 3: the answer says why a save failed, and
 // no box says it (a program of 2 said "Tacklet says why"); an earlier program refuses a 3.
-// 4: the launch's startup ID.
-inline constexpr std::uint8_t kCommandProtocol = 4;
+// 4: the launch's startup ID. 5: Restore, whose Done answer carries the memo's first line.
+inline constexpr std::uint8_t kCommandProtocol = 5;
 inline constexpr std::size_t kCommandHeaderBytes = 4;
 inline constexpr std::size_t kCommandMessageMaxBytes =
     kCommandHeaderBytes + kMemoTextMaxUtf8Bytes + 1 + kStartupIdMaxBytes;
@@ -91,7 +94,7 @@ inline constexpr std::size_t kAnswerPathMaxBytes = 4096;
 
 std::string encodeAnswer(const CommandAnswer& answer);
 // Complete only for exactly one whole answer; an unknown reply, a detail that is no error and
-// path, or too many bytes are Malformed.
+// path (or, for Done, no UTF-8 line), or too many bytes are Malformed.
 MessageState decodeAnswer(std::string_view bytes, CommandAnswer& answer);
 
 }  // namespace tacklet

@@ -36,7 +36,9 @@ struct FilePaths {
     std::string configHome;      // the configuration directory, with a trailing '/'
     std::string settingsPath;    // tacklet.ini
     std::string autostartEntry;  // the entry that starts the program at login
-    std::string stateDir;        // the program's folder of the state directory, with a '/'
+    // The program's own keeping (deleted memos, daily copies), with a trailing '/': never the
+    // memo folder a user syncs.
+    std::string stateDir;
     friend bool operator==(const FilePaths&, const FilePaths&) = default;
 };
 

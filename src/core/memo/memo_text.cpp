@@ -57,4 +57,21 @@ bool isMemoText(std::string_view text, MemoTextCodec& codec) {
     return conversion.problem == MemoTextProblem::None && conversion.text == text;
 }
 
+std::string firstLineOf(std::string_view windowText, MemoTextCodec& codec) {
+    const std::string shown =
+        windowText.empty() ? std::string() : codec.shown(windowText.substr(1));
+    std::string_view rest = shown;
+    constexpr std::string_view kBlanks = " \t";
+    while (!rest.empty()) {
+        const std::size_t end = rest.find_first_of("\r\n");
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        const std::size_t first = line.find_first_not_of(kBlanks);
+        if (first != std::string_view::npos) {
+            return std::string(line.substr(first, line.find_last_not_of(kBlanks) - first + 1));
+        }
+    }
+    return {};
+}
+
 }  // namespace tacklet

@@ -41,4 +41,9 @@ MemoTextConversion memoTextFromUtf8(std::string_view utf8, MemoTextCodec& codec,
 // encoding.
 bool isMemoText(std::string_view text, MemoTextCodec& codec);
 
+// What names a memo to the user: the first line of its window text (after the colour code)
+// that holds more than blanks, without the blanks around it, as plain UTF-8. Empty for a memo
+// without text.
+std::string firstLineOf(std::string_view windowText, MemoTextCodec& codec);
+
 }  // namespace tacklet

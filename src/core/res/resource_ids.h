@@ -12,6 +12,7 @@ inline constexpr int IDM_ARRANGE = 1007;
 inline constexpr int IDM_NEW = 1008;
 inline constexpr int IDM_SAVE = 1009;
 inline constexpr int IDM_SETTINGS = 1011;
+inline constexpr int IDM_RESTORE_DELETED = 1020;
 
 // "memodialog"
 inline constexpr int IDC_MEMO_OK = 1001;

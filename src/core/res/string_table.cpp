@@ -181,6 +181,9 @@ std::string_view loadString(int id) {
                 "                          (デスクトップのホットキーに割り当てるコマンドです)\n"
                 "      --save              メモと設定を今すぐ保存します\n"
                 "      --quit              保存してから Tacklet を終了します\n"
+                "      --restore           最後に削除したメモを元の場所に戻します\n"
+                "                          (続けて使うと、その前に削除したメモを戻します)\n"
+                "      --backups           日ごとのバックアップと、そのメモの数を表示します\n"
                 "      --autostart on|off  ログイン時に Tacklet を起動するかどうかを決めます\n"
                 "  -h, --help              このヘルプを表示して終わります\n"
                 "  -V, --version           バージョンを表示して終わります\n"
@@ -200,8 +203,8 @@ std::string_view loadString(int id) {
             //: A mistake on the command line, on one line. %1: what was wrong.
             return QT_TRANSLATE_NOOP("StringTable",
                                      "%1。使い方: tacklet [--new [テキスト] | --show-all | "
-                                     "--hide-all | --toggle | --save | --quit | "
-                                     "--autostart on|off | --help | --version]");
+                                     "--hide-all | --toggle | --save | --quit | --restore | "
+                                     "--backups | --autostart on|off | --help | --version]");
         case IDS_UNEXPECTED_ARGUMENT:
             //: %1: the argument, in quotes.
             return QT_TRANSLATE_NOOP("StringTable", "余分な引数 %1 があります");
@@ -422,6 +425,69 @@ std::string_view loadString(int id) {
         case IDS_COLOUR_WHITE:
             //: A memo's colour: any code other than the four.
             return QT_TRANSLATE_NOOP("StringTable", "白");
+
+        case IDS_RESTORE_DELETED:
+            //: The icon's menu: brings back the memo deleted last.
+            return QT_TRANSLATE_NOOP("StringTable", "削除したメモを戻す(&U)");
+        case IDS_MEMO_RESTORED:
+            //: Shown by the icon, no box. %1: the first line of the memo brought back.
+            return QT_TRANSLATE_NOOP("StringTable", "削除したメモを戻しました:\n%1");
+        case IDS_NOTHING_TO_RESTORE:
+            //: Shown by the icon.
+            return QT_TRANSLATE_NOOP("StringTable", "戻せる削除したメモはありません");
+        case IDS_REPLY_NOTHING_TO_RESTORE:
+            //: The answer to tacklet --restore, on the terminal.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "戻せる削除したメモはもうありません (何もしませんでした)");
+        case IDS_MEMO_WITHOUT_TEXT:
+            //: Stands for the first line of a memo that has no text.
+            return QT_TRANSLATE_NOOP("StringTable", "(テキストのないメモ)");
+        case IDS_DELETED_NOT_KEPT:
+            //: Shown by the icon, no box. %1: the file of deleted memos, %2: the reason.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "削除したメモをファイルに残せませんでした。\n"
+                                     "ファイル: %1\n理由: %2\n"
+                                     "Tackletを終了するまでは「削除したメモを戻す」で戻せます。");
+        case IDS_DELETED_FILE_DAMAGED:
+            //: Shown by the icon at the start, no box. %1: how many lines, %2: where the file
+            //: was kept as it was.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "削除したメモのファイルに読めない行が %1 行ありました。"
+                                     "読めたメモは戻せます。\n"
+                                     "読み込む前のファイルは、次の名前で残してあります。\n%2");
+        case IDS_DELETED_FILE_UNREADABLE:
+            //: Shown by the icon at the start, no box. %1: the file of deleted memos, %2: the
+            //: reason.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "削除したメモのファイルを開けませんでした。\n"
+                                     "ファイル: %1\n理由: %2\n"
+                                     "このファイルは上書きしません。これから削除するメモは、"
+                                     "Tackletを終了するまで戻せます。");
+        case IDS_DAILY_COPY_FAILED:
+            //: Shown by the icon, no box. %1: the daily copy, %2: the reason.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "今日のメモのバックアップを作れませんでした。\n"
+                                     "ファイル: %1\n理由: %2");
+        case IDS_BACKUPS_HEADER:
+            //: tacklet --backups, first line. %1: the folder.
+            return QT_TRANSLATE_NOOP("StringTable", "日ごとのバックアップ (%1):");
+        case IDS_BACKUP_LINE:
+            //: tacklet --backups, one line a day, newest first. %1: the day (YYYY-MM-DD),
+            //: %2: how many memos, %3: the file.
+            return QT_TRANSLATE_NOOP("StringTable", "  %1  メモ %2 件  %3");
+        case IDS_BACKUP_UNREADABLE_LINE:
+            //: tacklet --backups. %1: the day, %2: the reason, %3: the file.
+            return QT_TRANSLATE_NOOP("StringTable", "  %1  読めません (%2)  %3");
+        case IDS_NO_BACKUPS:
+            //: tacklet --backups. %1: the folder.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "日ごとのバックアップはまだありません。"
+                                     "その日最初の保存のときに %1 に作ります。");
+        case IDS_BACKUPS_HOW_TO:
+            //: tacklet --backups, last line. %1: the data file.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "その日の朝のメモに戻すには、tacklet --quit で終了し、"
+                                     "その日のファイルを %1 にコピーしてから起動します。");
         default:
             return {};
     }

@@ -129,6 +129,22 @@ enum StringId : int {
     // Another program changed the data file.
     IDS_OTHER_VERSION_KEPT = 10150,
     IDS_DAMAGED_VERSION_KEPT = 10151,
+
+    // Deleted memos brought back, and the daily copies of the data file.
+    IDS_RESTORE_DELETED = 10300,
+    IDS_MEMO_RESTORED = 10301,
+    IDS_NOTHING_TO_RESTORE = 10302,
+    IDS_MEMO_WITHOUT_TEXT = 10303,
+    IDS_DELETED_NOT_KEPT = 10304,
+    IDS_DELETED_FILE_DAMAGED = 10305,
+    IDS_DELETED_FILE_UNREADABLE = 10306,
+    IDS_DAILY_COPY_FAILED = 10307,
+    IDS_REPLY_NOTHING_TO_RESTORE = 10308,
+    IDS_BACKUPS_HEADER = 10310,
+    IDS_BACKUP_LINE = 10311,
+    IDS_BACKUP_UNREADABLE_LINE = 10312,
+    IDS_NO_BACKUPS = 10313,
+    IDS_BACKUPS_HOW_TO = 10314,
 };
 
 // An empty text for an id that the table does not hold.

@@ -205,6 +205,12 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
     encoding = encodingOf(bytes);
     // The per-user folder comes with the first file written into it.
     makeDirectories(directory_);
+    if (dailyCopies_) {
+        if (FileResult copied = dailyCopies_->beforeSave(dataPath(), now); !copied.ok) {
+            std::lock_guard lock(mutex_);
+            dailyCopyProblem_ = copied;
+        }
+    }
     FileResult result = writeFileSafely(
         {directory_, kDataFileName, turned ? std::string() : std::string(kBackupFileName)}, bytes,
         {}, [&](const std::string& replaced) {
@@ -315,6 +321,16 @@ std::uint64_t DataStore::saveCount() const {
 std::vector<MemoRecord> DataStore::lastSavedRecords() const {
     std::lock_guard lock(mutex_);
     return lastSaved_;
+}
+
+void DataStore::keepDailyCopiesIn(std::string directory) {
+    std::lock_guard lock(mutex_);
+    dailyCopies_.emplace(withSlash(std::move(directory)));
+}
+
+FileResult DataStore::takeDailyCopyProblem() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(dailyCopyProblem_, FileResult::success());
 }
 
 void DataStore::removeStaleTemporaries() const {

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/store/daily_copies.h"
 #include "core/store/data_file.h"
 #include "core/store/safe_file.h"
 
@@ -119,6 +121,12 @@ class DataStore {
 
     void removeStaleTemporaries() const;
 
+    // From now on the first save of each day keeps the data file it replaces in `directory`
+    // (core/store/daily_copies.h). A copy that cannot be made never stops the save.
+    void keepDailyCopiesIn(std::string directory);
+    // Why the last daily copy could not be made, once; success when nothing went wrong.
+    FileResult takeDailyCopyProblem();
+
   private:
     // Keeps a version of the file that this run did not write or load, before it is replaced.
     FileResult keepOutsideVersion(const std::string& replaced, std::time_t now);
@@ -138,6 +146,9 @@ class DataStore {
     std::vector<KeptVersion> kept_;
     std::uint64_t saves_ = 0;
     std::vector<MemoRecord> lastSaved_;
+    // Used by saves alone, which never run two at a time.
+    std::optional<DailyCopies> dailyCopies_;
+    FileResult dailyCopyProblem_;
 };
 
 }  // namespace tacklet

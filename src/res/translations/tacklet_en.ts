@@ -421,9 +421,9 @@ With No, you go back to the memo, with the text as you typed it.</translation>
         <translation>An unexpected error (%1)</translation>
     </message>
     <message>
-        <source>%1。使い方: tacklet [--new [テキスト] | --show-all | --hide-all | --toggle | --save | --quit | --autostart on|off | --help | --version]</source>
+        <source>%1。使い方: tacklet [--new [テキスト] | --show-all | --hide-all | --toggle | --save | --quit | --restore | --backups | --autostart on|off | --help | --version]</source>
         <extracomment>A mistake on the command line, on one line. %1: what was wrong.</extracomment>
-        <translation>%1; usage: tacklet [--new [TEXT] | --show-all | --hide-all | --toggle | --save | --quit | --autostart on|off | --help | --version]</translation>
+        <translation>%1; usage: tacklet [--new [TEXT] | --show-all | --hide-all | --toggle | --save | --quit | --restore | --backups | --autostart on|off | --help | --version]</translation>
     </message>
     <message>
         <source>余分な引数 %1 があります</source>
@@ -690,6 +690,128 @@ Right-click: menu</translation>
         <translation>it took no connection in %1 seconds</translation>
     </message>
     <message>
+        <source>--new: テキストの長さは %1 です (改行は 2 と数えます)。メモに入るのは %2 までです</source>
+        <extracomment>In a UTF-8 data file. %1: the text&apos;s length, %2: the most a memo holds (a line break counts 2, any character 1).</extracomment>
+        <translation>--new: the text counts %1 (a line break counts 2); a memo holds at most %2</translation>
+    </message>
+    <message>
+        <source>(空白のメモ)</source>
+        <extracomment>In the icon&apos;s list of memos, a memo whose text is only spaces and line breaks.</extracomment>
+        <translation>(blank memo)</translation>
+    </message>
+    <message>
+        <source>薄い黄色</source>
+        <extracomment>A memo&apos;s colour, as a screen reader names it (light yellow).</extracomment>
+        <translation>light yellow</translation>
+    </message>
+    <message>
+        <source>薄い緑</source>
+        <extracomment>A memo&apos;s colour (light green).</extracomment>
+        <translation>light green</translation>
+    </message>
+    <message>
+        <source>ピンク</source>
+        <extracomment>A memo&apos;s colour (pink).</extracomment>
+        <translation>pink</translation>
+    </message>
+    <message>
+        <source>水色</source>
+        <extracomment>A memo&apos;s colour (light cyan).</extracomment>
+        <translation>light blue</translation>
+    </message>
+    <message>
+        <source>削除したメモを戻す(&amp;U)</source>
+        <extracomment>The icon&apos;s menu: brings back the memo deleted last.</extracomment>
+        <translation>Restore &amp;Deleted Memo</translation>
+    </message>
+    <message>
+        <source>削除したメモを戻しました:
+%1</source>
+        <extracomment>Shown by the icon, no box. %1: the first line of the memo brought back.</extracomment>
+        <translation>Deleted memo restored:
+%1</translation>
+    </message>
+    <message>
+        <source>戻せる削除したメモはありません</source>
+        <extracomment>Shown by the icon.</extracomment>
+        <translation>No deleted memo is left to restore</translation>
+    </message>
+    <message>
+        <source>(テキストのないメモ)</source>
+        <extracomment>Stands for the first line of a memo that has no text.</extracomment>
+        <translation>(a memo without text)</translation>
+    </message>
+    <message>
+        <source>削除したメモをファイルに残せませんでした。
+ファイル: %1
+理由: %2
+Tackletを終了するまでは「削除したメモを戻す」で戻せます。</source>
+        <extracomment>Shown by the icon, no box. %1: the file of deleted memos, %2: the reason.</extracomment>
+        <translation>The deleted memo could not be kept in its file.
+File: %1
+Reason: %2
+Until Tacklet ends, Restore Deleted Memo still brings it back.</translation>
+    </message>
+    <message>
+        <source>削除したメモのファイルに読めない行が %1 行ありました。読めたメモは戻せます。
+読み込む前のファイルは、次の名前で残してあります。
+%2</source>
+        <extracomment>Shown by the icon at the start, no box. %1: how many lines, %2: where the file was kept as it was.</extracomment>
+        <translation>The file of deleted memos had %1 lines that could not be read. The memos that could be read can be restored.
+The file as it was is kept as:
+%2</translation>
+    </message>
+    <message>
+        <source>削除したメモのファイルを開けませんでした。
+ファイル: %1
+理由: %2
+このファイルは上書きしません。これから削除するメモは、Tackletを終了するまで戻せます。</source>
+        <extracomment>Shown by the icon at the start, no box. %1: the file of deleted memos, %2: the reason.</extracomment>
+        <translation>The file of deleted memos could not be opened.
+File: %1
+Reason: %2
+It is not written over. Memos deleted from now on can be restored until Tacklet ends.</translation>
+    </message>
+    <message>
+        <source>今日のメモのバックアップを作れませんでした。
+ファイル: %1
+理由: %2</source>
+        <extracomment>Shown by the icon, no box. %1: the daily copy, %2: the reason.</extracomment>
+        <translation>Today&apos;s backup of the memos could not be made.
+File: %1
+Reason: %2</translation>
+    </message>
+    <message>
+        <source>日ごとのバックアップ (%1):</source>
+        <extracomment>tacklet --backups, first line. %1: the folder.</extracomment>
+        <translation>Daily backups (%1):</translation>
+    </message>
+    <message>
+        <source>  %1  メモ %2 件  %3</source>
+        <extracomment>tacklet --backups, one line a day, newest first. %1: the day (YYYY-MM-DD), %2: how many memos, %3: the file.</extracomment>
+        <translation>  %1  memos: %2  %3</translation>
+    </message>
+    <message>
+        <source>  %1  読めません (%2)  %3</source>
+        <extracomment>tacklet --backups. %1: the day, %2: the reason, %3: the file.</extracomment>
+        <translation>  %1  unreadable (%2)  %3</translation>
+    </message>
+    <message>
+        <source>日ごとのバックアップはまだありません。その日最初の保存のときに %1 に作ります。</source>
+        <extracomment>tacklet --backups. %1: the folder.</extracomment>
+        <translation>No daily backups yet: the first save of each day makes one in %1.</translation>
+    </message>
+    <message>
+        <source>その日の朝のメモに戻すには、tacklet --quit で終了し、その日のファイルを %1 にコピーしてから起動します。</source>
+        <extracomment>tacklet --backups, last line. %1: the data file.</extracomment>
+        <translation>To go back to the memos as a day began: end Tacklet with tacklet --quit, copy that day&apos;s file to %1, then start Tacklet.</translation>
+    </message>
+    <message>
+        <source>戻せる削除したメモはもうありません (何もしませんでした)</source>
+        <extracomment>The answer to tacklet --restore, on the terminal.</extracomment>
+        <translation>no deleted memo is left to restore (nothing was done)</translation>
+    </message>
+    <message>
         <source>使い方: tacklet [オプション]
 デスクトップに貼る付箋メモです。Tacklet はユーザーごとに一つだけ動きます。
 動いている間にもう一度起動すると、オプションをその Tacklet に渡して終わります。
@@ -703,6 +825,9 @@ Right-click: menu</translation>
                           (デスクトップのホットキーに割り当てるコマンドです)
       --save              メモと設定を今すぐ保存します
       --quit              保存してから Tacklet を終了します
+      --restore           最後に削除したメモを元の場所に戻します
+                          (続けて使うと、その前に削除したメモを戻します)
+      --backups           日ごとのバックアップと、そのメモの数を表示します
       --autostart on|off  ログイン時に Tacklet を起動するかどうかを決めます
   -h, --help              このヘルプを表示して終わります
   -V, --version           バージョンを表示して終わります
@@ -733,6 +858,9 @@ Options:
                           (the command for a desktop hotkey)
       --save              save the memos and the settings now
       --quit              save, then end Tacklet
+      --restore           bring the memo deleted last back where it was
+                          (again: the one deleted before it, and so on)
+      --backups           list the daily copies of the memos, with their counts
       --autostart on|off  start Tacklet at login, or no longer
   -h, --help              show this help, then exit
   -V, --version           show the version, then exit
@@ -748,36 +876,6 @@ Give a TEXT that begins with &apos;-&apos; as --new=TEXT.
 Exit status: 0 done, 1 failed, 2 wrong command line, 3 Tacklet is not running.
 More in the manual: man tacklet
 </translation>
-    </message>
-    <message>
-        <source>--new: テキストの長さは %1 です (改行は 2 と数えます)。メモに入るのは %2 までです</source>
-        <extracomment>In a UTF-8 data file. %1: the text&apos;s length, %2: the most a memo holds (a line break counts 2, any character 1).</extracomment>
-        <translation>--new: the text counts %1 (a line break counts 2); a memo holds at most %2</translation>
-    </message>
-    <message>
-        <source>(空白のメモ)</source>
-        <extracomment>In the icon&apos;s list of memos, a memo whose text is only spaces and line breaks.</extracomment>
-        <translation>(blank memo)</translation>
-    </message>
-    <message>
-        <source>薄い黄色</source>
-        <extracomment>A memo&apos;s colour, as a screen reader names it (light yellow).</extracomment>
-        <translation>light yellow</translation>
-    </message>
-    <message>
-        <source>薄い緑</source>
-        <extracomment>A memo&apos;s colour (light green).</extracomment>
-        <translation>light green</translation>
-    </message>
-    <message>
-        <source>ピンク</source>
-        <extracomment>A memo&apos;s colour (pink).</extracomment>
-        <translation>pink</translation>
-    </message>
-    <message>
-        <source>水色</source>
-        <extracomment>A memo&apos;s colour (light cyan).</extracomment>
-        <translation>light blue</translation>
     </message>
     <message>
         <source>白</source>

@@ -16,6 +16,7 @@
 #include "core/store/data_file.h"
 #include "core/store/data_store.h"
 #include "ui/app/main_window.h"
+#include "ui/app/memo_keeper.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_window.h"
 #include "ui/platform/message_box.h"
@@ -208,6 +209,12 @@ void DataFileFollower::takeOn(const std::string& bytes, const DataFileView& view
         shown.push_back(memo->record());
     }
     const ReloadPlan plan = planReload(shown, incoming);
+    // The memos the other version removed are kept as deleted ones (the desk is quiet below).
+    std::vector<MemoRecord> removed;
+    for (std::size_t i : plan.remove) {
+        removed.push_back(shown[i]);
+    }
+    window_.memoKeeper().keep(removed);
     {
         // Taking the file's memos on is no change of the user's to save.
         QSignalBlocker quiet(&desk);

@@ -12,6 +12,7 @@
 #include "core/res/string_table.h"
 #include "ui/app/desktop_icon.h"
 #include "ui/app/memo_list_menu.h"
+#include "ui/app/memo_keeper.h"
 #include "ui/arrange/arrange_memos.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/settings_dialog.h"
@@ -39,16 +40,19 @@ MainWindow::MainWindow(WindowSystem& windowSystem, Settings& settings, MainWindo
       allowTray_(options.allowTray),
       desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(windowSystem, settings, false)),
       session_(std::make_unique<Session>(settings, *desk_, std::move(options), this)),
-      editFlow_(*desk_, *this) {
+      editFlow_(*desk_, *this),
+      keeper_(std::make_unique<MemoKeeper>(*this)) {
     initResources();
     setWindowTitle(QStringLiteral("Tacklet"));
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_QuitOnClose, false);
+    noticeShown_.setSingleShot(true);
     desk_->dialogBusy().onChange([this](bool open) { enableCommands(!open); });
     connect(desk_.get(), &MemoDesk::editRequested, this, &MainWindow::editMemo);
     connect(desk_.get(), &MemoDesk::placementChanged, session_.get(), &Session::noteChange);
     connect(desk_.get(), &MemoDesk::memoRemoved, session_.get(), &Session::noteChange);
     connect(session_.get(), &Session::ending, this, &MainWindow::hideIcon);
+    connect(keeper_.get(), &MemoKeeper::changed, this, &MainWindow::enableRestoreItem);
     connect(session_.get(), &Session::memosLoaded, this, [this] {
         if (session_->firstStart()) {
             showFirstStartHint();
@@ -79,6 +83,9 @@ void MainWindow::buildMenu() {
     add(IDS_NEW, "IDM_NEW", [this] { runCommand(IDM_NEW); });
     add(IDS_SAVE, "IDM_SAVE", [this] { runCommand(IDM_SAVE); });
     add(IDS_ARRANGE, "IDM_ARRANGE", [this] { runCommand(IDM_ARRANGE); });
+    restoreAction_ = add(IDS_RESTORE_DELETED, "IDM_RESTORE_DELETED",
+                         [this] { runCommand(IDM_RESTORE_DELETED); });
+    enableRestoreItem();
     add(IDS_SETTINGS, "IDM_SETTINGS", [this] { runCommand(IDM_SETTINGS); });
     menu_->addSeparator();
     add(IDS_ABOUT, "IDM_ABOUT", [this] { runCommand(IDM_ABOUT); });
@@ -272,6 +279,9 @@ void MainWindow::runCommand(int id) {
         case IDM_ARRANGE:
             arrangeMemos();
             break;
+        case IDM_RESTORE_DELETED:
+            keeper_->restoreLast();
+            break;
         case IDM_SETTINGS: {
             DialogBusy::Scope open(desk_->dialogBusy());
             runSettingsDialog();
@@ -323,11 +333,42 @@ void MainWindow::enableCommands(bool enabled) {
     for (QAction* action : menu_->actions()) {
         action->setEnabled(enabled);
     }
+    enableRestoreItem();
     if (!enabled) {
         if (icon_) {
             icon_->forgetClick();
         }
         menu_->close();
+    }
+}
+
+void MainWindow::enableRestoreItem() {
+    if (restoreAction_ != nullptr) {
+        restoreAction_->setEnabled(commandsEnabled() && keeper_->anyLeft());
+    }
+}
+
+void MainWindow::showNotice(const QString& text) {
+    // A delete and the save after it may each have something to say: neither hides the
+    // other. A message of the same kind (its first line) takes the place of the earlier one.
+    constexpr qsizetype kAtOnce = 3;
+    if (!noticeShown_.isActive()) {
+        notices_.clear();
+    }
+    const QString kind = text.section(QLatin1Char('\n'), 0, 0);
+    notices_.removeIf(
+        [&](const QString& said) { return said.section(QLatin1Char('\n'), 0, 0) == kind; });
+    notices_ << text;
+    if (notices_.size() > kAtOnce) {
+        notices_.remove(0, notices_.size() - kAtOnce);
+    }
+    noticeShown_.start(kNoticeMs);
+    const QString said = notices_.join(QStringLiteral("\n\n"));
+    if (DesktopIcon* icon = desktopIcon()) {
+        icon->showHint(kNoticeMs, said);
+    } else if (usesTray()) {
+        tray_->showMessage(QStringLiteral("Tacklet"), said, QSystemTrayIcon::Information,
+                           kNoticeMs);
     }
 }
 

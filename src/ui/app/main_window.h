@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QPointer>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -24,10 +26,13 @@ namespace tacklet {
 class DesktopIcon;
 class MemoDesk;
 class MemoListMenu;
+class MemoKeeper;
 class WindowSystem;
 
 // How long the hint of the very first start stays.
 inline constexpr int kFirstStartHintMs = 20000;
+// How long the icon shows a notice: what a command did, or what went wrong without a box.
+inline constexpr int kNoticeMs = 8000;
 
 struct MainWindowOptions : SessionOptions {
     bool allowTray = true;
@@ -49,6 +54,8 @@ class MainWindow : public QWidget, public DialogHost {
     WindowSystem& windowSystem() { return windowSystem_; }
     MemoDesk& desk() { return *desk_; }
     Session& session() { return *session_; }
+    // The deleted memos, and what the daily copies of the data file had to say.
+    MemoKeeper& memoKeeper() { return *keeper_; }
     // Made with the icon, at start().
     QMenu* systemMenu() const { return menu_; }
     // The menu's list of the memos, below its commands.
@@ -66,6 +73,9 @@ class MainWindow : public QWidget, public DialogHost {
     void runCommand(int id);
     // Close, from the menu or the icon: not while a dialog of the program is open.
     void closeProgram();
+    // Says `text` without a box: the tray icon's message, or the desktop icon's hint. What was
+    // said just before stays in view above it.
+    void showNotice(const QString& text);
 
     // While a dialog of the program is open the icon takes no command.
     bool commandsEnabled() const;
@@ -78,6 +88,8 @@ class MainWindow : public QWidget, public DialogHost {
   private:
     // The menu and the icon follow whether a dialog is open.
     void enableCommands(bool enabled);
+    // Greyed while no deleted memo is left.
+    void enableRestoreItem();
     void buildMenu();
     void presentIcon();
     // The icon in the tray, or on the desktop.
@@ -98,12 +110,17 @@ class MainWindow : public QWidget, public DialogHost {
     std::unique_ptr<MemoDesk> desk_;
     std::unique_ptr<Session> session_;
     EditFlow editFlow_;
+    std::unique_ptr<MemoKeeper> keeper_;
     QMenu* menu_ = nullptr;
     MemoListMenu* memoList_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     std::unique_ptr<DesktopIcon> icon_;
     std::unique_ptr<TrayWatcher> trayWatcher_;
     QAction* moveAction_ = nullptr;
+    QAction* restoreAction_ = nullptr;
+    // What the icon says now, the latest last, while noticeShown_ runs.
+    QStringList notices_;
+    QTimer noticeShown_;
     MinimiseGuard minimiseGuard_;
     // For the edit dialog of a new memo made from a command.
     QPointer<MemoWindow> newMemoWithText_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/app/main_window.h"
+#include "ui/app/memo_keeper.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_window.h"
 #include "ui/platform/window_system.h"
@@ -86,6 +87,12 @@ void ProgramCommands::run(const ProgramCommand& command,
             session.save(SaveTrigger::CommandLine,
                          [answer](const SaveOutcome& outcome) { answer(answerTo(outcome)); });
             return;
+        case CommandKind::Restore: {
+            const MemoKeeper::Restored restored = window_.memoKeeper().restoreLast();
+            answer(restored.restored ? CommandAnswer{CommandReply::Done, {}, 0, restored.firstLine}
+                                     : CommandAnswer{CommandReply::NothingToRestore, {}, 0});
+            return;
+        }
         case CommandKind::Quit:
             // Ends only when everything is saved; else it says why and the program runs on.
             session.quitOnCommand(

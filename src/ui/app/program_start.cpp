@@ -79,7 +79,8 @@ std::optional<int> handOver(SingleInstance& instance, const ProgramCommand& comm
             std::chrono::duration_cast<std::chrono::milliseconds>(kAnswerWithin), strings);
         switch (sent.status) {
             case SendOutcome::Status::Answered:
-                return print(sent.answer.reply == CommandReply::Done ? kExitOk : kExitFailure, {},
+                return print(sent.answer.reply == CommandReply::Done ? kExitOk : kExitFailure,
+                             replyOutput(strings, command.kind, sent.answer),
                              replyText(strings, command.kind, sent.answer));
             case SendOutcome::Status::NotOurs:
             case SendOutcome::Status::NoAnswer:
@@ -116,6 +117,14 @@ int startTacklet(int argc, char** argv) {
             AutostartOutcome outcome =
                 setAutostart(line.autostartOn, paths.autostartEntry, runningProgramPath(), strings);
             return print(outcome.exitCode, outcome.out, outcome.err);
+        }
+        case CommandLine::Action::Backups: {
+            // Read from the files alone: no running program is asked.
+            const std::string daily = paths.stateDir + kDailyCopiesFolder;
+            return print(kExitOk,
+                         backupsText(strings, daily, listDailyCopies(daily),
+                                     paths.dataDirectory + kDataFileName),
+                         {});
         }
         case CommandLine::Action::Run:
             break;

@@ -1,6 +1,7 @@
 #include "ui/app/session.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QSessionManager>
 
@@ -110,6 +111,9 @@ void Session::loadMemos() {
         tellTerminal(said.toStdString());
     }
     store_.emplace(paths.dataDirectory);
+    if (!paths.stateDir.empty()) {
+        store_->keepDailyCopiesIn(paths.stateDir + kDailyCopiesFolder);
+    }
     saver_ = std::make_unique<BackgroundSaver>(*store_, settingsFile_);
     store_->removeStaleTemporaries();
     DataStore::Loaded stored = store_->load();

@@ -63,6 +63,8 @@ class Session : public QObject {
     const DataStore* dataStore() const { return store_ ? &*store_ : nullptr; }
     DataStore* dataStore() { return store_ ? &*store_ : nullptr; }
     const SettingsFile& settingsFile() const { return settingsFile_; }
+    // Where this run's files are, as the start chose them.
+    const FilePaths& filePaths() const { return options_.paths; }
 
     // A change the user would hate to lose: saved automatically soon.
     void noteChange();

@@ -243,6 +243,14 @@ void MemoDesk::destroyMemo(MemoWindow* memo) {
     if (!order_.contains(memo)) {
         return;
     }
+    // A new memo that never had a text is no memo the user made.
+    if (!memo->windowText().empty()) {
+        emit memoDeleted(memo->record());
+    }
+    remove(memo);
+}
+
+void MemoDesk::remove(MemoWindow* memo) {
     forget(memo);
     memo->hide();
     memo->deleteLater();
@@ -252,7 +260,7 @@ void MemoDesk::destroyMemo(MemoWindow* memo) {
 void MemoDesk::destroyAll() {
     stopShowingHeld();
     for (MemoWindow* memo : order_.frontToBack()) {
-        destroyMemo(memo);
+        remove(memo);
     }
 }
 

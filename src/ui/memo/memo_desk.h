@@ -69,8 +69,10 @@ class MemoDesk : public QObject {
     void showAll();
     void hideAll();
 
-    // Hides the memo at once and deletes it when control returns to the event loop.
+    // Hides the memo at once and deletes it when control returns to the event loop. A memo with
+    // a window text is one the user deletes: memoDeleted says so first.
     void destroyMemo(MemoWindow* memo);
+    // Every memo goes, as the program ends: none of them is deleted.
     void destroyAll();
 
     // A new memo was made whose first edit has not opened yet.
@@ -122,6 +124,8 @@ class MemoDesk : public QObject {
     void placementChanged(tacklet::MemoWindow* memo);
     // A memo was taken away.
     void memoRemoved();
+    // The user deleted a memo (its dialog's Delete, the window manager's close): as it was.
+    void memoDeleted(const tacklet::MemoRecord& record);
     // No memo of the start is held any more: each is out, or a command decided for it.
     void holdingEnded();
 
@@ -134,6 +138,7 @@ class MemoDesk : public QObject {
 
   private:
     QPoint nextCascadePosition();
+    void remove(MemoWindow* memo);
 
     WindowSystem& windowSystem_;
     Settings& settings_;
