@@ -34,9 +34,9 @@ ArrangeTable fullTable(Order order) {
 
 void arrangeFullTable(benchmark::State& state) {
     const ArrangeTable table = fullTable(static_cast<Order>(state.range(0)));
-    const int alignPos = static_cast<int>(state.range(1));
+    const auto mode = static_cast<ArrangeMode>(state.range(1));
     for (auto _ : state) {
-        auto moves = arrangeLayout(table.entries(), alignPos, {1024, 768});
+        auto moves = arrangeLayout(table.entries(), mode, {1024, 768});
         benchmark::DoNotOptimize(moves.data());
     }
     const auto memos = static_cast<double>(table.size());
@@ -49,7 +49,9 @@ void arrangeFullTable(benchmark::State& state) {
 BENCHMARK(arrangeFullTable)
     ->ArgNames({"bottom_first", "mode"})
     ->ArgsProduct({{kScattered, kBottomFirst},
-                   {kAlignLeftTop, kAlignRightTopLeftAligned, kAlignRightTopRightAligned}})
+                   {static_cast<int>(ArrangeMode::LeftTop),
+                    static_cast<int>(ArrangeMode::RightTopLeftAligned),
+                    static_cast<int>(ArrangeMode::RightTopRightAligned)}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -67,15 +67,15 @@ TEST_F(Arrange, TheCommandLinesRealMemosUpInEachMode) {
     // T alone in a column; R and P in the next, P ending 20 pixels above the bottom edge; S and
     // Q in the last. Positions of P, Q, R, S, T:
     struct Case {
-        int alignPos;
+        AlignPosition alignPos;
         std::vector<QPoint> expected;
     } cases[] = {
-        {kAlignLeftTop, {{100, sh - 70}, {260, 80}, {100, 10}, {260, 10}, {20, 10}}},
-        {kAlignRightTopRightAligned,
+        {ArrangeMode::LeftTop, {{100, sh - 70}, {260, 80}, {100, 10}, {260, 10}, {20, 10}}},
+        {ArrangeMode::RightTopRightAligned,
          {{sw - 240, sh - 70}, {sw - 350, 80}, {sw - 180, 10}, {sw - 370, 10}, {sw - 80, 10}}},
-        {kAlignRightTopLeftAligned,
+        {ArrangeMode::RightTopLeftAligned,
          {{sw - 240, sh - 70}, {sw - 370, 80}, {sw - 240, 10}, {sw - 370, 10}, {sw - 80, 10}}},
-        {1016, {}},
+        {AlignPosition::fromNumber(1016), {}},
     };
     QAction* arrange = window->findChild<QAction*>(QStringLiteral("IDM_ARRANGE"));
     ASSERT_NE(arrange, nullptr);
@@ -88,11 +88,11 @@ TEST_F(Arrange, TheCommandLinesRealMemosUpInEachMode) {
         arrange->trigger();
         for (std::size_t i = 0; i < order.size(); ++i) {
             QRect expected = c.expected.empty() ? start[i] : QRect(c.expected[i], start[i].size());
-            EXPECT_EQ(order[i]->geometry(), expected) << c.alignPos << " memo " << i;
+            EXPECT_EQ(order[i]->geometry(), expected) << c.alignPos.number() << " memo " << i;
             EXPECT_TRUE(order[i]->isVisible());
         }
-        EXPECT_EQ(window->desk().memos(), order) << c.alignPos;
-        EXPECT_EQ(QApplication::activeWindow(), active) << c.alignPos;
+        EXPECT_EQ(window->desk().memos(), order) << c.alignPos.number();
+        EXPECT_EQ(QApplication::activeWindow(), active) << c.alignPos.number();
     }
 }
 
@@ -127,7 +127,7 @@ TEST(ArrangeMany, MemosBeyondTheTableStayWhereTheyAre) {
             CreateOutcome::Created);
     }
     auto memos = desk.memos();
-    EXPECT_EQ(arrangeMemoWindows(desk, kAlignLeftTop), 2u);
+    EXPECT_EQ(arrangeMemoWindows(desk, ArrangeMode::LeftTop), 2u);
     // Equal tops never swap: the front memos come first.
     EXPECT_EQ(memos[0]->geometry(), QRect(10, 10, 40, 40));
     EXPECT_EQ(memos[1]->geometry(), QRect(10, 60, 40, 40));

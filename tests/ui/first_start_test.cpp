@@ -154,8 +154,8 @@ TEST(SettingsFile, OneAtItsOldPlaceIsMovedWhereItCanBeAndTheOneThatStaysIsUsed) 
         EXPECT_EQ(window.session().settingsFile().path(), used.toStdString());
         const int align = c.used == Used::Old   ? 1015
                           : c.used == Used::New ? 1014
-                                                : Settings().AlignPos;
-        EXPECT_EQ(settings.AlignPos, align);
+                                                : Settings().AlignPos.number();
+        EXPECT_EQ(settings.AlignPos.number(), align);
         EXPECT_EQ(settings.DestroyCheck, c.used == Used::Old ? 0 : 1);
         // Saved where it is used, what else it holds kept.
         window.session().save(SaveTrigger::Command);

@@ -750,7 +750,7 @@ TEST(Files, ASaveWritesTheSameBytesInEveryLanguage) {
         settings.MemoFont = systemLogFont();
         MainWindow window(windowSystem, settings, optionsBelow(dir.path(), dir.path()));
         ASSERT_TRUE(startAndWaitForMemos(window));
-        settings.AlignPos = kAlignRightTopLeftAligned;
+        settings.AlignPos = ArrangeMode::RightTopLeftAligned;
         window.session().save(SaveTrigger::Command);
         window.session().waitForSaves();
         written[language] = {readFile(dir.filePath(QStringLiteral("tacklet.dat"))),

@@ -57,7 +57,7 @@ TEST_P(MemoPositions, ThePlacementAsAMemoAppearsIsNotItsRecord) {
     EXPECT_EQ(desk.records().front().width, 200);
     EXPECT_EQ(desk.records().front().height, 80);
     // Arranging puts the memo where the program says, and that is the record's anyway.
-    arrangeMemoWindows(desk, kAlignLeftTop);
+    arrangeMemoWindows(desk, ArrangeMode::LeftTop);
     EXPECT_EQ(recorded(m), QPoint(10, 10));
     // So does a rectangle the program sets (another version of the file taken on); a new size
     // alone (fitting) leaves the position as it was.

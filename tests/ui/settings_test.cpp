@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QScreen>
 
+#include <utility>
+
 #include "core/platform/code_page.h"
 #include "ui/dialogs/font_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
@@ -99,19 +101,19 @@ TEST_F(Settings, OkAppliesTheWorkingCopiesAndEveryWayOfCancellingDoesNot) {
         {"close", [](SettingsDialog* d) { d->close(); }, false},
     };
     for (const auto& c : cases) {
-        stored.AlignPos = 1013;
+        stored.AlignPos = AlignPosition::fromNumber(1013);
         stored.DestroyCheck = 1;
         stored.AdjustAfterFont = 1;
         settings([&](SettingsDialog* d) {
             press(d, IDC_ALIGN_RIGHT_TOP_LEFTALIGNED);
             press(d, IDC_SET_CONFIRM_DELETE);
             press(d, IDC_SET_ADJUST_AFTER_FONT);
-            EXPECT_EQ(d->align(), 1014);
+            EXPECT_EQ(d->align().number(), 1014);
             EXPECT_EQ(d->confirm(), 0);
             EXPECT_EQ(d->adjust(), 0);
             c.end(d);
         });
-        EXPECT_EQ(stored.AlignPos, c.applied ? 1014 : 1013) << c.name;
+        EXPECT_EQ(stored.AlignPos.number(), c.applied ? 1014 : 1013) << c.name;
         EXPECT_EQ(stored.DestroyCheck, c.applied ? 0 : 1) << c.name;
         EXPECT_EQ(stored.AdjustAfterFont, c.applied ? 0 : 1) << c.name;
     }
@@ -142,7 +144,7 @@ TEST_F(Settings, AnOptionOutsideZeroAndOneStaysUntilItsBoxIsClicked) {
 }
 
 TEST_F(Settings, TheButtonsAndBoxesTrackTheWorkingCopies) {
-    stored.AlignPos = 1015;
+    stored.AlignPos = AlignPosition::fromNumber(1015);
     stored.DestroyCheck = 0;
     stored.AdjustAfterFont = 1;
     settings([&](SettingsDialog* d) {
@@ -150,10 +152,14 @@ TEST_F(Settings, TheButtonsAndBoxesTrackTheWorkingCopies) {
         EXPECT_FALSE(isChecked(d, IDC_ALIGN_LEFT_TOP));
         EXPECT_FALSE(isChecked(d, IDC_SET_CONFIRM_DELETE));
         EXPECT_TRUE(isChecked(d, IDC_SET_ADJUST_AFTER_FONT));
-        for (int id : {IDC_ALIGN_LEFT_TOP, IDC_ALIGN_RIGHT_TOP_LEFTALIGNED,
-                       IDC_ALIGN_RIGHT_TOP_LEFTALIGNED}) {
-            press(d, id);  // pressing a checked one keeps it checked
-            EXPECT_EQ(d->align(), id);
+        // Each button, and one pressed again: a checked one stays checked.
+        const std::pair<int, int> buttons[] = {{IDC_ALIGN_LEFT_TOP, 1013},
+                                               {IDC_ALIGN_RIGHT_TOP_LEFTALIGNED, 1014},
+                                               {IDC_ALIGN_RIGHT_TOP_LEFTALIGNED, 1014},
+                                               {IDC_ALIGN_RIGHT_TOP_RIGHTALIGNED, 1015}};
+        for (const auto& [id, number] : buttons) {
+            press(d, id);
+            EXPECT_EQ(d->align().number(), number) << id;
             for (int other : {IDC_ALIGN_LEFT_TOP, IDC_ALIGN_RIGHT_TOP_LEFTALIGNED,
                               IDC_ALIGN_RIGHT_TOP_RIGHTALIGNED}) {
                 EXPECT_EQ(isChecked(d, other), other == id) << id << " " << other;
@@ -164,7 +170,7 @@ TEST_F(Settings, TheButtonsAndBoxesTrackTheWorkingCopies) {
         EXPECT_EQ(d->confirm(), 1);
         press(d, IDC_SET_CANCEL);
     });
-    stored.AlignPos = 999;  // an unknown mode checks no button
+    stored.AlignPos = AlignPosition::fromNumber(999);  // an unknown mode checks no button
     settings([&](SettingsDialog* d) {
         for (int id : {IDC_ALIGN_LEFT_TOP, IDC_ALIGN_RIGHT_TOP_LEFTALIGNED,
                        IDC_ALIGN_RIGHT_TOP_RIGHTALIGNED}) {
@@ -172,7 +178,7 @@ TEST_F(Settings, TheButtonsAndBoxesTrackTheWorkingCopies) {
         }
         press(d, IDC_SET_OK);
     });
-    EXPECT_EQ(stored.AlignPos, 999);
+    EXPECT_EQ(stored.AlignPos.number(), 999);
 }
 
 TEST_F(Settings, TheFontDialogOffersTenToHundredPointsAndRefusesOtherSizesAndNames) {

@@ -408,7 +408,7 @@ TEST_F(Spine, SettingsAreReadAtStartAndWrittenWithEverySave) {
     writeFile(path("config/tacklet/tacklet.ini"),
               "; mine\n[Tacklet]\nAlignPos=1015\nDestroyCheck=0\n[Elsewhere]\nkeep=1\n");
     start();
-    EXPECT_EQ(settings.AlignPos, 1015);
+    EXPECT_EQ(settings.AlignPos.number(), 1015);
     EXPECT_EQ(settings.DestroyCheck, 0);
     EXPECT_EQ(settings.AdjustAfterFont, 1);
     EXPECT_EQ(settings.MemoFont, systemLogFont());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "core/arrange/arrange_table.h"
@@ -56,93 +57,116 @@ TEST(ArrangeLayout, PositionsInEachMode) {
     struct Case {
         const char* name;
         std::vector<Memo> memos;
-        int alignPos;
+        ArrangeMode mode;
         std::vector<ArrangeMove> expected;  // in placing order
     } cases[] = {
         {"three columns, left-top",
          kThreeColumns,
-         kAlignLeftTop,
+         ArrangeMode::LeftTop,
          {{1, 10, 10}, {2, 10, 60}, {0, 100, 10}, {3, 170, 10}}},
         {"three columns, right-top right-aligned",
          kThreeColumns,
-         kAlignRightTopRightAligned,
+         ArrangeMode::RightTopRightAligned,
          {{1, 250, 10}, {2, 210, 60}, {0, 140, 10}, {3, 80, 10}}},
         {"three columns, right-top left-aligned",
          kThreeColumns,
-         kAlignRightTopLeftAligned,
+         ArrangeMode::RightTopLeftAligned,
          {{1, 210, 10}, {2, 210, 60}, {0, 140, 10}, {3, 80, 10}}},
 
-        {"ties, left-top", kTies, kAlignLeftTop, {{2, 10, 10}, {1, 10, 40}, {0, 10, 70}}},
+        {"ties, left-top", kTies, ArrangeMode::LeftTop, {{2, 10, 10}, {1, 10, 40}, {0, 10, 70}}},
         {"ties, right-top right-aligned",
          kTies,
-         kAlignRightTopRightAligned,
+         ArrangeMode::RightTopRightAligned,
          {{2, 240, 10}, {1, 250, 40}, {0, 260, 70}}},
         {"ties, right-top left-aligned",
          kTies,
-         kAlignRightTopLeftAligned,
+         ArrangeMode::RightTopLeftAligned,
          {{2, 240, 10}, {1, 240, 40}, {0, 240, 70}}},
 
-        {"tall first, left-top", kTallFirst, kAlignLeftTop, {{0, 20, 10}, {1, 80, 10}}},
+        {"tall first, left-top", kTallFirst, ArrangeMode::LeftTop, {{0, 20, 10}, {1, 80, 10}}},
         {"tall first, right-top right-aligned",
          kTallFirst,
-         kAlignRightTopRightAligned,
+         ArrangeMode::RightTopRightAligned,
          {{0, 240, 10}, {1, 200, 10}}},
         {"tall first, right-top left-aligned",
          kTallFirst,
-         kAlignRightTopLeftAligned,
+         ArrangeMode::RightTopLeftAligned,
          {{0, 240, 10}, {1, 200, 10}}},
         {"screen height less 10, left-top",
          kTallestThatStartsAColumn,
-         kAlignLeftTop,
+         ArrangeMode::LeftTop,
          {{0, 20, 10}, {1, 80, 10}}},
         {"screen height less 11, left-top",
          kTallestThatFits,
-         kAlignLeftTop,
+         ArrangeMode::LeftTop,
          {{0, 10, 10}, {1, 70, 10}}},
         {"screen height less 10, right-top",
          kTallestThatStartsAColumn,
-         kAlignRightTopRightAligned,
+         ArrangeMode::RightTopRightAligned,
          {{0, 240, 10}, {1, 200, 10}}},
 
         {"tall in the middle, left-top",
          kTallInTheMiddle,
-         kAlignLeftTop,
+         ArrangeMode::LeftTop,
          {{0, 10, 10}, {1, 80, 10}, {2, 160, 10}}},
         {"tall in the middle, right-top right-aligned",
          kTallInTheMiddle,
-         kAlignRightTopRightAligned,
+         ArrangeMode::RightTopRightAligned,
          {{0, 230, 10}, {1, 150, 10}, {2, 100, 10}}},
         {"tall in the middle, right-top left-aligned",
          kTallInTheMiddle,
-         kAlignRightTopLeftAligned,
+         ArrangeMode::RightTopLeftAligned,
          {{0, 230, 10}, {1, 150, 10}, {2, 100, 10}}},
 
         {"off the right edge, left-top",
          kOffTheScreen,
-         kAlignLeftTop,
+         ArrangeMode::LeftTop,
          {{0, 10, 10}, {1, 140, 10}, {2, 270, 10}, {3, 400, 10}}},
         {"off the left edge, right-top right-aligned",
          kOffTheScreen,
-         kAlignRightTopRightAligned,
+         ArrangeMode::RightTopRightAligned,
          {{0, 170, 10}, {1, 40, 10}, {2, -90, 10}, {3, -220, 10}}},
         {"off the left edge, right-top left-aligned",
          kOffTheScreen,
-         kAlignRightTopLeftAligned,
+         ArrangeMode::RightTopLeftAligned,
          {{0, 170, 10}, {1, 40, 10}, {2, -90, 10}, {3, -220, 10}}},
     };
     for (const auto& c : cases) {
-        auto moves = arrangeLayout(entries(c.memos), c.alignPos, kScreen);
+        auto moves = arrangeLayout(entries(c.memos), c.mode, kScreen);
         EXPECT_EQ(moves, c.expected) << c.name << ": " << describe(moves);
     }
 }
 
-TEST(ArrangeLayout, OtherModesAndNoMemosMoveNothing) {
-    for (int alignPos : {0, -1, 1012, 1016, 1007}) {
-        EXPECT_TRUE(arrangeLayout(entries(kThreeColumns), alignPos, kScreen).empty()) << alignPos;
+TEST(ArrangeLayout, NoMemosMoveNothing) {
+    for (ArrangeMode mode : {ArrangeMode::LeftTop, ArrangeMode::RightTopLeftAligned,
+                             ArrangeMode::RightTopRightAligned}) {
+        EXPECT_TRUE(arrangeLayout({}, mode, kScreen).empty()) << static_cast<int>(mode);
     }
-    for (int alignPos : {kAlignLeftTop, kAlignRightTopLeftAligned, kAlignRightTopRightAligned}) {
-        EXPECT_TRUE(arrangeLayout({}, alignPos, kScreen).empty()) << alignPos;
+}
+
+TEST(ArrangeLayout, AlignPosNamesAModeByItsStoredNumberAndKeepsAnyOtherAsRead) {
+    const struct {
+        int number;
+        std::optional<ArrangeMode> mode;
+    } cases[] = {
+        {1013, ArrangeMode::LeftTop},
+        {1014, ArrangeMode::RightTopLeftAligned},
+        {1015, ArrangeMode::RightTopRightAligned},
+        {0, std::nullopt},
+        {-1, std::nullopt},
+        {1012, std::nullopt},
+        {1016, std::nullopt},
+        {1007, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const AlignPosition read = AlignPosition::fromNumber(c.number);
+        EXPECT_EQ(read.mode(), c.mode) << c.number;
+        EXPECT_EQ(read.number(), c.number) << "kept as read";
+        if (c.mode) {
+            EXPECT_EQ(AlignPosition(*c.mode), read) << c.number;
+        }
     }
+    EXPECT_EQ(AlignPosition().mode(), ArrangeMode::LeftTop) << "the default";
 }
 
 TEST(ArrangeLayout, ExchangeSortOrdersTiesAsItAlwaysHas) {
@@ -188,7 +212,7 @@ TEST(ArrangeTable, MemosBeyondItsRoomAreLeftOutAndTheRestArranged) {
         EXPECT_EQ(table.append({0, top, 10, 100, i}), i < kArrangeTableCapacity) << i;
     }
     EXPECT_EQ(table.size(), 6553u);
-    auto moves = arrangeLayout(table.entries(), kAlignLeftTop, {1024, 768});
+    auto moves = arrangeLayout(table.entries(), ArrangeMode::LeftTop, {1024, 768});
     ASSERT_EQ(moves.size(), 6553u);
     EXPECT_EQ(moves[0], (ArrangeMove{0, 10, 10}));
     EXPECT_EQ(moves[5], (ArrangeMove{5, 10, 560}));

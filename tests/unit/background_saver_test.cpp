@@ -14,7 +14,7 @@ namespace {
 SaveJob job(int version) {
     SaveJob j;
     j.records = {{static_cast<std::int16_t>(version), 0, 50, 20, "1v" + std::to_string(version)}};
-    j.settings.AlignPos = 1013 + version % 3;
+    j.settings.AlignPos = AlignPosition::fromNumber(1013 + version % 3);
     return j;
 }
 

@@ -270,7 +270,7 @@ TEST_P(FileCases, StartAndSaveLeaveTheUsersFilesWithTheirModes) {
     } else {
         loaded = settingsFile.load([] { return LogFont(); }, settings);
         const bool read = c.loadError == 0 && c.found != Found::Nothing;
-        EXPECT_EQ(settings.AlignPos, read ? 1015 : kAlignLeftTop);
+        EXPECT_EQ(settings.AlignPos.number(), read ? 1015 : AlignPosition().number());
     }
     EXPECT_EQ(loaded.ok, c.loadError == 0);
     EXPECT_EQ(loaded.error, c.loadError) << errorText(loaded.error, StringTable());
@@ -287,7 +287,7 @@ TEST_P(FileCases, StartAndSaveLeaveTheUsersFilesWithTheirModes) {
             saved = store.save(kSecondSave);
         }
     } else {
-        settings.AlignPos = 1014;
+        settings.AlignPos = AlignPosition::fromNumber(1014);
         saved = settingsFile.save(settings);
     }
     EXPECT_EQ(saved.ok, saves) << errorText(saved.error, StringTable());

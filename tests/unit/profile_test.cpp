@@ -141,7 +141,7 @@ TEST(Settings, FirstRunGivesTheSystemFontAndDefaultOptions) {
     Settings s;
     loadSettings(Profile(), systemFont(), s);
     EXPECT_EQ(s.MemoFont, systemFont());
-    EXPECT_EQ(s.AlignPos, 1013);
+    EXPECT_EQ(s.AlignPos.number(), 1013);
     EXPECT_EQ(s.DestroyCheck, 1);
     EXPECT_EQ(s.AdjustAfterFont, 1);
 }
@@ -158,7 +158,7 @@ TEST(Settings, AStoredFontAndOptionsAreUsed) {
     EXPECT_EQ(s.MemoFont.lfItalic, 1);
     EXPECT_EQ(s.MemoFont.faceName(), "Mono");
     EXPECT_EQ(s.MemoFont.lfWidth, 0);
-    EXPECT_EQ(s.AlignPos, 1015);
+    EXPECT_EQ(s.AlignPos.number(), 1015);
     EXPECT_EQ(s.DestroyCheck, 0);
     EXPECT_EQ(s.AdjustAfterFont, 0);
 }
@@ -188,7 +188,7 @@ TEST(Settings, AnyMissingFontKeyGivesTheWholeSystemFont) {
         Settings s;
         loadSettings(p, systemFont(), s);
         EXPECT_EQ(s.MemoFont, systemFont()) << c.name;
-        EXPECT_EQ(s.AlignPos, 1015) << c.name;  // options are read regardless
+        EXPECT_EQ(s.AlignPos.number(), 1015) << c.name;  // options are read regardless
     }
     // A byte key of 255 is a value, not an absent key.
     std::string text = kAllKeys;
@@ -223,7 +223,7 @@ TEST(Settings, OptionsAreTakenAsReadAndFontNumbersHeldToWhatAFontCanBe) {
         p.loadText(text);
         Settings s;
         loadSettings(p, systemFont(), s, 133);
-        EXPECT_EQ(s.AlignPos, c.align) << c.text;
+        EXPECT_EQ(s.AlignPos.number(), c.align) << c.text;
         EXPECT_EQ(s.DestroyCheck, c.destroyCheck) << c.text;
         EXPECT_EQ(s.AdjustAfterFont, c.adjust) << c.text;
         EXPECT_EQ(s.MemoFont.lfHeight, c.height) << c.text;
@@ -257,7 +257,7 @@ void expectRoundTrip(const std::string& text, const char* name) {
     Settings reread;
     loadSettings(second, systemFont(), reread);
     EXPECT_EQ(reread.MemoFont, read.MemoFont) << name << "\n" << written;
-    EXPECT_EQ(reread.AlignPos, read.AlignPos) << name;
+    EXPECT_EQ(reread.AlignPos.number(), read.AlignPos.number()) << name;
     EXPECT_EQ(reread.DestroyCheck, read.DestroyCheck) << name;
     EXPECT_EQ(reread.AdjustAfterFont, read.AdjustAfterFont) << name;
     EXPECT_EQ(second.entries(), first.entries()) << name << "\n" << written;
@@ -333,7 +333,7 @@ TEST(Settings, AllNineKeysAreWrittenInOrderWithTheirSigns) {
     s.MemoFont.lfCharSet = 128;
     s.MemoFont.lfItalic = 0;
     s.MemoFont.setFaceName("IPA\x83\x53\x83\x56\x83\x62\x83\x4e");
-    s.AlignPos = 1014;
+    s.AlignPos = AlignPosition::fromNumber(1014);
     Profile p;
     storeSettings(s, p);
     EXPECT_EQ(p.text(),
@@ -346,7 +346,7 @@ TEST(Settings, AllNineKeysAreWrittenInOrderWithTheirSigns) {
     read.loadText(p.text());
     loadSettings(read, systemFont(), back);
     EXPECT_EQ(back.MemoFont, s.MemoFont);
-    EXPECT_EQ(back.AlignPos, 1014);
+    EXPECT_EQ(back.AlignPos.number(), 1014);
 }
 
 TEST(Settings, AFileThatCannotBeReadIsNeverReplaced) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/store/settings.h"
-
 namespace tacklet {
 
 namespace {
@@ -79,18 +77,14 @@ void sortByTop(std::span<ArrangeEntry> entries) {
     }
 }
 
-std::vector<ArrangeMove> arrangeLayout(std::span<const ArrangeEntry> frontFirst, int alignPos,
+std::vector<ArrangeMove> arrangeLayout(std::span<const ArrangeEntry> frontFirst, ArrangeMode mode,
                                        ScreenSize screen) {
-    if (alignPos != kAlignLeftTop && alignPos != kAlignRightTopLeftAligned &&
-        alignPos != kAlignRightTopRightAligned) {
-        return {};
-    }
     std::vector<ArrangeEntry> sorted(frontFirst.begin(), frontFirst.end());
     sortByTop(sorted);
-    if (alignPos == kAlignLeftTop) {
+    if (mode == ArrangeMode::LeftTop) {
         return layOutLeftTop(sorted, screen);
     }
-    return layOutRightTop(sorted, screen, alignPos == kAlignRightTopRightAligned);
+    return layOutRightTop(sorted, screen, mode == ArrangeMode::RightTopRightAligned);
 }
 
 }  // namespace tacklet

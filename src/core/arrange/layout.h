@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/arrange/arrange_table.h"
+#include "core/store/settings.h"
 
 namespace tacklet {
 
@@ -27,10 +28,9 @@ struct ArrangeMove {
 // memos with equal tops end in the order it leaves them, which users see, so it is kept exactly.
 void sortByTop(std::span<ArrangeEntry> entries);
 
-// The new positions for the entries (given front first) in the mode `alignPos`, in the order the
-// memos are placed. Any value other than the three modes moves nothing. Columns may run off the
-// screen.
-std::vector<ArrangeMove> arrangeLayout(std::span<const ArrangeEntry> frontFirst, int alignPos,
+// The new positions for the entries (given front first) in `mode`, in the order the memos are
+// placed. Columns may run off the screen.
+std::vector<ArrangeMove> arrangeLayout(std::span<const ArrangeEntry> frontFirst, ArrangeMode mode,
                                        ScreenSize screen);
 
 }  // namespace tacklet

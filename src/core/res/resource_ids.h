@@ -22,12 +22,12 @@ inline constexpr int IDC_MEMO_TEXT = 1004;
 inline constexpr int IDC_MEMO_COLOUR = 1006;
 inline constexpr int IDC_MEMO_AUTOSIZE = 1012;
 
-// "setupdialog". The arrangement buttons' ids are the arrangement modes.
+// "setupdialog".
 inline constexpr int IDC_SET_OK = 1001;
 inline constexpr int IDC_SET_CANCEL = 1002;
-inline constexpr int IDC_ALIGN_LEFT_TOP = kAlignLeftTop;
-inline constexpr int IDC_ALIGN_RIGHT_TOP_LEFTALIGNED = kAlignRightTopLeftAligned;
-inline constexpr int IDC_ALIGN_RIGHT_TOP_RIGHTALIGNED = kAlignRightTopRightAligned;
+inline constexpr int IDC_ALIGN_LEFT_TOP = 1013;
+inline constexpr int IDC_ALIGN_RIGHT_TOP_LEFTALIGNED = 1014;
+inline constexpr int IDC_ALIGN_RIGHT_TOP_RIGHTALIGNED = 1015;
 inline constexpr int IDC_SET_CONFIRM_DELETE = 1016;
 inline constexpr int IDC_SET_FONT = 1017;
 inline constexpr int IDC_SET_ADJUST_AFTER_FONT = 1018;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,38 @@ inline constexpr const char* kSettingsFileName = "tacklet.ini";
 inline constexpr const char* kSettingsSection = "Tacklet";
 inline constexpr const char* kNoFaceName = "<none>";
 
-// The arrangement modes, as AlignPos holds them: the ids of their buttons in the settings dialog.
-inline constexpr int kAlignLeftTop = 1013;
-inline constexpr int kAlignRightTopLeftAligned = 1014;
-inline constexpr int kAlignRightTopRightAligned = 1015;
+// How Arrange lines the memos up: in columns from the top left, or from the top right with
+// their left or their right edges aligned.
+enum class ArrangeMode { LeftTop, RightTopLeftAligned, RightTopRightAligned };
+
+// AlignPos as the settings file holds it: 1013, 1014 or 1015 for the three modes. Any other
+// number read is kept as read, so that it is written back as it was; it arranges nothing.
+class AlignPosition {
+  public:
+    constexpr AlignPosition() = default;
+    constexpr AlignPosition(ArrangeMode mode) : number_(kFirst + static_cast<int>(mode)) {}
+    static constexpr AlignPosition fromNumber(int number) {
+        AlignPosition position;
+        position.number_ = number;
+        return position;
+    }
+
+    // As stored.
+    constexpr int number() const { return number_; }
+    // None for a number the program does not know.
+    constexpr std::optional<ArrangeMode> mode() const {
+        if (number_ < kFirst ||
+            number_ > kFirst + static_cast<int>(ArrangeMode::RightTopRightAligned)) {
+            return std::nullopt;
+        }
+        return static_cast<ArrangeMode>(number_ - kFirst);
+    }
+    friend constexpr bool operator==(AlignPosition, AlignPosition) = default;
+
+  private:
+    static constexpr int kFirst = 1013;
+    int number_ = kFirst;
+};
 
 // The largest memo font height the font dialog offers on a 96 dots-per-inch screen.
 inline constexpr int kLargestFontHeightAt96Dpi = 133;
@@ -26,7 +55,7 @@ inline constexpr int kLargestFontHeightAt96Dpi = 133;
 // value the program does not know is written back as it was until the user changes it.
 struct Settings {
     LogFont MemoFont;
-    int AlignPos = kAlignLeftTop;
+    AlignPosition AlignPos;
     int DestroyCheck = 1;
     int AdjustAfterFont = 1;
 

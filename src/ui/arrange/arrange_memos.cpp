@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/arrange/arrange_table.h"
@@ -14,7 +15,12 @@
 
 namespace tacklet {
 
-std::size_t arrangeMemoWindows(MemoDesk& desk, int alignPos) {
+std::size_t arrangeMemoWindows(MemoDesk& desk, AlignPosition alignPos) {
+    // A mode the program does not know moves nothing.
+    const std::optional<ArrangeMode> mode = alignPos.mode();
+    if (!mode) {
+        return 0;
+    }
     std::vector<MemoWindow*> memos = desk.memos();
     ArrangeTable table;
     for (std::size_t i = 0; i < memos.size(); ++i) {
@@ -37,7 +43,7 @@ std::size_t arrangeMemoWindows(MemoDesk& desk, int alignPos) {
     // Columns stand at the edges of the primary screen, wherever it lies on the desktop.
     QRect area = screen->geometry();
     for (const ArrangeMove& m :
-         arrangeLayout(table.entries(), alignPos, {area.width(), area.height()})) {
+         arrangeLayout(table.entries(), *mode, {area.width(), area.height()})) {
         // A plain move: the window system neither raises nor activates the memo for it.
         memos[m.memo]->placeAt(area.topLeft() + QPoint(m.x, m.y));
     }

@@ -2,11 +2,24 @@
 
 #include <QAbstractButton>
 
+#include <utility>
+
 #include "ui/dialogs/font_dialog.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_fit.h"
 
 namespace tacklet {
+
+namespace {
+
+// The mode each arrangement button stands for.
+constexpr std::pair<int, ArrangeMode> kModeButtons[] = {
+    {IDC_ALIGN_LEFT_TOP, ArrangeMode::LeftTop},
+    {IDC_ALIGN_RIGHT_TOP_LEFTALIGNED, ArrangeMode::RightTopLeftAligned},
+    {IDC_ALIGN_RIGHT_TOP_RIGHTALIGNED, ArrangeMode::RightTopRightAligned},
+};
+
+}  // namespace
 
 SettingsDialog::SettingsDialog(MemoDesk& desk, QWidget* owner)
     : TemplateDialog(dialogTemplate("setupdialog"), owner),
@@ -20,9 +33,8 @@ SettingsDialog::SettingsDialog(MemoDesk& desk, QWidget* owner)
 
 void SettingsDialog::showAlign() {
     // A value outside the three modes leaves every button clear.
-    for (int id :
-         {IDC_ALIGN_LEFT_TOP, IDC_ALIGN_RIGHT_TOP_LEFTALIGNED, IDC_ALIGN_RIGHT_TOP_RIGHTALIGNED}) {
-        control<QAbstractButton>(id)->setChecked(id == working_.AlignPos);
+    for (const auto& [id, mode] : kModeButtons) {
+        control<QAbstractButton>(id)->setChecked(working_.AlignPos.mode() == mode);
     }
 }
 
@@ -50,7 +62,11 @@ void SettingsDialog::command(int id) {
         case IDC_ALIGN_LEFT_TOP:
         case IDC_ALIGN_RIGHT_TOP_LEFTALIGNED:
         case IDC_ALIGN_RIGHT_TOP_RIGHTALIGNED:
-            working_.AlignPos = id;
+            for (const auto& [button, mode] : kModeButtons) {
+                if (button == id) {
+                    working_.AlignPos = mode;
+                }
+            }
             showAlign();
             return;
         case IDC_SET_CONFIRM_DELETE:

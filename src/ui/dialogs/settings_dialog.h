@@ -17,7 +17,7 @@ class SettingsDialog : public TemplateDialog {
     SettingsDialog(MemoDesk& desk, QWidget* owner);
 
     // The working copies of the options, kept while the dialog is open.
-    int align() const { return working_.AlignPos; }
+    AlignPosition align() const { return working_.AlignPos; }
     int confirm() const { return working_.DestroyCheck; }
     int adjust() const { return working_.AdjustAfterFont; }
 
