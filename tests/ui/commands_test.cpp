@@ -280,8 +280,8 @@ TEST_F(Server, ASenderGivesUpInTimeOnAProgramThatTakesNoConnection) {
     struct Case {
         const char* name;
         int backlog;
-        int waiting;  // connections already in the backlog
-        int reason;   // why no answer came
+        int waiting;      // connections already in the backlog
+        StringId reason;  // why no answer came
     } cases[] = {
         {"the backlog full", 0, 1, IDS_CONNECT_TIMED_OUT},
         {"connected, never accepted", 4, 0, IDS_ANSWER_TIMED_OUT},

@@ -398,7 +398,8 @@ TEST(English, TheMenuSaysWhatANativeProgramSays) {
 TEST(English, EveryStringOfTheTableAndEveryReasonIsTranslated) {
     InLanguage english("en");
     int texts = 0;
-    for (int id = 10000; id < 10400; ++id) {
+    for (int number = 10000; number < 10400; ++number) {
+        const auto id = static_cast<StringId>(number);
         if (loadString(id).empty()) {
             continue;
         }

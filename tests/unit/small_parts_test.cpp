@@ -85,8 +85,8 @@ TEST(StringTable, HoldsTheMenuAndMessageTexts) {
     EXPECT_EQ(loadString(IDS_SAVE), "保存(&V)");
     EXPECT_EQ(loadString(IDS_WINDOW_FAILED), "Windowが生成できませんでした。終了します。");
     EXPECT_EQ(loadString(IDS_DELETE_TEXT), "このメモを消去します。");
-    EXPECT_TRUE(loadString(10005).empty());
-    EXPECT_TRUE(loadString(10006).empty());
+    EXPECT_TRUE(loadString(static_cast<StringId>(10005)).empty());
+    EXPECT_TRUE(loadString(static_cast<StringId>(10006)).empty());
 }
 
 TEST(StringTable, PlaceholdersAreFilledInOnePass) {

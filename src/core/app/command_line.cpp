@@ -52,7 +52,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, MemoTextCodec
 CommandLine parseCommandLine(const std::vector<std::string>& args, MemoTextCodec& codec,
                              const StringTable& strings,
                              const std::function<TextEncoding()>& memoEncoding) {
-    auto mistake = [&](int problem, std::string_view what = {}) {
+    auto mistake = [&](StringId problem, std::string_view what = {}) {
         return printing(kExitUsage, {}, usageError(strings, strings.format(problem, {what})));
     };
     CommandLine line;

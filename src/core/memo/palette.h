@@ -30,10 +30,16 @@ constexpr int blueOf(std::uint32_t colour) {
     return static_cast<int>((colour >> 16) & 0xFF);
 }
 
+// The name of each palette entry.
+constexpr StringId colourNameIdOf(int index) {
+    constexpr StringId kNames[] = {IDS_COLOUR_1, IDS_COLOUR_2, IDS_COLOUR_3, IDS_COLOUR_4};
+    return kNames[index];
+}
+
 // The string of the colour a window text shows, by name.
-constexpr int colourNameId(std::string_view windowText) {
+constexpr StringId colourNameId(std::string_view windowText) {
     const std::optional<int> index = paletteIndex(windowText);
-    return index ? IDS_COLOUR_1 + *index : IDS_COLOUR_WHITE;
+    return index ? colourNameIdOf(*index) : IDS_COLOUR_WHITE;
 }
 
 }  // namespace tacklet

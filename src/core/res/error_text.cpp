@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "core/res/string_table.h"
 #include "core/store/safe_file.h"
@@ -10,7 +11,7 @@ namespace tacklet {
 
 namespace {
 
-int reasonId(int error) {
+std::optional<StringId> reasonId(int error) {
     switch (error) {
         case kNotARegularFile:
             return IDS_NOT_A_REGULAR_FILE;
@@ -48,15 +49,15 @@ int reasonId(int error) {
         case EEXIST:
             return IDS_REASON_EXISTS;
         default:
-            return 0;
+            return std::nullopt;
     }
 }
 
 }  // namespace
 
 std::string errorText(int error, const StringTable& strings) {
-    if (int id = reasonId(error); id != 0) {
-        return strings.text(id);
+    if (const std::optional<StringId> id = reasonId(error)) {
+        return strings.text(*id);
     }
     const char* name = ::strerrorname_np(error);
     return strings.format(IDS_REASON_OTHER,

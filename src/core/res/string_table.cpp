@@ -4,7 +4,7 @@
 
 namespace tacklet {
 
-std::string_view loadString(int id) {
+std::string_view loadString(StringId id) {
     switch (id) {
         case IDS_SAVE:
             return QT_TRANSLATE_NOOP("StringTable", "保存(&V)");
@@ -509,7 +509,7 @@ std::string fillIn(std::string_view pattern, std::initializer_list<std::string_v
     return out;
 }
 
-std::string StringTable::text(int id) const {
+std::string StringTable::text(StringId id) const {
     return std::string(loadString(id));
 }
 

@@ -148,7 +148,7 @@ enum StringId : int {
 };
 
 // An empty text for an id that the table does not hold.
-std::string_view loadString(int id);
+std::string_view loadString(StringId id);
 
 // `pattern` with %1 to %9 replaced by `args`, in one pass: a placeholder that an argument brings
 // along stays as it is.
@@ -159,9 +159,9 @@ std::string fillIn(std::string_view pattern, std::initializer_list<std::string_v
 class StringTable {
   public:
     virtual ~StringTable() = default;
-    virtual std::string text(int id) const;
+    virtual std::string text(StringId id) const;
     // The text of `id` with its placeholders filled in.
-    std::string format(int id, std::initializer_list<std::string_view> args) const {
+    std::string format(StringId id, std::initializer_list<std::string_view> args) const {
         return fillIn(text(id), args);
     }
 };

@@ -64,7 +64,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenu() {
     menu_ = new QMenu(this);
-    auto add = [this](int stringId, const char* name, auto slot) {
+    auto add = [this](StringId stringId, const char* name, auto slot) {
         QAction* action = menu_->addAction(interfaceString(stringId));
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, slot);

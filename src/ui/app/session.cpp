@@ -232,7 +232,7 @@ bool Session::report(SaveTrigger trigger, const SaveOutcome& outcome,
 }
 
 bool Session::reportFile(SaveTrigger trigger, const FileResult& result, std::uint64_t write,
-                         int message, int messageAtClose, FailureTold& told,
+                         StringId message, StringId messageAtClose, FailureTold& told,
                          const std::function<bool()>& mayAsk) {
     if (result.ok) {
         told.told = false;

@@ -15,6 +15,7 @@
 
 #include "core/app/file_paths.h"
 #include "core/app/save_policy.h"
+#include "core/res/string_table.h"
 #include "core/store/background_saver.h"
 #include "core/store/data_store.h"
 #include "core/store/settings.h"
@@ -119,8 +120,9 @@ class Session : public QObject {
         // The last write whose failure a message box showed: saves that shared it show one.
         std::uint64_t shownForWrite = 0;
     };
-    bool reportFile(SaveTrigger trigger, const FileResult& result, std::uint64_t write, int message,
-                    int messageAtClose, FailureTold& told, const std::function<bool()>& mayAsk);
+    bool reportFile(SaveTrigger trigger, const FileResult& result, std::uint64_t write,
+                    StringId message, StringId messageAtClose, FailureTold& told,
+                    const std::function<bool()>& mayAsk);
     void reportDamage(const DataStore::Loaded& stored);
     // Ends the program whatever the save's outcome: nobody is there to ask.
     void saveAndQuit(SaveTrigger trigger);

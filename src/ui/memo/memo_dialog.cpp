@@ -101,7 +101,7 @@ MemoDialog::MemoDialog(const MemoDialogInput& input, const Settings& settings, M
     for (int i = 0; i < 4; ++i) {
         const std::uint32_t c = MemoPalette[i];
         colours << QColor(redOf(c), greenOf(c), blueOf(c));
-        names << interfaceString(IDS_COLOUR_1 + i);
+        names << interfaceString(colourNameIdOf(i));
     }
     colour_->setColours(colours, names);
     // The closed list is one item high; the template's height is for the list when open.

@@ -106,7 +106,7 @@ QString translated(const char* context, std::string_view source) {
     return QCoreApplication::translate(context, text.c_str());
 }
 
-QString interfaceString(int id) {
+QString interfaceString(StringId id) {
     return translated("StringTable", loadString(id));
 }
 
@@ -114,7 +114,7 @@ QString reasonText(int error) {
     return QString::fromStdString(errorText(error, InterfaceStrings()));
 }
 
-std::string InterfaceStrings::text(int id) const {
+std::string InterfaceStrings::text(StringId id) const {
     return interfaceString(id).toStdString();
 }
 
@@ -129,7 +129,7 @@ LanguageStrings::LanguageStrings(const std::string& language) {
 
 LanguageStrings::~LanguageStrings() = default;
 
-std::string LanguageStrings::text(int id) const {
+std::string LanguageStrings::text(StringId id) const {
     const std::string source(loadString(id));
     for (const auto& translator : translators_) {
         QString shown = translator->translate("StringTable", source.c_str());

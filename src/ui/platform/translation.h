@@ -34,7 +34,7 @@ std::string useLocaleLanguage();
 QString translated(const char* context, std::string_view source);
 
 // A text of the string table in the interface language.
-QString interfaceString(int id);
+QString interfaceString(StringId id);
 
 // Why a file could not be read or written (errorText), in the interface language.
 QString reasonText(int error);
@@ -42,7 +42,7 @@ QString reasonText(int error);
 // The string table in the interface language, for the core's texts.
 class InterfaceStrings : public StringTable {
   public:
-    std::string text(int id) const override;
+    std::string text(StringId id) const override;
 };
 
 // The string table in one language, with translations of its own: for what is said before the
@@ -51,7 +51,7 @@ class LanguageStrings : public StringTable {
   public:
     explicit LanguageStrings(const std::string& language = localeLanguage());
     ~LanguageStrings() override;
-    std::string text(int id) const override;
+    std::string text(StringId id) const override;
 
   private:
     // Asked in turn: the language's, then the fallback language's.
