@@ -1,6 +1,7 @@
 #include "ui/memo/edit_flow.h"
 
 #include <QPointer>
+#include <QTextCursor>
 
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_dialog.h"
@@ -30,6 +31,8 @@ EditOutcome EditFlow::run(MemoWindow* memo, bool isNew, std::string_view presetT
                           desk_.codec(), host_.memoStore(), host_.dialogOwner());
         if (!presetText.empty()) {
             dialog.textBox()->setMemoText(presetText);
+            // What the user types next goes on from the text given.
+            dialog.textBox()->moveCursor(QTextCursor::End);
         }
         // Asked for from the shell or a hotkey: the desktop lets the dialog take the keyboard.
         desk_.windowSystem().showAsLaunch(dialog, startupId);
