@@ -38,7 +38,8 @@ MainWindow::MainWindow(WindowSystem& windowSystem, Settings& settings, MainWindo
       allowTray_(options.allowTray),
       desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(windowSystem, settings, false)),
       session_(std::make_unique<Session>(settings, *desk_, std::move(options), this)),
-      editFlow_(*desk_, *this) {
+      editFlow_(*desk_, *this),
+      minimiseGuard_(windowSystem.ownership()) {
     initResources();
     setWindowTitle(QStringLiteral("Tacklet"));
     setWindowIcon(programIcon());
@@ -131,7 +132,7 @@ void MainWindow::showIconIn(bool tray) {
     }
     moveAction_->setVisible(true);
     if (!icon_) {
-        icon_ = std::make_unique<DesktopIcon>(windowIcon());
+        icon_ = std::make_unique<DesktopIcon>(windowIcon(), windowSystem_.ownership());
         icon_->setToolTip(interfaceString(IDS_DESKTOP_ICON_TIP));
         connect(icon_.get(), &DesktopIcon::menuRequested, this, &MainWindow::popupMenu);
         connect(icon_.get(), &DesktopIcon::openRequested, this, [this] {
