@@ -92,7 +92,8 @@ void MainWindow::start() {
 void MainWindow::presentIcon() {
     buildMenu();
     if (allowTray_) {
-        // A tray that comes later takes the icon; one that goes gives it back to the desktop.
+        // A tray that comes later takes the icon; one that goes gives it back to the desktop,
+        // and so does one whose panel is hidden.
         trayWatcher_ = std::make_unique<TrayWatcher>(windowSystem_.x11Connection());
         connect(trayWatcher_.get(), &TrayWatcher::trayChanged, this, [this](bool available) {
             // Once the tray's own handling of the change is done.
@@ -100,7 +101,7 @@ void MainWindow::presentIcon() {
                 this, [this, available] { showIconIn(available); }, Qt::QueuedConnection);
         });
     }
-    showIconIn(allowTray_ && QSystemTrayIcon::isSystemTrayAvailable());
+    showIconIn(allowTray_ && QSystemTrayIcon::isSystemTrayAvailable() && trayWatcher_->traySeen());
 }
 
 bool MainWindow::usesTray() const {
