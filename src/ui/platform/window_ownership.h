@@ -26,8 +26,8 @@ class WindowOwnership {
     // The flags such a window is made with.
     static Qt::WindowFlags flags();
 
-    // Each of these is called once the native window is made and before each time it is
-    // shown: a window manager forgets a window's marks when it is hidden.
+    // The two marks are set once the native window is made and before each time it is shown:
+    // a window manager forgets a window's marks when it is hidden.
     // A memo: no taskbar or pager entry, on every workspace.
     void mark(QWidget& window);
     // The desktop icon: on every workspace, and only moved or closed by the window manager,
