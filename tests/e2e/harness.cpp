@@ -234,6 +234,9 @@ void XSession::startWindowManager(WindowManager windowManager, bool panel) {
                                   {QStringLiteral("--x11"), QStringLiteral("--replace")});
             return;
         case WindowManager::Kwin:
+            // Four workspaces, as desktops have them: kwin's own default is one.
+            QDir(home).mkpath(QStringLiteral(".config"));
+            writeText(home + QStringLiteral(".config/kwinrc"), "[Desktops]\nNumber=4\nRows=1\n");
             windowManager_->start(QStringLiteral("kwin_x11"), {QStringLiteral("--replace")});
             return;
         case WindowManager::Marco:
@@ -769,6 +772,92 @@ QImage XSession::windowImage(const QString& window) const {
     QString path = dir.filePath(QStringLiteral("window.png"));
     run(QStringLiteral("import"), {QStringLiteral("-window"), window, path});
     return QImage(path);
+}
+
+bool XSession::runsI3() const {
+    return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("I3_SOCKET_PATH")})
+        .out.contains(QLatin1Char('='));
+}
+
+int XSession::currentWorkspace() const {
+    // "_NET_CURRENT_DESKTOP(CARDINAL) = 2"
+    const QString out = run(QStringLiteral("xprop"),
+                            {QStringLiteral("-root"), QStringLiteral("_NET_CURRENT_DESKTOP")})
+                            .out;
+    bool ok = false;
+    const int n = out.section(QLatin1Char('='), 1).trimmed().toInt(&ok);
+    if (!ok || !runsI3()) {
+        return ok ? n : -1;
+    }
+    // i3 numbers the workspaces it has, which come and go: its own names are the numbers.
+    // "_NET_DESKTOP_NAMES(UTF8_STRING) = "1", "3""
+    const QStringList names = run(QStringLiteral("xprop"),
+                                  {QStringLiteral("-root"), QStringLiteral("_NET_DESKTOP_NAMES")})
+                                  .out.section(QLatin1Char('='), 1)
+                                  .split(QLatin1Char(','));
+    const int named = names.value(n).trimmed().remove(QLatin1Char('"')).toInt(&ok);
+    return ok ? named - 1 : -1;
+}
+
+void XSession::showWorkspace(int n) const {
+    if (runsI3()) {
+        // i3 makes a workspace as it is first asked for.
+        run(QStringLiteral("i3-msg"), {QStringLiteral("workspace"), QString::number(n + 1)});
+        return;
+    }
+    run(QStringLiteral("wmctrl"), {QStringLiteral("-s"), QString::number(n)});
+}
+
+bool XSession::waitForWorkspace(int n) const {
+    return waitUntil([&] { return currentWorkspace() == n; });
+}
+
+std::optional<quint32> XSession::workspaceOf(const QString& window) const {
+    // "_NET_WM_DESKTOP(CARDINAL) = 4294967295"
+    const QString out = run(QStringLiteral("xprop"),
+                            {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_DESKTOP")})
+                            .out;
+    bool ok = false;
+    const quint32 n = out.section(QLatin1Char('='), 1).trimmed().toUInt(&ok);
+    return ok ? std::optional<quint32>(n) : std::nullopt;
+}
+
+QStringList XSession::atoms(const QString& window, const QString& property) const {
+    // "_NET_WM_STATE(ATOM) = _NET_WM_STATE_STICKY, _NET_WM_STATE_FOCUSED"
+    const QString out = run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, property}).out;
+    if (!out.contains(QLatin1Char('='))) {
+        return {};
+    }
+    QStringList names =
+        out.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString& name : names) {
+        name = name.trimmed();
+    }
+    return names;
+}
+
+std::optional<QString> XSession::trayPanel() const {
+    const QByteArray name = display_.toLocal8Bit();
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(
+        xcb_connect(name.constData(), nullptr), xcb_disconnect);
+    xcb_connection_t* c = connection.get();
+    if (xcb_connection_has_error(c)) {
+        return std::nullopt;
+    }
+    auto owner = owned(xcb_get_selection_owner_reply(
+        c, xcb_get_selection_owner(c, internAtom(c, "_NET_SYSTEM_TRAY_S0")), nullptr));
+    xcb_window_t w = owner ? owner->owner : XCB_NONE;
+    for (xcb_window_t below = w; below != XCB_NONE;) {
+        auto tree = owned(xcb_query_tree_reply(c, xcb_query_tree(c, below), nullptr));
+        if (!tree) {
+            return std::nullopt;
+        }
+        if (tree->parent == tree->root) {
+            return below == w ? std::nullopt : std::optional<QString>(QString::number(below));
+        }
+        below = tree->parent;
+    }
+    return std::nullopt;
 }
 
 TackletInstall::TackletInstall(MemoPlace memos) : memos_(memos) {

@@ -154,6 +154,23 @@ class XSession {
     // What one window shows.
     QImage windowImage(const QString& window) const;
 
+    // Workspaces, numbered from 0 as the window manager does.
+    // The one shown, or -1 where the window manager has none.
+    int currentWorkspace() const;
+    // Asks for workspace `n` as a pager does (wmctrl), or as i3's own command does there.
+    void showWorkspace(int n) const;
+    bool runsI3() const;
+    // Waits until workspace `n` is the one shown.
+    bool waitForWorkspace(int n) const;
+    // The workspace a window is on (kEveryWorkspace for all of them), or nothing when it has
+    // not been told.
+    std::optional<quint32> workspaceOf(const QString& window) const;
+    // The atoms of a window's property (_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS) by name.
+    QStringList atoms(const QString& window, const QString& property) const;
+    // The window just below the root that the system tray lies in (a panel), when the tray is
+    // not a window of its own there.
+    std::optional<QString> trayPanel() const;
+
   private:
     bool startServer();
     bool startServerOn(std::optional<int> display);

@@ -123,6 +123,19 @@ TEST_F(Editing, AMemoIsMadeAtTheBackAndComesToTheFrontWhenShown) {
     EXPECT_EQ(desk->memos(), (std::vector<MemoWindow*>{memo, second, first}));
 }
 
+TEST_F(Editing, TypingInANewMemoGivenATextGoesOnAfterIt) {
+    // As `tacklet --new TEXT` opens it: what is typed next follows the text, the last line of
+    // several included.
+    MemoWindow* memo = fresh();
+    WhenShown<MemoDialog> script([](MemoDialog* d) {
+        type(d->textBox(), QStringLiteral("!"));
+        click(d, IDC_MEMO_OK);
+    });
+    EXPECT_EQ(flow->run(memo, true, "first\r\nsecond"), EditOutcome::Changed);
+    EXPECT_TRUE(script.ran());
+    EXPECT_EQ(memo->windowText(), "1first\r\nsecond!");
+}
+
 TEST_F(Editing, OutcomesOfEveryWayOut) {
     struct Case {
         const char* name;

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+#include "ui/platform/window_ownership.h"
+
 namespace tacklet {
 
 namespace {
@@ -23,8 +25,8 @@ constexpr int kKeyboardStep = 8;
 
 }  // namespace
 
-DesktopIcon::DesktopIcon(const QIcon& icon)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), icon_(icon) {
+DesktopIcon::DesktopIcon(const QIcon& icon, WindowOwnership& ownership)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), icon_(icon), ownership_(ownership) {
     setWindowTitle(QStringLiteral("Tacklet"));
     setWindowIcon(icon);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -41,7 +43,7 @@ DesktopIcon::~DesktopIcon() = default;
 void DesktopIcon::place() {
     QFontMetrics fm(font());
     int width = std::max(kIconSize + 16, fm.horizontalAdvance(windowTitle()) + 12);
-    resize(width, kIconSize + fm.height() + 10);
+    setFixedSize(width, kIconSize + fm.height() + 10);
     QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     move(area.left() + 8, area.bottom() + 1 - height() - 8);
 }
@@ -52,6 +54,15 @@ QPoint DesktopIcon::menuPosition(QSize menuSize) const {
         at = mapToGlobal(QPoint(0, height()));
     }
     return at;
+}
+
+bool DesktopIcon::event(QEvent* event) {
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+        // Each time, just before the window is mapped (the icon hides while a tray holds it);
+        // not when the window manager shows it again, which it keeps marked itself.
+        ownership_.markDesktopIcon(*this);
+    }
+    return QWidget::event(event);
 }
 
 void DesktopIcon::paintEvent(QPaintEvent*) {

@@ -15,11 +15,14 @@ class QLabel;
 
 namespace tacklet {
 
+class WindowOwnership;
+
 class DesktopIcon : public QWidget {
     Q_OBJECT
 
   public:
-    explicit DesktopIcon(const QIcon& icon);
+    // Tells the window manager through `ownership` what it may do with the icon.
+    DesktopIcon(const QIcon& icon, WindowOwnership& ownership);
     ~DesktopIcon() override;
 
     // Sizes the window to its picture and title and puts it at the bottom left of the screen.
@@ -43,6 +46,7 @@ class DesktopIcon : public QWidget {
     void closeRequested();
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -58,6 +62,7 @@ class DesktopIcon : public QWidget {
     void hideHint();
 
     QIcon icon_;
+    WindowOwnership& ownership_;
     QTimer clickTimer_;
     std::unique_ptr<QLabel> hint_;
     QTimer hintTimer_;

@@ -41,7 +41,8 @@ MainWindow::MainWindow(WindowSystem& windowSystem, Settings& settings, MainWindo
       desk_(desk ? std::move(desk) : std::make_unique<MemoDesk>(windowSystem, settings, false)),
       session_(std::make_unique<Session>(settings, *desk_, std::move(options), this)),
       editFlow_(*desk_, *this),
-      keeper_(std::make_unique<MemoKeeper>(*this)) {
+      keeper_(std::make_unique<MemoKeeper>(*this)),
+      minimiseGuard_(windowSystem.ownership()) {
     initResources();
     setWindowTitle(QStringLiteral("Tacklet"));
     setWindowIcon(programIcon());
@@ -101,7 +102,8 @@ void MainWindow::start() {
 void MainWindow::presentIcon() {
     buildMenu();
     if (allowTray_) {
-        // A tray that comes later takes the icon; one that goes gives it back to the desktop.
+        // A tray that comes later takes the icon; one that goes gives it back to the desktop,
+        // and so does one whose panel is hidden.
         trayWatcher_ = std::make_unique<TrayWatcher>(windowSystem_.x11Connection());
         connect(trayWatcher_.get(), &TrayWatcher::trayChanged, this, [this](bool available) {
             // Once the tray's own handling of the change is done.
@@ -109,7 +111,7 @@ void MainWindow::presentIcon() {
                 this, [this, available] { showIconIn(available); }, Qt::QueuedConnection);
         });
     }
-    showIconIn(allowTray_ && QSystemTrayIcon::isSystemTrayAvailable());
+    showIconIn(allowTray_ && QSystemTrayIcon::isSystemTrayAvailable() && trayWatcher_->traySeen());
 }
 
 bool MainWindow::usesTray() const {
@@ -141,7 +143,7 @@ void MainWindow::showIconIn(bool tray) {
     }
     moveAction_->setVisible(true);
     if (!icon_) {
-        icon_ = std::make_unique<DesktopIcon>(windowIcon());
+        icon_ = std::make_unique<DesktopIcon>(windowIcon(), windowSystem_.ownership());
         icon_->setToolTip(interfaceString(IDS_DESKTOP_ICON_TIP));
         // A screen reader says what the tooltip shows: its name, then what its clicks do.
         icon_->setAccessibleName(QStringLiteral("Tacklet"));

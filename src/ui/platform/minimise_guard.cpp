@@ -3,14 +3,17 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 
+#include "ui/platform/window_ownership.h"
+
 namespace tacklet {
 
-MinimiseGuard::MinimiseGuard() {
+MinimiseGuard::MinimiseGuard(WindowOwnership& ownership) : ownership_(ownership) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -31,26 +34,44 @@ bool MinimiseGuard::guards(const QWidget* window) const {
 }
 
 bool MinimiseGuard::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType()) {
+    if ((event->type() != QEvent::WindowStateChange && event->type() != QEvent::Hide) ||
+        !watched->isWidgetType()) {
         return false;
     }
     auto* window = static_cast<QWidget*>(watched);
-    if (!window->isWindow() || !guards(window) ||
-        (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) == 0) {
+    if (!window->isWindow()) {
         return false;
     }
-    // From the event loop: the window manager is still in the middle of its change.
-    QTimer::singleShot(0, window, [window] {
-        if (!window->isVisible() && !window->isMinimized()) {
-            return;  // closed meanwhile
+    if (event->type() == QEvent::Hide) {
+        // A window manager may have moved the dialog's owner to the dialog's workspace.
+        if (qobject_cast<QDialog*>(window) != nullptr) {
+            for (const QPointer<QWidget>& kept : kept_) {
+                if (kept) {
+                    ownership_.keepOnEveryWorkspace(*kept);
+                }
+            }
         }
-        window->setWindowState(window->windowState() &
-                               ~(Qt::WindowMinimized | Qt::WindowMaximized));
-        window->show();
-        window->raise();
-        window->activateWindow();
-    });
+        return false;
+    }
+    if (guards(window) &&
+        (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != 0) {
+        // From the event loop: the window manager is still in the middle of its change.
+        QTimer::singleShot(0, window, [this, window] { bringBack(window); });
+    }
     return false;
+}
+
+void MinimiseGuard::bringBack(QWidget* window) {
+    if (!window->isVisible() && !window->isMinimized()) {
+        return;  // closed meanwhile
+    }
+    if (window->isMinimized() && ownership_.hiddenWithItsWorkspace(*window)) {
+        return;  // it shows again when the user goes back to its workspace
+    }
+    window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 }  // namespace tacklet

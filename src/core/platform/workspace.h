@@ -1,0 +1,20 @@
+// Workspaces (virtual desktops) as the window manager numbers them, and what the program may do
+// with a window that lies on one the user has left.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace tacklet {
+
+// The number a window on every workspace carries.
+inline constexpr std::uint32_t kEveryWorkspace = 0xFFFFFFFF;
+
+// Whether a window the window manager made iconic is out of sight only because the user went to
+// another workspace: it is on one workspace, and that is not the one shown. Bringing such a window
+// back would take the user back with it. Where either number is unknown (a window manager
+// without workspaces) it is not.
+bool hiddenWithItsWorkspace(std::optional<std::uint32_t> windowWorkspace,
+                            std::optional<std::uint32_t> shownWorkspace);
+
+}  // namespace tacklet
