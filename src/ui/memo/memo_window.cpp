@@ -178,6 +178,7 @@ void MemoWindow::startAt(const QRect& stored) {
 void MemoWindow::startNew(const QRect& asked) {
     placement_ = MemoPlacement::newMemo(screenRect(asked), desk_.placementTraits());
     newMemo_ = true;
+    placedThroughWindow_ = false;
     desk_.recordMayChange(this);
     placeWindow(asked);
     // The window manager places it: the position is only Qt's default's.
@@ -310,12 +311,16 @@ void MemoWindow::placeWindow(const QRect& rect) {
     // The size, then the place of the whole window: a memo has no frame, and a place given
     // for the window without its frame is one some window managers do not honour (weston's
     // XWayland puts such windows at one spot).
+    if (rect == geometry() && placedThroughWindow_) {
+        return;
+    }
     resize(rect.size());
     move(rect.topLeft());
     // A hidden window's place reaches the window manager only through the window itself:
     // else it places the window anew as it shows it.
     if (!isVisible() && windowHandle() != nullptr) {
         windowHandle()->setFramePosition(rect.topLeft());
+        placedThroughWindow_ = true;
     }
 }
 

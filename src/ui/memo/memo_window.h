@@ -119,6 +119,9 @@ class MemoWindow : public QWidget {
     QTimer settle_;
     bool exposed_ = false;  // since it was last shown
     bool newMemo_ = false;  // until it first appears
+    // Its window has a place of its own, not one for the window manager to choose: made from a
+    // record, or put somewhere while hidden.
+    bool placedThroughWindow_ = true;
 
     // The X server draws the memo from a picture of it; painted again when this is unset.
     bool serverDrawn_ = false;
