@@ -112,9 +112,7 @@ class FloatingPin : public QObject {
             pin();
         } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose &&
                    pinned_ && window_.windowHandle()->isExposed()) {
-            // An X window manager has decided by the time the window is first exposed; a
-            // Wayland compositor only once the window's first picture is there, which Qt
-            // does not tell of.
+            // An X window manager has decided by the time the window is first exposed.
             if (releaseAfterMs_ <= 0) {
                 release();
             } else {
@@ -189,8 +187,11 @@ PlacementTraits WindowSystem::placementTraits() const {
 
 void WindowSystem::keepFloating(QWidget& window) {
     if (tiles_) {
-        new FloatingPin(window,
-                        kind_ == WindowSystemKind::Wayland ? timings_.placementSettleMs : 0);
+        // A compositor decides once the window's first picture is there, which Qt does not
+        // tell of: under XWayland too.
+        const bool compositor =
+            kind_ == WindowSystemKind::Wayland || kind_ == WindowSystemKind::XWayland;
+        new FloatingPin(window, compositor ? timings_.placementSettleMs : 0);
     }
 }
 
