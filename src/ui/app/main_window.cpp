@@ -136,7 +136,7 @@ void MainWindow::showIconIn(bool tray) {
         minimiseGuard_.keepShown(icon_.get());
         icon_->place();
         windowSystem_.positionKeeper().watch(icon_.get());
-        windowSystem_.keepFloating(*icon_);
+        windowSystem_.keepFloating(*icon_, true);
     }
     icon_->show();
 }

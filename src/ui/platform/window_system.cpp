@@ -102,8 +102,11 @@ bool tilingName(const QString& name) {
 // over: a window of one fixed size is one that i3 and sway float.
 class FloatingPin : public QObject {
   public:
-    FloatingPin(QWidget& window, int releaseAfterMs)
-        : QObject(&window), window_(window), releaseAfterMs_(releaseAfterMs) {
+    FloatingPin(QWidget& window, int releaseAfterMs, bool keepPlace)
+        : QObject(&window),
+          window_(window),
+          releaseAfterMs_(releaseAfterMs),
+          keepPlace_(keepPlace) {
         window.installEventFilter(this);
     }
 
@@ -137,6 +140,7 @@ class FloatingPin : public QObject {
             most_ = handle->maximumSize();
             pinned_ = true;
         }
+        asked_ = window_.geometry();
         handle->setMinimumSize(window_.size());
         handle->setMaximumSize(window_.size());
     }
@@ -149,10 +153,17 @@ class FloatingPin : public QObject {
         pinned_ = false;
         handle->setMaximumSize(most_);
         handle->setMinimumSize(least_);
+        // i3 floats it off where it asked, and larger; once the window is its own, it honours
+        // the same ask.
+        if (keepPlace_ && window_.geometry() != asked_) {
+            window_.setGeometry(asked_);
+        }
     }
 
     QWidget& window_;
     int releaseAfterMs_;
+    bool keepPlace_;
+    QRect asked_;  // where it was as it was shown
     bool watchingHandle_ = false;
     bool pinned_ = false;
     QSize least_;
@@ -185,13 +196,13 @@ PlacementTraits WindowSystem::placementTraits() const {
     return {positionsReported(), tiles_ && connection_ != nullptr};
 }
 
-void WindowSystem::keepFloating(QWidget& window) {
+void WindowSystem::keepFloating(QWidget& window, bool keepPlace) {
     if (tiles_) {
         // A compositor decides once the window's first picture is there, which Qt does not
         // tell of: under XWayland too.
         const bool compositor =
             kind_ == WindowSystemKind::Wayland || kind_ == WindowSystemKind::XWayland;
-        new FloatingPin(window, compositor ? timings_.placementSettleMs : 0);
+        new FloatingPin(window, compositor ? timings_.placementSettleMs : 0, keepPlace);
     }
 }
 

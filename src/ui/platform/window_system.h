@@ -73,8 +73,9 @@ class WindowSystem {
     // Each time `window` is shown, a window manager that tiles is asked to float it: it floats
     // a window of one fixed size, which the window is until the window manager has it. Nothing
     // elsewhere: a utility window type would float it too, but KWin hides utility windows
-    // while another program is active.
-    void keepFloating(QWidget& window);
+    // while another program is active. With `keepPlace`, the window is put again where it was
+    // as it was shown once the window manager has it; a memo's placement asks again itself.
+    void keepFloating(QWidget& window, bool keepPlace = false);
 
     // Keeps the true positions of frameless top-level windows (X11 and XWayland).
     WindowPositionKeeper& positionKeeper() { return positionKeeper_; }
