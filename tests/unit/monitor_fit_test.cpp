@@ -1,5 +1,5 @@
 // Where a memo is shown on the monitors there are: where it was stored while most of it lies on
-// them, else wholly inside the nearest monitor's work area.
+// them clear of their panels, else wholly inside the nearest monitor's work area.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"OnItsMonitor", {kLeft, kRight}, {300, 300, 160, 60}, {300, 300, 160, 60}},
         FitCase{"OnTheSecondMonitor", {kLeft, kRight}, {2500, 300, 160, 60}, {2500, 300, 160, 60}},
         FitCase{"HalfOnEachMonitor", {kLeft, kRight}, {1840, 300, 160, 60}, {1840, 300, 160, 60}},
-        FitCase{
-            "UnderThePanelIsStillOnTheScreen", {kLeft}, {900, 1040, 160, 40}, {900, 1040, 160, 40}},
+        FitCase{"HalfUnderThePanel", {kLeft}, {900, 1030, 160, 40}, {900, 1030, 160, 40}},
+        FitCase{"MostlyUnderThePanel", {kLeft}, {900, 1040, 160, 40}, {900, 1010, 160, 40}},
         FitCase{
             "MostlyOnTheScreenPastTheLeftEdge", {kLeft}, {-50, 200, 120, 40}, {-50, 200, 120, 40}},
         FitCase{"ExactlyHalfOnTheScreen", {kLeft}, {-60, 200, 120, 40}, {-60, 200, 120, 40}},

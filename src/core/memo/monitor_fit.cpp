@@ -25,6 +25,10 @@ std::int64_t distanceSquared(const ScreenRect& a, const ScreenRect& b) {
     return dx * dx + dy * dy;
 }
 
+const ScreenRect& usableArea(const Monitor& m) {
+    return m.workArea.width > 0 && m.workArea.height > 0 ? m.workArea : m.geometry;
+}
+
 int clampInto(int start, int length, int areaStart, int areaLength) {
     return std::clamp(start, areaStart, areaStart + areaLength - length);
 }
@@ -36,10 +40,11 @@ bool mostlyVisible(const ScreenRect& rect, std::span<const Monitor> monitors) {
         const ScreenRect point{rect.x, rect.y, 1, 1};
         return mostlyVisible(point, monitors);
     }
-    // Monitors that show the same pixels (a cloned output) count the pixels once at most.
+    // What a panel covers is not seen either. Cloned monitors show the same pixels twice: the
+    // sum is held to the whole, which errs on leaving a memo where it is.
     std::int64_t visible = 0;
     for (const Monitor& m : monitors) {
-        visible += overlap(rect, m.geometry);
+        visible += overlap(rect, usableArea(m));
     }
     const std::int64_t area = std::int64_t{rect.width} * rect.height;
     return 2 * std::min(visible, area) >= area;
@@ -58,9 +63,7 @@ ScreenRect shownRect(const ScreenRect& stored, std::span<const Monitor> monitors
             nearest = &m;
         }
     }
-    const ScreenRect& area = nearest->workArea.width > 0 && nearest->workArea.height > 0
-                                 ? nearest->workArea
-                                 : nearest->geometry;
+    const ScreenRect& area = usableArea(*nearest);
     ScreenRect shown = stored;
     shown.width = std::min(stored.width, area.width);
     shown.height = std::min(stored.height, area.height);

@@ -1,7 +1,7 @@
 // Where a memo is shown when the monitors it was stored on are not all there: a memo whose
-// stored rectangle lies mostly on the monitors is shown there; any other is shown wholly inside
-// the work area of the monitor nearest to it. Its stored rectangle stays, so that it goes back
-// once its monitor returns.
+// stored rectangle lies mostly where the monitors show it, clear of their panels, is shown
+// there; any other is shown wholly inside the work area of the monitor nearest to it. Its
+// stored rectangle stays, so that it goes back once its monitor returns.
 #pragma once
 
 #include <span>
@@ -20,7 +20,7 @@ struct Monitor {
     ScreenRect workArea;  // the geometry less panels and docks
 };
 
-// Whether at least half of the rectangle lies on the monitors.
+// Whether at least half of the rectangle lies on the monitors' work areas.
 bool mostlyVisible(const ScreenRect& rect, std::span<const Monitor> monitors);
 
 // Where a memo stored at `stored` is shown: there when it is mostly visible (or no monitor is
