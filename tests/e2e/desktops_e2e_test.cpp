@@ -20,7 +20,10 @@ struct Desktop {
     const char* name;
     WindowManager manager;
     bool tray;  // a system tray: the panel of those that have one, else one started beside
+    bool twoMonitors = false;  // a screen shown by two monitors side by side
 };
+
+const QSize kTwoMonitorsScreen(3840, 1080);
 
 void PrintTo(const Desktop& d, std::ostream* out) {
     *out << d.name;
@@ -49,10 +52,15 @@ QColor fillOf(const MemoRecord& memo) {
 
 class DesktopsE2e : public ProgramTest, public ::testing::WithParamInterface<Desktop> {
   protected:
-    DesktopsE2e() : ProgramTest(GetParam().manager, GetParam().tray) {}
+    DesktopsE2e()
+        : ProgramTest(GetParam().manager, GetParam().tray,
+                      GetParam().twoMonitors ? kTwoMonitorsScreen : XSession::screenSize()) {}
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+        if (GetParam().twoMonitors) {
+            ASSERT_TRUE(x.setMonitors({QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)}));
+        }
         if (GetParam().tray && !hasPanel(GetParam().manager)) {
             ASSERT_TRUE(x.startTray());
         }
@@ -296,7 +304,11 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DesktopsE2e,
                                            Desktop{"Kwin", WindowManager::Kwin, false},
                                            Desktop{"KwinTray", WindowManager::Kwin, true},
                                            Desktop{"Marco", WindowManager::Marco, false},
-                                           Desktop{"MarcoTray", WindowManager::Marco, true}),
+                                           Desktop{"MarcoTray", WindowManager::Marco, true},
+                                           Desktop{"I3", WindowManager::I3, false},
+                                           Desktop{"I3Tray", WindowManager::I3, true},
+                                           Desktop{"OpenboxTwoMonitors", WindowManager::Openbox,
+                                                   false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

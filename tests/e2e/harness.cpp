@@ -149,7 +149,10 @@ QProcessEnvironment XSession::environment() const {
     return env;
 }
 
-XSession::XSession(WindowManager windowManager, bool panel) {
+XSession::XSession(WindowManager windowManager, bool panel)
+    : XSession(windowManager, panel, screenSize()) {}
+
+XSession::XSession(WindowManager windowManager, bool panel, QSize screen) : screen_(screen) {
     if (windowManager == WindowManager::WestonXWayland) {
         if (!startWeston()) {
             return;
@@ -245,7 +248,9 @@ void XSession::startWindowManager(WindowManager windowManager, bool panel) {
             return;
         case WindowManager::I3: {
             // A configuration of its own: without one it asks for one in a window of its own.
-            std::string config = "# i3 config file (v4)\nfont pango:monospace 8\n";
+            // Alt and a drag moves a floating window, as in the configuration i3 writes.
+            std::string config =
+                "# i3 config file (v4)\nfont pango:monospace 8\nfloating_modifier Mod1\n";
             if (panel) {
                 config += "bar {\n    tray_output primary\n}\n";
             }
@@ -318,8 +323,8 @@ bool XSession::startWeston() {
     server_->setStandardErrorFile(QProcess::nullDevice());
     server_->start(QStringLiteral("weston"),
                    {QStringLiteral("--backend=headless-backend.so"),
-                    QStringLiteral("--width=%1").arg(screenSize().width()),
-                    QStringLiteral("--height=%1").arg(screenSize().height()),
+                    QStringLiteral("--width=%1").arg(screen_.width()),
+                    QStringLiteral("--height=%1").arg(screen_.height()),
                     QStringLiteral("--socket=wayland-tacklet"), QStringLiteral("--idle-time=0"),
                     QStringLiteral("--xwayland"), QStringLiteral("--log=") + log});
     if (!server_->waitForStarted(static_cast<int>(kDeadline.count()))) {
@@ -387,7 +392,7 @@ bool XSession::startServerOn(std::optional<int> display) {
     }
     args << QStringLiteral("-displayfd") << QString::number(fds[1]) << QStringLiteral("-screen")
          << QStringLiteral("0")
-         << QStringLiteral("%1x%2x24").arg(screenSize().width()).arg(screenSize().height())
+         << QStringLiteral("%1x%2x24").arg(screen_.width()).arg(screen_.height())
          << QStringLiteral("-nolisten") << QStringLiteral("tcp") << QStringLiteral("-dpi")
          << QStringLiteral("96");
     server_->setArguments(args);
@@ -645,6 +650,17 @@ QRect XSession::frameGeometry(const QString& window) const {
     QStringList extents = r.out.section(QLatin1Char('='), 1).split(QLatin1Char(','));
     QRect client = geometry(window);
     if (extents.size() != 4) {
+        // A window manager that says nothing of its frames (i3): the window it put this one in,
+        // where that is one of its own.
+        const QString tree = run(QStringLiteral("xwininfo"),
+                                 {QStringLiteral("-tree"), QStringLiteral("-id"), window})
+                                 .out;
+        const QRegularExpression parent(QStringLiteral("Parent window id: (0x[0-9a-f]+) (.*)"));
+        const QRegularExpressionMatch m = parent.match(tree);
+        if (m.hasMatch() && !m.captured(2).contains(QStringLiteral("(the root window)"))) {
+            const QRect frame = geometry(QString::number(m.captured(1).toULongLong(nullptr, 16)));
+            return frame.contains(client) ? frame : client;
+        }
         return client;
     }
     return client.marginsAdded(QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(),
@@ -703,8 +719,10 @@ bool XSession::centred(const QString& window) const {
     // Twice the centre, so that odd sizes need no rounding; no frame yet is not centred yet.
     const QRect frame = frameGeometry(window);
     return frame.height() > geometry(window).height() &&
-           std::abs(2 * frame.x() + frame.width() - screenSize().width()) <= 2 &&
-           std::abs(2 * frame.y() + frame.height() - screenSize().height()) <= 2;
+           std::abs(2 * frame.x() + frame.width() - 2 * primaryMonitor().x() -
+                    primaryMonitor().width()) <= 2 &&
+           std::abs(2 * frame.y() + frame.height() - 2 * primaryMonitor().y() -
+                    primaryMonitor().height()) <= 2;
 }
 
 bool XSession::transient(const QString& window) const {
@@ -858,6 +876,63 @@ std::optional<QString> XSession::trayPanel() const {
         below = tree->parent;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// "1920/508x1080/286+1920+0": the size in pixels and millimetres (96 dpi), and the place.
+QString monitorGeometry(QRect rect) {
+    const auto mm = [](int pixels) { return pixels * 254 / 960; };
+    return QStringLiteral("%1/%2x%3/%4+%5+%6")
+        .arg(rect.width())
+        .arg(mm(rect.width()))
+        .arg(rect.height())
+        .arg(mm(rect.height()))
+        .arg(rect.x())
+        .arg(rect.y());
+}
+
+}  // namespace
+
+bool XSession::setMonitors(const std::vector<QRect>& monitors) {
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        if (!addMonitor(static_cast<int>(i), monitors[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool XSession::addMonitor(int number, QRect rect) {
+    monitors_[number] = rect;
+    // The first shows Xvfb's one output, and is the primary; the others show none.
+    const QString output = number == 0 ? QStringLiteral("screen") : QStringLiteral("none");
+    return run(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), QString::number(number),
+                                          monitorGeometry(rect), output})
+               .exitCode == 0;
+}
+
+bool XSession::removeMonitor(int number) {
+    monitors_.erase(number);
+    return run(QStringLiteral("xrandr"), {QStringLiteral("--delmonitor"), QString::number(number)})
+               .exitCode == 0;
+}
+
+QRect XSession::primaryMonitor() const {
+    const auto first = monitors_.find(0);
+    return first != monitors_.end() ? first->second : QRect(QPoint(0, 0), screen_);
+}
+
+void XSession::dragHolding(const QString& modifier, QPoint from, QPoint to, int button) const {
+    mouseMove(from);
+    xdotool({QStringLiteral("keydown"), modifier});
+    xdotool({QStringLiteral("mousedown"), QString::number(button)});
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+        mouseMove(from + (to - from) * i / steps);
+    }
+    xdotool({QStringLiteral("mouseup"), QString::number(button)});
+    xdotool({QStringLiteral("keyup"), modifier});
 }
 
 TackletInstall::TackletInstall(MemoPlace memos) : memos_(memos) {
@@ -1027,6 +1102,14 @@ int TackletProcess::waitForExit(std::chrono::milliseconds timeout) {
 
 QString TackletProcess::errorOutput() {
     return QString::fromLocal8Bit(process_.readAllStandardError());
+}
+
+QString TackletProcess::errorOutputSoFar() {
+    // No event loop runs here to read the pipe: read what is in it now.
+    process_.setReadChannel(QProcess::StandardError);
+    while (process_.waitForReadyRead(0)) {
+    }
+    return errorOutput();
 }
 
 void ProgramTest::SetUp() {

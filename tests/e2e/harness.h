@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -170,6 +171,20 @@ class XSession {
     // The window just below the root that the system tray lies in (a panel), when the tray is
     // not a window of its own there.
     std::optional<QString> trayPanel() const;
+    // A session whose screen is `screen` in size (room for two monitors, say).
+    XSession(WindowManager windowManager, bool panel, QSize screen);
+    QSize screen() const { return screen_; }
+    // The screen shown by monitors of these rectangles, the first the primary one; each is
+    // named by its number ("0", "1", ...).
+    bool setMonitors(const std::vector<QRect>& monitors);
+    // A monitor goes away, or comes (again), while programs run.
+    bool removeMonitor(int number);
+    bool addMonitor(int number, QRect rect);
+    // Where the primary monitor is: the whole screen unless monitors were set.
+    QRect primaryMonitor() const;
+    // Presses at `from` with `modifier` held (alt), moves in steps to `to`, releases: a move
+    // through the window manager itself.
+    void dragHolding(const QString& modifier, QPoint from, QPoint to, int button = 1) const;
 
   private:
     bool startServer();
@@ -194,6 +209,8 @@ class XSession {
     QString error_;
     int nextSpareKeycode_ = 223;
     QString mapped_;
+    QSize screen_ = screenSize();
+    std::map<int, QRect> monitors_;
 };
 
 // A Wayland compositor without X: weston on its headless backend, with a runtime directory of
@@ -273,6 +290,8 @@ class TackletProcess {
     // Waits for the end; the exit status, or -1 on a crash or timeout.
     int waitForExit(std::chrono::milliseconds timeout = kDeadline);
     QString errorOutput();
+    // What it wrote to standard error since this was last asked, while it runs.
+    QString errorOutputSoFar();
 
   private:
     const XSession& x_;
@@ -286,6 +305,8 @@ class ProgramTest : public ::testing::Test {
   protected:
     explicit ProgramTest(WindowManager windowManager = WindowManager::Openbox, bool panel = true)
         : x(windowManager, panel) {}
+    ProgramTest(WindowManager windowManager, bool panel, QSize screen)
+        : x(windowManager, panel, screen) {}
     void SetUp() override;
 
     // Starts the program and waits for its icon.

@@ -1,7 +1,7 @@
 // Memos under more than one window manager: where a memo is stored follows where the user put
-// it, not where a window manager placed it as it appeared; every later move, by the user, the
-// program or the window manager, is stored as it is on the screen; and memos belong to the
-// program: no taskbar or pager entry.
+// it, not where a window manager placed it as it appeared; a later move, by the user (through
+// the window manager too) or the program, is stored as it is; and memos belong to the program:
+// no taskbar or pager entry.
 //
 // openbox shows the desktop icon; fluxbox has a system tray in its toolbar, so there the
 // program lives in the tray, and fluxbox also pulls a memo placed off the screen back onto it.
@@ -205,9 +205,10 @@ TEST_P(ManagedE2e, ANewMemoIsStoredWhereItAppeared) {
     EXPECT_EQ(QPoint(find(saved, "1fresh")->left, find(saved, "1fresh")->top), appeared);
 }
 
-TEST_P(ManagedE2e, AMemoRefittedPastTheScreensEdgeIsStoredWhereItIsOnTheScreen) {
-    // Fitted to a long line, the memo at the right sticks out past the screen's edge, where a
-    // window manager may pull it back: whatever it does, what is stored is what is shown.
+TEST_P(ManagedE2e, AMemoRefittedPastTheScreensEdgeIsShownOnItAndStoredAsFitted) {
+    // Fitted to a long line, the memo at the right would stick out past the screen's edge: it
+    // is shown wholly on the screen, and stored as it was fitted, where it was, for a fit is
+    // the program's and any pull onto the screen the window manager's.
     const QString right = memos["right"];
     x.doubleClick(x.geometry(right).center());
     auto editor = x.waitForWindow(QStringLiteral("^メモの編集$"));
@@ -222,15 +223,19 @@ TEST_P(ManagedE2e, AMemoRefittedPastTheScreensEdgeIsStoredWhereItIsOnTheScreen) 
     auto refitted = x.waitForWindow(QStringLiteral("^a line long"));
     ASSERT_TRUE(refitted);
     ASSERT_TRUE(waitUntil([&] { return x.geometry(*refitted).width() > 300; }));
-    const QRect shown = x.geometry(*refitted);
-    RecordProperty("refitted_shown_at_x", shown.x());
+    const QRect screen(QPoint(0, 0), XSession::screenSize());
+    EXPECT_TRUE(waitUntil([&] { return screen.contains(x.geometry(*refitted)); }))
+        << "at " << x.geometry(*refitted).x();
+    const QSize fitted = x.geometry(*refitted).size();
+    RecordProperty("refitted_shown_at_x", x.geometry(*refitted).x());
     auto saved = savedAtTheEnd();
     const MemoRecord* r = nullptr;
     for (const MemoRecord& m : saved) {
         r = m.text.rfind("3a line long", 0) == 0 ? &m : r;
     }
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(QRect(r->left, r->top, r->width, r->height), shown);
+    EXPECT_EQ(QRect(r->left, r->top, r->width, r->height),
+              QRect(QPoint(kStored[2].left, kStored[2].top), fitted));
 }
 
 // A window manager may place a window only after the X server first showed it (fluxbox and

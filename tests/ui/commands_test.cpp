@@ -436,7 +436,7 @@ class Commands : public ::testing::Test {
 
     const std::vector<MemoRecord> kMemos{{100, 80, 120, 40, "1one"}, {300, 200, 150, 60, "2two"}};
     QTemporaryDir dir;
-    WindowSystem windowSystem;
+    WindowSystem windowSystem{testing::kQuickPlacement};
     Settings settings;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<ProgramCommands> commands;
@@ -602,7 +602,10 @@ TEST_F(Commands, NoneRunsWhileADialogIsOpenAndNothingChanges) {
 
 TEST_F(Commands, SaveAnswersOnceTheMemosAreOnDiskAndQuitSavesAndEnds) {
     QFile::remove(path("tacklet.dat"));
-    window->desk().memos()[0]->move(10, 20);
+    // As the user moves it through the window manager.
+    MemoWindow* memo = window->desk().memos()[0];
+    ASSERT_TRUE(QTest::qWaitFor([&] { return memo->placed(); }, 10000));
+    memo->move(10, 20);
     EXPECT_EQ(reply(CommandKind::Save), CommandReply::Done);
     auto saved = parseDataFile(readFile(path("tacklet.dat"))).records;
     ASSERT_EQ(saved.size(), 2u);

@@ -334,7 +334,7 @@ TEST_F(Editing, TheAutoSizeBoxLivesAcrossDialogs) {
     EXPECT_EQ(memo->size(), fitted("1one line"));
 
     // Cleared: an edit keeps the size it has.
-    memo->resize(260, 90);
+    memo->resizeMemo(QSize(260, 90));
     edit(memo, false, [&](MemoDialog* d) {
         click(d, IDC_MEMO_AUTOSIZE);
         d->textBox()->selectAll();

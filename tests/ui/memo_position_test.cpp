@@ -37,7 +37,8 @@ class MemoPositions : public ::testing::TestWithParam<bool> {
         return {r.left, r.top};
     }
 
-    WindowSystem windowSystem;
+    // Done placing as soon as the event loop has run.
+    WindowSystem windowSystem{WindowManagerTimings{.placementSettleMs = 0}};
     Settings settings;
     MemoDesk desk{windowSystem, settings, false};
 };
@@ -64,6 +65,17 @@ TEST_P(MemoPositions, ThePlacementAsAMemoAppearsIsNotItsRecord) {
     m->setMemoGeometry(QRect(70, 80, 150, 60));
     EXPECT_EQ(recorded(m), QPoint(70, 80));
     m->resizeMemo(QSize(90, 40));
+    EXPECT_EQ(recorded(m), QPoint(70, 80));
+    // Hidden, the window manager may put it anywhere: that is not where it is, and shown again
+    // it is where its record says.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m->placed(); }, 10000));
+    m->hide();
+    m->move(500, 500);
+    EXPECT_EQ(recorded(m), QPoint(70, 80));
+    m->show();
+    EXPECT_EQ(m->pos(), QPoint(70, 80));
+    // Moved as it shows, it is being placed: not the record's either.
+    m->move(5, 5);
     EXPECT_EQ(recorded(m), QPoint(70, 80));
 }
 

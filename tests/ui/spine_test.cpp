@@ -53,7 +53,7 @@ class Spine : public ::testing::Test {
     std::vector<MemoWindow*> memos() { return window->desk().memos(); }
 
     QTemporaryDir dir;
-    WindowSystem windowSystem;
+    WindowSystem windowSystem{testing::kQuickPlacement};
     Settings settings;
     std::unique_ptr<MainWindow> window;
 };
@@ -393,6 +393,8 @@ TEST_F(Spine, TheSystemMenuHoldsTheCommandsInOrder) {
 TEST_F(Spine, SaveCommandWritesTheDataFile) {
     writeFile(path("tacklet.dat"), kThreeMemos);
     start();
+    // As the user moves it through the window manager.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return memos()[0]->placed(); }, 10000));
     memos()[0]->move(10, 20);
     window->findChild<QAction*>(QStringLiteral("IDM_SAVE"))->trigger();
     window->session().waitForSaves();

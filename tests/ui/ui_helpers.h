@@ -19,6 +19,7 @@
 
 #include "core/app/file_paths.h"
 #include "ui/app/main_window.h"
+#include "ui/platform/window_system.h"
 
 namespace tacklet::testing {
 
@@ -51,6 +52,10 @@ inline MainWindowOptions optionsBelow(const QString& programDir, const QString& 
     options.allowTray = false;
     return options;
 }
+
+// A window manager that is done placing a window at once: a test that moves a memo as the user
+// would through the window manager waits for placed() only as long as the event loop takes.
+inline constexpr WindowManagerTimings kQuickPlacement{.placementSettleMs = 0};
 
 // Starts the program and waits until the stored memos are on the desk.
 inline bool startAndWaitForMemos(MainWindow& window, int timeoutMs = 5000) {

@@ -42,6 +42,45 @@ TEST(HitTest, BandEdgesForTwoClientSizes) {
     }
 }
 
+// A press a number of device pixels inside each corner and edge of a whole window: the border
+// moves, the band resizes, further in moves again, as the classic 1-pixel border and 3-pixel
+// band scale.
+TEST(HitTest, TheBorderAndTheBandsScale) {
+    struct Case {
+        double scale;
+        int inside;  // device pixels in from the window's edge
+        bool resizes;
+    } cases[] = {
+        {1.0, 0, false}, {1.0, 1, true}, {1.0, 3, true},  {1.0, 4, false},
+        {2.0, 1, false}, {2.0, 2, true}, {2.0, 7, true},  {2.0, 8, false},
+        {1.5, 1, false}, {1.5, 2, true}, {1.5, 5, true},  {1.5, 6, false},
+        {3.0, 2, false}, {3.0, 3, true}, {3.0, 11, true}, {3.0, 12, false},
+    };
+    for (const Case& c : cases) {
+        // A 120 x 40 memo in the device's pixels at that scale.
+        const int w = static_cast<int>(120 * c.scale);
+        const int h = static_cast<int>(40 * c.scale);
+        const int d = c.inside;
+        struct Where {
+            int x, y;
+            HitCode code;
+        } places[] = {
+            {d, d, HTTOPLEFT},
+            {w - 1 - d, d, HTTOPRIGHT},
+            {d, h - 1 - d, HTBOTTOMLEFT},
+            {w - 1 - d, h - 1 - d, HTBOTTOMRIGHT},
+            {w / 2, d, HTTOP},
+            {w / 2, h - 1 - d, HTBOTTOM},
+            {d, h / 2, HTLEFT},
+            {w - 1 - d, h / 2, HTRIGHT},
+        };
+        for (const Where& p : places) {
+            EXPECT_EQ(windowHitTest(p.x, p.y, w, h, c.scale), c.resizes ? p.code : HTCAPTION)
+                << "scale " << c.scale << ", " << p.x << "," << p.y << " in " << w << "x" << h;
+        }
+    }
+}
+
 TEST(HitTest, SizingEdgesFollowTheCode) {
     EXPECT_TRUE(sizingEdges(HTTOPLEFT).left && sizingEdges(HTTOPLEFT).top);
     EXPECT_FALSE(sizingEdges(HTTOPLEFT).right || sizingEdges(HTTOPLEFT).bottom);

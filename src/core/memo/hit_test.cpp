@@ -1,5 +1,8 @@
 #include "core/memo/hit_test.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tacklet {
 
 namespace {
@@ -16,8 +19,8 @@ bool contains(const Zone& z, int x, int y) {
 
 }  // namespace
 
-HitCode hitTest(int x, int y, int width, int height) {
-    const int l = 0, t = 0, r = width, b = height, k = kSizingBand;
+HitCode hitTest(int x, int y, int width, int height, int band) {
+    const int l = 0, t = 0, r = width, b = height, k = band;
     // Tested in this order; the first that holds the point wins.
     const Zone zones[] = {
         {l + k, t, r - k, t + k, HTTOP},   {l + k, b - k, r - k, b, HTBOTTOM},
@@ -31,6 +34,24 @@ HitCode hitTest(int x, int y, int width, int height) {
         }
     }
     return HTCAPTION;
+}
+
+ScaledBands scaledBands(double scale) {
+    const int border = std::max(1, static_cast<int>(std::lround(scale)));
+    const int edge = static_cast<int>(std::lround((1 + kSizingBand) * scale));
+    return {border, std::max(1, edge - border)};
+}
+
+HitCode windowHitTest(int x, int y, int width, int height, double scale) {
+    const ScaledBands bands = scaledBands(scale);
+    const int clientWidth = width - 2 * bands.border;
+    const int clientHeight = height - 2 * bands.border;
+    const int cx = x - bands.border;
+    const int cy = y - bands.border;
+    if (cx < 0 || cy < 0 || cx >= clientWidth || cy >= clientHeight) {
+        return HTCAPTION;
+    }
+    return hitTest(cx, cy, clientWidth, clientHeight, bands.band);
 }
 
 SizingEdges sizingEdges(HitCode code) {

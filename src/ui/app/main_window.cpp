@@ -25,13 +25,6 @@
 
 namespace tacklet {
 
-namespace {
-
-constexpr int kTrayPlaceCheckMs = 100;
-constexpr int kTrayPlaceChecks = 50;
-
-}  // namespace
-
 MainWindow::MainWindow(WindowSystem& windowSystem, Settings& settings, MainWindowOptions options,
                        std::unique_ptr<MemoDesk> desk)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
@@ -158,6 +151,7 @@ void MainWindow::showIconIn(bool tray) {
         minimiseGuard_.keepShown(icon_.get());
         icon_->place();
         windowSystem_.positionKeeper().watch(icon_.get());
+        windowSystem_.keepFloating(*icon_, true);
     }
     icon_->show();
 }
@@ -174,9 +168,9 @@ void MainWindow::showFirstStartHint() {
     // The message points at the icon: it waits until the tray has given the icon its place,
     // which comes a moment after the icon is shown (a few seconds at most).
     auto* wait = new QTimer(this);
-    wait->setInterval(kTrayPlaceCheckMs);
+    wait->setInterval(windowSystem_.timings().trayPlaceCheckMs);
     connect(wait, &QTimer::timeout, this, [this, wait, checks = 0]() mutable {
-        if (tray_->geometry().isEmpty() && ++checks < kTrayPlaceChecks) {
+        if (tray_->geometry().isEmpty() && ++checks < windowSystem_.timings().trayPlaceChecks) {
             return;
         }
         wait->deleteLater();

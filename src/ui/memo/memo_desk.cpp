@@ -24,6 +24,7 @@ MemoDesk::MemoDesk(WindowSystem& windowSystem, Settings& settings, bool measureF
     // A batch that the window manager never finishes mapping holds up the rest no longer.
     batchWait_.setSingleShot(true);
     connect(&batchWait_, &QTimer::timeout, this, [this] { follow(showing_.waitEnded()); });
+    watchScreens();
     if (measureFont) {
         applyMemoFont();
     }
@@ -47,6 +48,58 @@ void MemoDesk::applyMemoFont() {
     }
 }
 
+PlacementTraits MemoDesk::placementTraits() const {
+    PlacementTraits traits = windowSystem_.placementTraits();
+    traits.positionsReported = positionsReported_;
+    return traits;
+}
+
+void MemoDesk::watchScreens() {
+    takeMonitors();
+    // A change of monitors comes as several signals at once, and Qt's list of them may be half
+    // done meanwhile: the memos are put where they go once it is all in. What the window
+    // manager does about it until then is not the user's: the memos hear of it at once.
+    screensChanged_.setSingleShot(true);
+    screensChanged_.setInterval(0);
+    auto tellMemos = [this] {
+        for (MemoWindow* memo : order_.frontToBack()) {
+            memo->screensChanged();
+        }
+    };
+    connect(&screensChanged_, &QTimer::timeout, this, [this, tellMemos] {
+        takeMonitors();
+        tellMemos();
+    });
+    auto changing = [this, tellMemos] {
+        if (!screensChanged_.isActive()) {
+            tellMemos();
+        }
+        screensChanged_.start();
+    };
+    auto watch = [this, changing](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, changing);
+        connect(screen, &QScreen::availableGeometryChanged, this, changing);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) {
+        watch(screen);
+    }
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [watch, changing](QScreen* screen) {
+        watch(screen);
+        changing();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, changing);
+}
+
+void MemoDesk::takeMonitors() {
+    monitors_.clear();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        const QRect a = screen->availableGeometry();
+        monitors_.push_back(
+            {{g.x(), g.y(), g.width(), g.height()}, {a.x(), a.y(), a.width(), a.height()}});
+    }
+}
+
 bool MemoDesk::createNativeWindow(MemoWindow& memo) {
     memo.winId();
     return memo.windowHandle() != nullptr && memo.windowHandle()->handle() != nullptr;
@@ -65,11 +118,12 @@ QPoint MemoDesk::nextCascadePosition() {
 
 void MemoDesk::newMemoAppeared(MemoWindow& memo) {
     // Some window managers put every new window at one spot: a new memo moves on, as new
-    // windows do, until it lies exactly on no other memo.
-    const std::optional<QPoint> found = positionKeeper_.screenPositions({&memo}).front();
-    if (!found) {
+    // windows do, until it lies exactly on no other memo. Where it is the window system has
+    // just said, where it says so.
+    if (!positionsReported_) {
         return;
     }
+    const QPoint found = memo.pos();
     const QRect area = QGuiApplication::primaryScreen() != nullptr
                            ? QGuiApplication::primaryScreen()->availableGeometry()
                            : QRect();
@@ -81,14 +135,14 @@ void MemoDesk::newMemoAppeared(MemoWindow& memo) {
         }
         return false;
     };
-    QPoint at = *found;
+    QPoint at = found;
     for (std::size_t step = 0; taken(at) && step <= order_.size(); ++step) {
         at += QPoint(kCascadeStep, kCascadeStep);
         if (!area.isEmpty() && !area.contains(QRect(at, memo.size()))) {
             at = area.topLeft() + QPoint(kCascadeStep, kCascadeStep) * static_cast<int>(step % 10);
         }
     }
-    if (at != *found) {
+    if (at != found) {
         memo.placeAt(at);
     }
 }
@@ -119,6 +173,8 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     }
     memo->applyMinimumSize();
     memo->watchAppearance();
+    // A memo never tiles: it keeps the size and the place it has.
+    windowSystem_.keepFloating(*memo);
     if (!isNew && holding_) {
         // Its picture is painted when it is first exposed, once the window manager has mapped
         // it: thousands of pictures waiting in the X server for windows not yet taken over
@@ -332,13 +388,12 @@ void MemoDesk::recordsInto(std::vector<MemoRecord>& records, bool editsAsConfirm
             continue;
         }
         MemoWindow* memo = table.memos[i];
-        if (memo->positionUnsure() && !memo->beingPlaced()) {
+        if (memo->positionAskedBeforeSave()) {
             unsure.push_back(i);
             continue;
         }
         table.records[i] = memo->record();
-        // Asked once the window manager has placed it.
-        table.stale[i] = memo->positionUnsure() ? 1 : 0;
+        table.stale[i] = 0;
     }
     if (!unsure.empty()) {
         std::vector<QWidget*> windows;

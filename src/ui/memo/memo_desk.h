@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/memo/batch_showing.h"
+#include "core/memo/memo_placement.h"
 #include "core/platform/memo_text_codec.h"
 #include "core/platform/stacking_order.h"
 #include "core/store/memo_record.h"
@@ -102,6 +103,10 @@ class MemoDesk : public QObject {
     // Whether the window system says where windows are: Wayland never does, and there a
     // memo's record keeps the position it was stored with or the program gave it.
     bool positionsReported() const { return positionsReported_; }
+    // What a memo's placement depends on here: the window system's, with the answer above.
+    PlacementTraits placementTraits() const;
+    // The monitors as they are now, each with its work area.
+    const std::vector<Monitor>& monitors() const { return monitors_; }
     void setPositionsReported(bool reported) {
         positionsReported_ = reported;
         table_.whole = false;
@@ -139,6 +144,9 @@ class MemoDesk : public QObject {
   private:
     QPoint nextCascadePosition();
     void remove(MemoWindow* memo);
+    // Takes the monitors again and tells every memo, once for a burst of changes.
+    void watchScreens();
+    void takeMonitors();
 
     WindowSystem& windowSystem_;
     Settings& settings_;
@@ -150,6 +158,8 @@ class MemoDesk : public QObject {
     // The window system's, which the desk asks where its memos are.
     WindowPositionKeeper& positionKeeper_;
     bool positionsReported_;
+    std::vector<Monitor> monitors_;
+    QTimer screensChanged_;
     int cascade_ = 0;
     void forget(MemoWindow* memo);
     // A memo of the start was taken away or hidden: its batch goes on without it.

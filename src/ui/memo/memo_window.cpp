@@ -11,12 +11,14 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/memo/palette.h"
 #include "core/platform/memo_text_codec.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_dialog.h"
+#include "ui/platform/logging.h"
 #include "ui/platform/messages.h"
 #include "ui/platform/window_system.h"
 
@@ -94,10 +96,51 @@ void drawMemoText(QPainter& painter, const QRect& rect, const QString& text, con
     layout.draw(&painter, rect.topLeft());
 }
 
+ScreenRect screenRect(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+QRect qRect(const ScreenRect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
+
+const char* nameOf(PlacementEventKind kind) {
+    switch (kind) {
+        case PlacementEventKind::Asked:
+            return "asked";
+        case PlacementEventKind::AskedSize:
+            return "asked size";
+        case PlacementEventKind::Dragged:
+            return "dragged";
+        case PlacementEventKind::Shown:
+            return "shown";
+        case PlacementEventKind::Appeared:
+            return "appeared";
+        case PlacementEventKind::Configured:
+            return "configured";
+        case PlacementEventKind::Found:
+            return "found";
+        case PlacementEventKind::SettleEnded:
+            return "settled";
+        case PlacementEventKind::Hidden:
+            return "hidden";
+        case PlacementEventKind::ScreensChanged:
+            return "screens";
+        case PlacementEventKind::SaveAsks:
+            return "save";
+    }
+    return "?";
+}
+
 }  // namespace
 
 MemoWindow::MemoWindow(MemoDesk& desk, std::string windowText)
-    : QWidget(nullptr, WindowOwnership::flags()), desk_(desk) {
+    : QWidget(nullptr, WindowOwnership::flags()),
+      desk_(desk),
+      placement_(MemoPlacement::fromRecord({}, desk.placementTraits())) {
+    settle_.setSingleShot(true);
+    settle_.setInterval(desk_.windowSystem().timings().placementSettleMs);
+    connect(&settle_, &QTimer::timeout, this, [this] { feed(PlacementEventKind::SettleEnded); });
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
     if (desk_.windowSystem().pictures().available()) {
@@ -121,73 +164,111 @@ void MemoWindow::setWindowText(std::string windowText) {
     redraw();
 }
 
-MemoRecord MemoWindow::record(std::optional<QPoint> onScreen) const {
-    QRect g = stored_;
-    if (onScreen_) {
-        g.setSize(size());
-        if (desk_.positionsReported()) {
-            g.moveTo(onScreen.value_or(pos()));
-        }
-    }
-    return MemoRecord{static_cast<std::int16_t>(g.x()), static_cast<std::int16_t>(g.y()),
-                      static_cast<std::int16_t>(g.width()), static_cast<std::int16_t>(g.height()),
+MemoRecord MemoWindow::record() const {
+    const ScreenRect& g = placement_.record();
+    return MemoRecord{static_cast<std::int16_t>(g.x), static_cast<std::int16_t>(g.y),
+                      static_cast<std::int16_t>(g.width), static_cast<std::int16_t>(g.height),
                       windowText_};
 }
 
 void MemoWindow::startAt(const QRect& stored) {
-    stored_ = stored;
-    onScreen_ = false;
+    placement_ = MemoPlacement::fromRecord(screenRect(stored), desk_.placementTraits());
     desk_.recordMayChange(this);
-    placeWindow(stored);
+    // Made where it will show: some compositors take no later word of where it is to be.
+    placeWindow(qRect(shownRect(screenRect(stored), desk_.monitors())));
 }
 
 void MemoWindow::startNew(const QRect& asked) {
-    stored_ = asked;
-    onScreen_ = true;
+    placement_ = MemoPlacement::newMemo(screenRect(asked), desk_.placementTraits());
+    newMemo_ = true;
+    placedThroughWindow_ = false;
     desk_.recordMayChange(this);
     placeWindow(asked);
     // The window manager places it: the position is only Qt's default's.
     setAttribute(Qt::WA_Moved, false);
-    placedByWindowManager_ = true;
 }
 
-void MemoWindow::followScreen() {
-    if (!onScreen_) {
-        onScreen_ = true;
-        // Where the window system cannot say, the size is all it tells.
-        stored_.setSize(size());
+void MemoWindow::feed(PlacementEventKind kind, const QRect& rect) {
+    const PlacementStep step = placement_.step({kind, screenRect(rect)}, desk_.monitors());
+    if (placementLog().isDebugEnabled()) {
+        // One line an event: what came, what the record keeps, what the memo does about it.
+        auto text = [](const ScreenRect& r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x).arg(r.y).arg(r.width).arg(r.height);
+        };
+        QString line =
+            QStringLiteral("memo 0x%1 %2").arg(winId(), 0, 16).arg(QLatin1String(nameOf(kind)));
+        if (!rect.isNull()) {
+            line += QLatin1Char(' ') + text(screenRect(rect));
+        }
+        line += QStringLiteral(": record ") + text(placement_.record());
+        if (step.request) {
+            line += (step.sizeOnly ? QStringLiteral(", resize ") : QStringLiteral(", put at ")) +
+                    text(*step.request);
+        }
+        if (step.askWhere) {
+            line += QStringLiteral(", ask where");
+        }
+        if (step.waitToSettle) {
+            line += QStringLiteral(", wait");
+        }
+        qCDebug(placementLog).noquote() << line;
     }
-    unsure_ = true;
-    desk_.recordMayChange(this);
+    if (step.request) {
+        auto put = [this, to = qRect(*step.request), sizeOnly = step.sizeOnly] {
+            if (sizeOnly) {
+                resize(to.size());
+            } else {
+                placeWindow(to);
+            }
+        };
+        if (kind == PlacementEventKind::Configured) {
+            // Not while Qt is still taking in what the window system said.
+            QMetaObject::invokeMethod(this, put, Qt::QueuedConnection);
+        } else {
+            put();
+        }
+    }
+    if (step.waitToSettle) {
+        settle_.start();
+    }
+    if (step.recordChanged) {
+        desk_.recordMayChange(this);
+        // The program tells of its own changes; a drag tells once it ends.
+        if (kind != PlacementEventKind::Asked && kind != PlacementEventKind::AskedSize &&
+            kind != PlacementEventKind::Dragged && !tracking_) {
+            emit placementChanged(this);
+        }
+    }
+    if (step.askWhere) {
+        if (std::optional<QPoint> found =
+                desk_.windowSystem().positionKeeper().screenPositions({this}).front()) {
+            positionFound(*found);
+        }
+    }
 }
 
 void MemoWindow::placeAt(QPoint topLeft) {
-    followScreen();
-    stored_.moveTo(topLeft);
-    move(topLeft);
+    const ScreenRect& r = placement_.record();
+    feed(PlacementEventKind::Asked, QRect(topLeft, QSize(r.width, r.height)));
 }
 
 void MemoWindow::watchAppearance() {
-    // On X11 a window manager places the memo as the X server first exposes it, in the moments
-    // before or after: what it does then is its placement.
-    auto settle = [this] {
-        if (std::exchange(placedByWindowManager_, false)) {
-            desk_.newMemoAppeared(*this);
-        }
-        QTimer::singleShot(kPlacementSettleMs, this, [this] { appeared_ = true; });
-    };
-    if (desk_.windowSystem().positionKeeper().watch(this, settle, [this] { emit mapped(); })) {
-        return;
-    }
+    desk_.windowSystem().positionKeeper().watch(this, [this] { emit mapped(); });
     if (QWindow* window = windowHandle()) {
         window->installEventFilter(this);
     }
 }
 
 bool MemoWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose && watched == windowHandle() && !appeared_) {
-        // Whatever the window manager did to place it came before it could be seen.
-        appeared_ = windowHandle()->isExposed();
+    if (event->type() == QEvent::Expose && watched == windowHandle() && !exposed_ &&
+        windowHandle()->isExposed() && isVisible()) {
+        // Whatever the window manager did to place it came before it could be seen, or comes
+        // in the moments after.
+        exposed_ = true;
+        feed(PlacementEventKind::Appeared);
+        if (std::exchange(newMemo_, false)) {
+            desk_.newMemoAppeared(*this);
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -197,73 +278,67 @@ void MemoWindow::moveEvent(QMoveEvent*) {
     if (serverDrawn_ && devicePixelRatioF() != 1.0 && isVisible()) {
         preparePicture();
     }
-    // A move after the memo appeared: the window manager's, or the program's own.
-    if (appeared_ && !correcting_) {
-        followScreen();
-        changedOutsideADrag();
-    }
+    configured();
 }
 
 void MemoWindow::resizeEvent(QResizeEvent*) {
-    if (appeared_) {
-        followScreen();
-        changedOutsideADrag();
-    }
+    configured();
 }
 
-void MemoWindow::changedOutsideADrag() {
-    // A move through the window manager (Alt and a drag) is the user's as a drag is; a drag of
-    // the program's own tells once it ends.
-    if (!tracking_) {
-        emit placementChanged(this);
-    }
+void MemoWindow::configured() {
+    feed(PlacementEventKind::Configured, geometry());
 }
 
-bool MemoWindow::beingPlaced() const {
-    const QWindow* window = windowHandle();
-    return isVisible() && (window == nullptr || !window->isExposed() || !shown_.isValid() ||
-                           shown_.elapsed() < kPlacementSettleMs);
+bool MemoWindow::positionAskedBeforeSave() {
+    const bool ask = placement_.step({PlacementEventKind::SaveAsks}, desk_.monitors()).askWhere;
+    if (ask) {
+        qCDebug(placementLog).noquote()
+            << QStringLiteral("memo 0x%1 save: ask where").arg(winId(), 0, 16);
+    }
+    return ask;
 }
 
 void MemoWindow::positionFound(QPoint onScreen) {
-    unsure_ = false;
-    desk_.recordMayChange(this);
+    feed(PlacementEventKind::Found, QRect(onScreen, size()));
+    // Qt learns it too.
     if (onScreen != pos()) {
-        correcting_ = true;
         move(onScreen);
-        correcting_ = false;
     }
+}
+
+void MemoWindow::screensChanged() {
+    feed(PlacementEventKind::ScreensChanged);
 }
 
 void MemoWindow::placeWindow(const QRect& rect) {
     // The size, then the place of the whole window: a memo has no frame, and a place given
     // for the window without its frame is one some window managers do not honour (weston's
     // XWayland puts such windows at one spot).
+    if (rect == geometry() && placedThroughWindow_) {
+        return;
+    }
     resize(rect.size());
     move(rect.topLeft());
+    // A hidden window's place reaches the window manager only through the window itself:
+    // else it places the window anew as it shows it.
+    if (!isVisible() && windowHandle() != nullptr) {
+        windowHandle()->setFramePosition(rect.topLeft());
+        placedThroughWindow_ = true;
+    }
 }
 
 void MemoWindow::setVisible(bool visible) {
-    if (!visible && isVisible()) {
-        // A window shown again without a place of its own is placed anew by the window
-        // manager: it keeps the one it has, as the window system says where the program does
-        // not know for sure.
-        QPoint at = pos();
-        if (positionUnsure()) {
-            if (std::optional<QPoint> found =
-                    desk_.windowSystem().positionKeeper().screenPositions({this}).front()) {
-                at = *found;
-            }
-        }
-        correcting_ = true;
-        move(at);
-        // Through the window: only then does the window manager hear it is the window's own.
-        if (QWindow* window = windowHandle()) {
-            window->setFramePosition(at);
-        }
-        correcting_ = false;
+    const bool wasVisible = isVisible();
+    if (visible && !wasVisible) {
+        // Where its record is: a window manager may have put the withdrawn window elsewhere.
+        exposed_ = false;
+        feed(PlacementEventKind::Shown);
     }
     QWidget::setVisible(visible);
+    if (!visible && wasVisible) {
+        settle_.stop();
+        feed(PlacementEventKind::Hidden);
+    }
 }
 
 QSize MemoWindow::leastSize() const {
@@ -278,36 +353,39 @@ void MemoWindow::applyMinimumSize() {
 }
 
 void MemoWindow::setMemoGeometry(const QRect& rect) {
-    followScreen();
-    stored_.moveTo(rect.topLeft());
-    placeWindow(QRect(rect.topLeft(), rect.size().expandedTo(leastSize())));
+    feed(PlacementEventKind::Asked, QRect(rect.topLeft(), rect.size().expandedTo(leastSize())));
     applyMinimumSize();
 }
 
 void MemoWindow::resizeMemo(QSize size) {
-    followScreen();
-    resize(size.expandedTo(leastSize()));
+    feed(PlacementEventKind::AskedSize, QRect(QPoint(), size.expandedTo(leastSize())));
     applyMinimumSize();
 }
 
-HitCode MemoWindow::hitTestAt(QPoint pos) const {
-    // The client area lies inside the 1-pixel border; the border itself is body.
-    QRect client = rect().adjusted(1, 1, -1, -1);
-    if (!client.contains(pos)) {
-        return HTCAPTION;
+HitCode MemoWindow::hitTestAt(QPointF pos) const {
+    // In the device's own pixels, in which the border is painted: at a scale factor the border
+    // and the bands grow with it.
+    const qreal ratio = devicePixelRatioF();
+    return windowHitTest(static_cast<int>(std::floor(pos.x() * ratio)),
+                         static_cast<int>(std::floor(pos.y() * ratio)), qRound(width() * ratio),
+                         qRound(height() * ratio), ratio);
+}
+
+HitCode MemoWindow::hitUnderPointer(QPointF pos) {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != 1.0) {
+        // Which of the device's pixels: Qt says only which scaled one.
+        if (std::optional<QPoint> device = desk_.windowSystem().positionKeeper().pointerIn(*this)) {
+            return windowHitTest(device->x(), device->y(), qRound(width() * ratio),
+                                 qRound(height() * ratio), ratio);
+        }
     }
-    return hitTest(pos.x() - client.x(), pos.y() - client.y(), client.width(), client.height());
+    return hitTestAt(pos);
 }
 
 bool MemoWindow::event(QEvent* event) {
     switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-            desk_.recordMayChange(this);
-            break;
         case QEvent::Show:
-            shownOnce_ = true;
-            shown_.start();
             desk_.recordMayChange(this, true);
             break;
         case QEvent::Hide:
@@ -410,7 +488,7 @@ void MemoWindow::mousePressEvent(QMouseEvent* event) {
         return;
     }
     desk_.toFront(this);
-    grabbed_ = hitTestAt(event->position().toPoint());
+    grabbed_ = hitUnderPointer(event->position());
     // Where the compositor moves windows, it is handed the move: a window the program moves
     // itself does not move there.
     if (desk_.windowSystem().compositorMovesWindows() && windowHandle() != nullptr) {
@@ -425,7 +503,7 @@ void MemoWindow::mousePressEvent(QMouseEvent* event) {
     // The pointer knows where the window really is, whatever Qt last heard.
     QPoint actual = pressGlobal_ - event->position().toPoint();
     if (actual != pos()) {
-        move(actual);
+        positionFound(actual);
     }
     pressGeometry_ = geometry();
 }
@@ -456,14 +534,15 @@ QRect MemoWindow::trackedGeometry(QPoint globalPos) const {
 
 void MemoWindow::mouseMoveEvent(QMouseEvent* event) {
     if (!tracking_) {
-        updateCursor(hitTestAt(event->position().toPoint()));
+        updateCursor(hitUnderPointer(event->position()));
         return;
     }
     QRect g = trackedGeometry(event->globalPosition().toPoint());
     if (g.size() == size()) {
         move(g.topLeft());
     } else {
-        setMemoGeometry(g);
+        placeWindow(g);
+        applyMinimumSize();
     }
 }
 
@@ -473,7 +552,7 @@ void MemoWindow::mouseReleaseEvent(QMouseEvent* event) {
     }
     tracking_ = false;
     if (geometry() != pressGeometry_) {
-        followScreen();
+        feed(PlacementEventKind::Dragged, geometry());
         emit placementChanged(this);
     }
 }

@@ -2,25 +2,21 @@
 // Its window text (colour code, then the memo text) is the memo's only store.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
 #include <string>
 
 #include "core/memo/hit_test.h"
+#include "core/memo/memo_placement.h"
 #include "core/store/memo_record.h"
 
 namespace tacklet {
 
 class MemoDesk;
-
-// How long after a memo first appears a window manager's moves of it still count as placing it.
-// No event marks the end: some window managers place a window only after the X server first
-// showed it, and a move much later is the user's through the window manager.
-inline constexpr int kPlacementSettleMs = 2000;
 
 class MemoWindow : public QWidget {
     Q_OBJECT
@@ -35,36 +31,30 @@ class MemoWindow : public QWidget {
     const QString& displayText() const { return displayText_; }
     void setWindowText(std::string windowText);
 
-    // The memo's rectangle and text as one record. `onScreen`: where the window system says
-    // the memo is now, when it was asked.
-    MemoRecord record(std::optional<QPoint> onScreen = std::nullopt) const;
+    // The memo's rectangle and text as one record. Where the memo is, as its record says,
+    // follows what the user and the program did to it, never what a window manager did of
+    // its own (core/memo/memo_placement): the memo feeds its placement every event and does
+    // what it answers.
+    MemoRecord record() const;
 
-    // Where a memo is, as its record says, follows where the user put it. A memo made from a
-    // record keeps that record's rectangle until it is moved or resized, by the user, the
-    // program or the window manager, after it first appeared: a window manager's placement of
-    // a memo as it appears does not count. From then on the record is where the memo is on
-    // the screen; where the window system cannot say that (Wayland), where the program last
-    // put it. A new memo is recorded where it really appeared.
+    // A memo made from a record, shown where it says.
     void startAt(const QRect& stored);
     // A new memo: where it appears is up to the window manager, and is its record's; where the
     // window system cannot say, the record keeps `asked`, where the program asked for it.
     void startNew(const QRect& asked);
     // The program moves the memo (arranging).
     void placeAt(QPoint topLeft);
-    // Watches the native window for its first appearance.
+    // Watches the native window: when it is mapped and when it appears.
     void watchAppearance();
-    // Whether the memo has appeared and the window manager is done placing it.
-    bool placed() const { return appeared_; }
-    // Whether the window system may have moved the memo since its position was last asked.
-    // A memo never shown has no place on the screen to ask for, and a hidden one keeps the
-    // place it was hidden at: a window manager may put a withdrawn window anywhere.
-    bool positionUnsure() const { return onScreen_ && unsure_ && shownOnce_ && isVisible(); }
-    // Shown a moment ago: the window manager may still be placing it, and where the window is
-    // meanwhile (some put it at 0,0 of their frame first) is not where it will be. Only a memo
-    // about to be hidden needs the passing answer.
-    bool beingPlaced() const;
-    // The window system says where the memo is: Qt learns it too.
+    // Whether the window manager is done placing the memo since it was last shown.
+    bool placed() const { return placement_.phase() == PlacementPhase::Settled; }
+    // A save is about to take the record: whether the window system must be asked where the
+    // memo is first (the answer goes to positionFound()).
+    bool positionAskedBeforeSave();
+    // The window system says where the memo is.
     void positionFound(QPoint onScreen);
+    // The monitors changed.
+    void screensChanged();
 
     // The least size the memo takes whenever a size is set, by the user or the program: the
     // least memo width across, one line of the memo font plus 4 down.
@@ -78,7 +68,7 @@ class MemoWindow : public QWidget {
     void resizeMemo(QSize size);
 
     // What a press at `pos` (widget coordinates) would grab.
-    HitCode hitTestAt(QPoint pos) const;
+    HitCode hitTestAt(QPointF pos) const;
 
     // The memo shows itself anew: its text, colour or font changed.
     void redraw();
@@ -90,12 +80,13 @@ class MemoWindow : public QWidget {
     void preparePicture();
 
     QPaintEngine* paintEngine() const override;
-    // A memo the window manager placed keeps that place when it is hidden and shown again.
+    // Shown where its record says, whatever a window manager did with it while it was hidden.
     void setVisible(bool visible) override;
 
   signals:
     void editRequested(tacklet::MemoWindow* memo, bool isNew);
-    // The user finished moving or resizing the memo, or the window manager moved it.
+    // The memo's record changed by another hand than the program's: the user moved or resized
+    // the memo, or a new memo appeared.
     void placementChanged(tacklet::MemoWindow* memo);
     // The window system first mapped the memo's window (X11 only).
     void mapped();
@@ -111,27 +102,28 @@ class MemoWindow : public QWidget {
 
   private:
     void updateCursor(HitCode code);
+    // What the pointer, at `pos` as Qt says, would grab.
+    HitCode hitUnderPointer(QPointF pos);
     QRect trackedGeometry(QPoint globalPos) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void placeWindow(const QRect& rect);
-    // From now on the record follows the screen.
-    void followScreen();
-    void changedOutsideADrag();
+    // Feeds the placement an event and does what it answers.
+    void feed(PlacementEventKind kind, const QRect& rect = {});
+    void configured();
 
     MemoDesk& desk_;
     std::string windowText_;
     QString displayText_;
 
-    QRect stored_;          // the record's rectangle while it does not follow the screen
-    bool onScreen_ = true;  // the record follows the screen
-    bool appeared_ = false;
-    bool shownOnce_ = false;
-    QElapsedTimer shown_;  // since the memo was last shown
-    bool unsure_ = true;
-    bool correcting_ = false;
-    bool placedByWindowManager_ = false;  // a new memo, until it first appears
+    MemoPlacement placement_;
+    QTimer settle_;
+    bool exposed_ = false;  // since it was last shown
+    bool newMemo_ = false;  // until it first appears
+    // Its window has a place of its own, not one for the window manager to choose: made from a
+    // record, or put somewhere while hidden.
+    bool placedThroughWindow_ = true;
 
     // The X server draws the memo from a picture of it; painted again when this is unset.
     bool serverDrawn_ = false;

@@ -12,6 +12,7 @@ namespace tacklet {
 
 WindowPositionKeeper::WindowPositionKeeper(xcb_connection_t* connection) : connection_(connection) {
     if (connection_ != nullptr) {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         QCoreApplication::instance()->installNativeEventFilter(this);
         installed_ = true;
     }
@@ -23,13 +24,12 @@ WindowPositionKeeper::~WindowPositionKeeper() {
     }
 }
 
-bool WindowPositionKeeper::watch(QWidget* window, std::function<void()> appeared,
-                                 std::function<void()> mapped) {
+bool WindowPositionKeeper::watch(QWidget* window, std::function<void()> mapped) {
     if (!installed_) {
         return false;
     }
     auto id = static_cast<unsigned int>(window->winId());
-    windows_[id] = {window, std::move(appeared), std::move(mapped)};
+    windows_[id] = {window, std::move(mapped)};
     QObject::connect(window, &QObject::destroyed, &context_, [this, id] { windows_.erase(id); });
     return true;
 }
@@ -41,7 +41,7 @@ std::vector<std::optional<QPoint>> WindowPositionKeeper::screenPositions(
         return found;
     }
     xcb_connection_t* connection = connection_;
-    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = root_;
     std::vector<xcb_translate_coordinates_cookie_t> cookies;
     cookies.reserve(windows.size());
     for (QWidget* w : windows) {
@@ -61,6 +61,21 @@ std::vector<std::optional<QPoint>> WindowPositionKeeper::screenPositions(
     return found;
 }
 
+std::optional<QPoint> WindowPositionKeeper::pointerIn(const QWidget& window) const {
+    if (!installed_) {
+        return std::nullopt;
+    }
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(
+        connection_, xcb_query_pointer(connection_, static_cast<xcb_window_t>(window.winId())),
+        nullptr);
+    std::optional<QPoint> at;
+    if (reply != nullptr && reply->same_screen != 0) {
+        at = QPoint(reply->win_x, reply->win_y);
+    }
+    std::free(reply);
+    return at;
+}
+
 bool WindowPositionKeeper::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t") {
         return false;
@@ -75,12 +90,11 @@ bool WindowPositionKeeper::nativeEventFilter(const QByteArray& eventType, void* 
         }
         return false;
     }
-    if ((event->response_type & 0x7F) == XCB_EXPOSE) {
-        auto it = windows_.find(reinterpret_cast<xcb_expose_event_t*>(event)->window);
-        if (it != windows_.end() && it->second.appeared) {
-            auto appeared = std::move(it->second.appeared);
-            it->second.appeared = nullptr;
-            appeared();
+    if ((event->response_type & 0x7F) == XCB_REPARENT_NOTIFY) {
+        auto* reparent = reinterpret_cast<xcb_reparent_notify_event_t*>(event);
+        auto it = windows_.find(reparent->window);
+        if (it != windows_.end()) {
+            it->second.framed = reparent->parent != root_;
         }
         return false;
     }
@@ -89,7 +103,7 @@ bool WindowPositionKeeper::nativeEventFilter(const QByteArray& eventType, void* 
     }
     auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
     auto it = windows_.find(configure->window);
-    if (it == windows_.end()) {
+    if (it == windows_.end() || !it->second.framed) {
         return false;
     }
     QWidget* w = it->second.window;

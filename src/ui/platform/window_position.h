@@ -6,10 +6,12 @@
 // place the answer is 0,0 of that frame; the manager then moves the frame without telling the
 // window, and Qt keeps believing 0,0. A later resize by the program would move the window there.
 //
-// Moves by the window manager always arrive as synthetic ConfigureNotify events, and the
-// program knows every move it makes itself, so a real ConfigureNotify that leaves the size
-// unchanged carries no news of the position for these windows: this filter has Qt take it with
-// the position Qt already has.
+// Moves by the window manager of a window it has framed always arrive as synthetic
+// ConfigureNotify events, and the program knows every move it makes itself, so a real
+// ConfigureNotify of a framed window that leaves the size unchanged carries no news of the
+// position: this filter has Qt take it with the position Qt already has. A window the window
+// manager leaves unframed (marco leaves frameless ones so) is a child of the root window, and
+// there a real ConfigureNotify says where the window is.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -35,15 +37,16 @@ class WindowPositionKeeper : public QAbstractNativeEventFilter {
     WindowPositionKeeper(const WindowPositionKeeper&) = delete;
     WindowPositionKeeper& operator=(const WindowPositionKeeper&) = delete;
 
-    // Watches a frameless top-level window until it is destroyed; `appeared` runs at the X
-    // server's first Expose of it, after whatever the window manager did to place it. False
-    // where there is no X server to watch.
-    bool watch(QWidget* window, std::function<void()> appeared = {},
-               std::function<void()> mapped = {});
+    // Watches a frameless top-level window until it is destroyed; `mapped` runs when the X
+    // server first maps it. False where there is no X server to watch.
+    bool watch(QWidget* window, std::function<void()> mapped = {});
 
     // Where the window system says each window is now, in one round trip for all; nothing for
     // a window where it cannot say.
     std::vector<std::optional<QPoint>> screenPositions(const std::vector<QWidget*>& windows) const;
+    // Where the pointer is in the window, in the device's own pixels: at a scale factor Qt
+    // gives it only in whole scaled pixels. Nothing where there is no X server to ask.
+    std::optional<QPoint> pointerIn(const QWidget& window) const;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -52,11 +55,12 @@ class WindowPositionKeeper : public QAbstractNativeEventFilter {
 
   private:
     xcb_connection_t* connection_;
+    unsigned int root_ = 0;
     bool installed_ = false;
     struct Watched {
         QWidget* window = nullptr;
-        std::function<void()> appeared;
         std::function<void()> mapped;
+        bool framed = false;  // the window manager put it in a frame of its own
     };
     std::unordered_map<unsigned int, Watched> windows_;
     // Ends the watches with the keeper: a window may outlive it.

@@ -3,8 +3,11 @@
 // the one place that knows: nothing else asks Qt for the platform or takes its X connection.
 #pragma once
 
+#include <QString>
+
 #include <string>
 
+#include "core/memo/memo_placement.h"
 #include "ui/platform/server_picture.h"
 #include "ui/platform/window_ownership.h"
 #include "ui/platform/window_position.h"
@@ -27,11 +30,24 @@ enum class WindowSystemKind {
     Other,
 };
 
+// How long the program gives window managers, where no event says they are done. Tests give
+// shorter ones.
+struct WindowManagerTimings {
+    // How long after a memo appeared (or the program moved it, or the monitors changed) what
+    // the window manager does to it still counts as placing it: some place a window only after
+    // the X server first showed it, and a move much later is the user's through the window
+    // manager.
+    int placementSettleMs = 2000;
+    // How often the tray is asked whether it has given the icon its place, and how many times.
+    int trayPlaceCheckMs = 100;
+    int trayPlaceChecks = 50;
+};
+
 class WindowSystem {
   public:
     // Asks the application which window system it runs on: made once, after the
     // QGuiApplication and before any window.
-    WindowSystem();
+    explicit WindowSystem(WindowManagerTimings timings = {});
     ~WindowSystem();
     WindowSystem(const WindowSystem&) = delete;
     WindowSystem& operator=(const WindowSystem&) = delete;
@@ -45,6 +61,21 @@ class WindowSystem {
     bool positionsReported() const { return kind_ != WindowSystemKind::Wayland; }
     // Qt's connection to the X server; none off X11.
     xcb_connection_t* x11Connection() const { return connection_; }
+    const WindowManagerTimings& timings() const { return timings_; }
+
+    // The window manager's name as it gives it (X11), or the Wayland compositor's as the
+    // session names it; empty where neither says. Asked once, at start.
+    const QString& windowManagerName() const { return windowManagerName_; }
+    // Whether the window manager tiles the windows it does not float (i3, sway).
+    bool tilesWindows() const { return tiles_; }
+    // What a memo's placement depends on here (core/memo/memo_placement).
+    PlacementTraits placementTraits() const;
+    // Each time `window` is shown, a window manager that tiles is asked to float it: it floats
+    // a window of one fixed size, which the window is until the window manager has it. Nothing
+    // elsewhere: a utility window type would float it too, but KWin hides utility windows
+    // while another program is active. With `keepPlace`, the window is put again where it was
+    // as it was shown once the window manager has it; a memo's placement asks again itself.
+    void keepFloating(QWidget& window, bool keepPlace = false);
 
     // Keeps the true positions of frameless top-level windows (X11 and XWayland).
     WindowPositionKeeper& positionKeeper() { return positionKeeper_; }
@@ -60,8 +91,11 @@ class WindowSystem {
     void endLaunch(const std::string& id);
 
   private:
+    WindowManagerTimings timings_;
     WindowSystemKind kind_;
     xcb_connection_t* connection_;
+    QString windowManagerName_;
+    bool tiles_ = false;
     WindowPositionKeeper positionKeeper_;
     WindowOwnership ownership_;
     ServerPictures pictures_;
