@@ -1,25 +1,28 @@
 #include "core/app/lock_directory.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+
+#include <vector>
 
 #include "core/res/error_text.h"
 #include "core/res/string_table.h"
+#include "core/store/data_store.h"
 #include "core/store/safe_file.h"
 
 namespace tacklet {
 
 namespace {
 
-// Why `path` is no directory of the user's that nobody else may change, or nothing.
-// `othersBits`: the permission bits that others must not have.
-std::string refusal(const std::string& path, uid_t uid, mode_t othersBits,
+// Why `path` is no directory of the user's that nobody else may reach, or nothing. A link is
+// followed only where the system made it (`followLinks`): anywhere else someone else may have
+// put it there first.
+std::string refusal(const std::string& path, uid_t uid, bool followLinks,
                     const StringTable& strings) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    if ((followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) {
         return path + ": " + errorText(errno, strings);
     }
     if (!S_ISDIR(st.st_mode)) {
@@ -28,45 +31,73 @@ std::string refusal(const std::string& path, uid_t uid, mode_t othersBits,
     if (st.st_uid != uid) {
         return path + ": " + strings.text(IDS_LOCK_ANOTHER_USERS);
     }
-    if ((st.st_mode & othersBits) != 0) {
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         return path + ": " + strings.text(IDS_LOCK_OPEN_TO_OTHERS);
     }
     return {};
 }
 
-// The same directory reached by another path (a link) gives the same name.
-std::string nameOf(const std::string& dataDirectory) {
-    std::string real = dataDirectory;
-    if (char* r = ::realpath(dataDirectory.c_str(), nullptr)) {
-        real = r;
-        std::free(r);
+// A folder of the user's own, made for the user alone when missing; one the user made open to
+// others is closed again.
+std::string privateFolder(const std::string& path, uid_t uid, const StringTable& strings) {
+    if (::mkdir(path.c_str(), 0700) == 0) {
+        ::chmod(path.c_str(), 0700);
     }
-    // FNV-1a, 64 bits.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : real) {
-        hash = (hash ^ c) * 1099511628211ull;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid &&
+        (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        ::chmod(path.c_str(), 0700);
     }
-    char name[32];
-    std::snprintf(name, sizeof name, "tacklet-%016llx", static_cast<unsigned long long>(hash));
-    return name;
+    return refusal(path, uid, false, strings);
+}
+
+std::string cacheHome(const LockRoots& roots, uid_t uid) {
+    if (!roots.cache.empty()) {
+        return roots.cache;
+    }
+    const passwd* user = ::getpwuid(uid);
+    if (user == nullptr || user->pw_dir == nullptr || user->pw_dir[0] != '/') {
+        return {};
+    }
+    return withSlash(user->pw_dir) + ".cache";
 }
 
 }  // namespace
 
 LockPlace chooseLockPlace(const std::string& dataDirectory, uid_t uid, const StringTable& strings,
-                          const std::string& runtimeRoot) {
-    const std::string runtime = withSlash(runtimeRoot) + std::to_string(uid);
-    const std::string runtimeProblem = refusal(runtime, uid, S_IRWXG | S_IRWXO, strings);
-    if (runtimeProblem.empty()) {
-        const std::string base = withSlash(runtime) + nameOf(dataDirectory);
-        return {base + ".lock", base + ".socket", {}};
+                          const LockRoots& roots) {
+    const std::string name = memoFolderName(dataDirectory);
+    auto placeIn = [&](const std::string& folder) {
+        const std::string base = withSlash(folder) + name;
+        return LockPlace{base + ".lock", base + ".socket", {}};
+    };
+    std::vector<std::string> problems;
+    const std::string runtime = withSlash(roots.runtime) + std::to_string(uid);
+    std::string problem = refusal(runtime, uid, true, strings);
+    if (problem.empty()) {
+        return placeIn(runtime);
     }
-    const std::string dataProblem = refusal(dataDirectory, uid, S_IWGRP | S_IWOTH, strings);
-    if (dataProblem.empty()) {
-        const std::string dir = withSlash(dataDirectory);
-        return {dir + "tacklet.lock", dir + "tacklet.socket", {}};
+    problems.push_back(problem);
+    const std::string temporary = withSlash(roots.temporary) + "tacklet-" + std::to_string(uid);
+    problem = privateFolder(temporary, uid, strings);
+    if (problem.empty()) {
+        return placeIn(temporary);
     }
-    return {{}, {}, runtimeProblem + "; " + dataProblem};
+    problems.push_back(problem);
+    if (const std::string cache = cacheHome(roots, uid); !cache.empty()) {
+        makeDirectories(withSlash(cache));
+        const std::string folder = withSlash(cache) + "tacklet";
+        problem = privateFolder(folder, uid, strings);
+        if (problem.empty()) {
+            return placeIn(folder);
+        }
+        problems.push_back(problem);
+    }
+    std::string said;
+    for (const std::string& p : problems) {
+        said += (said.empty() ? "" : "; ") + p;
+    }
+    return {{}, {}, said};
 }
 
 }  // namespace tacklet

@@ -4,12 +4,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include <string_view>
 #include <utility>
 
 namespace tacklet {
+
+std::string memoFolderName(const std::string& dataDirectory) {
+    std::string real = dataDirectory;
+    if (char* r = ::realpath(dataDirectory.c_str(), nullptr)) {
+        real = r;
+        std::free(r);
+    }
+    // FNV-1a, 64 bits.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : real) {
+        hash = (hash ^ c) * 1099511628211ull;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "tacklet-%016llx", static_cast<unsigned long long>(hash));
+    return name;
+}
 
 bool isSystemDirectory(const std::string& directory, uid_t uid) {
     std::string real;

@@ -20,6 +20,11 @@ inline constexpr const char* kBackupFileName = "tacklet.dbk";
 // The last code page 932 file, kept when the memos go over to UTF-8.
 inline constexpr const char* kClassicCopyName = "tacklet.dat.cp932";
 
+// The name of one set of memos, the same however its folder is reached (through a link, with
+// or without a trailing '/'): "tacklet-" and 16 hexadecimal digits. What this machine keeps of
+// that set outside its folder (the lock, the socket, the last version shared) is named after it.
+std::string memoFolderName(const std::string& dataDirectory);
+
 // The program's own directory where a data file is there already (a copy the user keeps with
 // the program) and the directory is the user's own, not the system's; else the per-user data
 // directory (`dataHome` + "tacklet/"), made when missing. No data file is ever made beside the
