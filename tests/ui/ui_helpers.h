@@ -41,6 +41,7 @@ inline MainWindowOptions optionsBelow(const QString& programDir, const QString& 
     options.programDir = programDir;
     options.dataHome = QDir(top).filePath(QStringLiteral("share"));
     options.configHome = QDir(top).filePath(QStringLiteral("config"));
+    options.stateHome = QDir(top).filePath(QStringLiteral("state"));
     options.allowTray = false;
     return options;
 }

@@ -111,9 +111,12 @@ TEST(FilePaths, TheMemosLiveInTheDataHomeUnlessACopyKeepsThemBesideItself) {
         const uid_t user = c.folder == Folder::Own ? ::getuid() : kOtherUser;
         const std::string chosen = chooseDataDirectory(program, top + "/share", user);
         if (c.folder == Folder::Own) {
-            EXPECT_EQ(chooseFilePaths(program, top + "/share", top + "/config/"),
-                      (FilePaths{program + "/", chosen, top + "/config/tacklet/tacklet.ini"}))
+            EXPECT_EQ(chooseFilePaths(program, top + "/share", top + "/config/", top + "/state"),
+                      (FilePaths{program + "/", chosen, top + "/config/tacklet/tacklet.ini",
+                                 top + "/state/tacklet/"}))
                 << c.name;
+            // Nothing is made there yet.
+            EXPECT_FALSE(std::filesystem::exists(top + "/state")) << c.name;
         }
         if (c.besideProgram) {
             EXPECT_EQ(chosen, program + "/") << c.name;

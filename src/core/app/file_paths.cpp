@@ -20,12 +20,17 @@ std::string settingsPathIn(const std::string& configHome) {
     return withSlash(configHome) + "tacklet/" + kSettingsFileName;
 }
 
+std::string stateDirectoryIn(const std::string& stateHome) {
+    return stateHome.empty() ? std::string() : withSlash(stateHome) + "tacklet/";
+}
+
 FilePaths chooseFilePaths(const std::string& programDir, const std::string& dataHome,
-                          const std::string& configHome) {
+                          const std::string& configHome, const std::string& stateHome) {
     FilePaths paths;
     paths.programDir = withSlash(programDir);
     paths.dataDirectory = chooseDataDirectory(paths.programDir, dataHome, ::getuid());
     paths.settingsPath = settingsPathIn(configHome);
+    paths.stateDirectory = stateDirectoryIn(stateHome);
     return paths;
 }
 

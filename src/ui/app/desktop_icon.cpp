@@ -181,11 +181,12 @@ void DesktopIcon::closeEvent(QCloseEvent* event) {
     emit closeRequested();
 }
 
-void DesktopIcon::showHint(int ms) {
+void DesktopIcon::showHint(int ms, const QString& text) {
     // A tooltip of Qt's own goes as soon as any window is activated, which a window manager
     // does for the icon as it appears: this one stays until its time is up or it is clicked.
-    hint_ = std::make_unique<QLabel>(toolTip(), nullptr, Qt::ToolTip);
-    hint_->setObjectName(QStringLiteral("FirstStartHint"));
+    hint_ = std::make_unique<QLabel>(text.isEmpty() ? toolTip() : text, nullptr, Qt::ToolTip);
+    hint_->setObjectName(text.isEmpty() ? QStringLiteral("FirstStartHint")
+                                        : QStringLiteral("NoticeHint"));
     hint_->setPalette(QToolTip::palette());
     hint_->setBackgroundRole(QPalette::ToolTipBase);
     hint_->setForegroundRole(QPalette::ToolTipText);

@@ -31,9 +31,9 @@ class DesktopIcon : public QWidget {
     void beginKeyboardMove();
     // A click that waits to see whether a double-click follows is forgotten.
     void forgetClick() { clickTimer_.stop(); }
-    // Shows the tooltip above the icon, without the pointer on it, for `ms` milliseconds or
-    // until the icon or the hint is clicked.
-    void showHint(int ms);
+    // Shows the tooltip (or `text`) above the icon, without the pointer on it, for `ms`
+    // milliseconds or until the icon or the hint is clicked.
+    void showHint(int ms, const QString& text = {});
     // The hint, while it shows.
     QWidget* hint() const;
 

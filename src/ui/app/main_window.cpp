@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "core/app/command_line_text.h"
 #include "core/res/resource_ids.h"
 #include "core/res/string_table.h"
 #include "ui/app/desktop_icon.h"
@@ -169,6 +170,17 @@ void MainWindow::showFirstStartHint() {
                            QSystemTrayIcon::Information, kFirstStartHintMs);
     });
     wait->start();
+}
+
+void MainWindow::showNotice(const QString& text) {
+    if (DesktopIcon* icon = desktopIcon()) {
+        icon->showHint(kFirstStartHintMs, text);
+    } else if (usesTray()) {
+        tray_->showMessage(QStringLiteral("Tacklet"), text, QSystemTrayIcon::Information,
+                           kFirstStartHintMs);
+    } else {
+        tellTerminal(text.toStdString());
+    }
 }
 
 void MainWindow::hideIcon() {

@@ -64,6 +64,10 @@ class MainWindow : public QWidget, public DialogHost {
     // Close, from the menu or the icon: not while a dialog of the program is open.
     void closeProgram();
 
+    // Tells the user something that needs no answer without stopping anything: the tray's
+    // message, or the desktop icon's hint, for kFirstStartHintMs or until it is clicked.
+    void showNotice(const QString& text);
+
     // While a dialog of the program is open the icon takes no command.
     bool commandsEnabled() const;
     QWidget* dialogOwner() override;
