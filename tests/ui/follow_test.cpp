@@ -193,10 +193,13 @@ TEST_P(Follow, BothSidesChangesStayAndNothingIsLost) {
             window->session().waitForSaves();
             EXPECT_EQ(readFile(memosPath()), formatDataFile(merged, c.encoding));
         }
-        // Saves go on in the encoding of the version taken on.
+        // Saves go on in the encoding of the version taken on, and a save of the same memos
+        // writes the same file.
+        const std::string before = readFile(memosPath());
         window->session().save(SaveTrigger::Command);
         window->session().waitForSaves();
-        EXPECT_EQ(readFile(memosPath()), formatDataFile(merged, c.encoding));
+        EXPECT_EQ(readFile(memosPath()), before);
+        EXPECT_EQ(encodingOf(before), c.encoding);
         EXPECT_TRUE(copies("damaged").isEmpty());
         return;
     }

@@ -84,6 +84,9 @@ TEST(MemoMerge, EachSidesChangesStay) {
         {"everything removed there", {kA, kB}, {kA, kB}, {}, {}},
         {"everything removed there, our new memo stays", {kA, kB}, {kC, kA, kB}, {}, {kC}},
         {"nothing shared yet", {}, {kA, kB}, {kB, kC}, {kA, kB, kC}},
+        // A new memo of one side's that the other first had where a window manager put it
+        // before it moved it on.
+        {"one new memo in two places", {kB}, {kB, kAMoved}, {kA, kB}, {kAMoved, kB}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,11 +132,14 @@ TEST(MemoMerge, BothSidesConvergeOnTheSameMemosWhateverTheyDid) {
                     ok = ok && sameMemos(m, theirs);
                 }
                 for (const MemoRecord& r : pool) {
-                    // What a side made more of stays, but for the place a move on both lost.
+                    // What a side made more of stays, but for the place that lost where both
+                    // sides put one memo of a text each in a place of its own: the memo stays.
                     const auto made = std::max(count(ours, r), count(theirs, r));
-                    const bool movedOnBoth =
-                        r.text == kA.text && count(base, kA) == 1 && merge.changedOnBoth == 0;
-                    if (made > count(base, r) && count(m, r) < made && !movedOnBoth) {
+                    const bool placeLost =
+                        count(m, r) == 0 && std::any_of(m.begin(), m.end(), [&](const auto& k) {
+                            return k.text == r.text;
+                        });
+                    if (made > count(base, r) && count(m, r) < made && !placeLost) {
                         ok = false;
                     }
                 }
@@ -171,6 +177,13 @@ TEST(MemoMerge, TheBaseIsTheVersionTheOtherSideBuiltOn) {
     // With nothing written since, the version taken is the base whatever comes.
     EXPECT_EQ(chooseBase(std::vector<Memos>{taken}, taken), 0u);
     EXPECT_EQ(memosApart(Memos{kA, kA, kB}, Memos{kA, kC}), 3u);
+    // A memo moved or edited is one memo apart.
+    EXPECT_EQ(memosApart(Memos{kA, kB}, Memos{kAMoved, kB}), 1u);
+    EXPECT_EQ(memosApart(Memos{kA, kB}, Memos{kAEdited, kB}), 1u);
+    EXPECT_EQ(memosApart(Memos{kA, kB}, Memos{kAEdited, kAMoved, kB}), 2u);
+    // Their edit of a memo we removed since: built on the version taken, not on ours, and so
+    // the merge can tell that an edit outlived a removal.
+    EXPECT_EQ(chooseBase(std::vector<Memos>{{kA, kB}, {kB}}, Memos{kAEdited, kB}), 0u);
 }
 
 }  // namespace

@@ -608,10 +608,11 @@ void DataStore::adopt(const std::string& bytes, const std::vector<MemoRecord>* m
         known_ = {true, true, bytes};
         const TextEncoding incoming = encodingOf(bytes);
         if (merged == nullptr) {
-            // Another program's version comes in its own encoding, as a file read at the start.
+            // Another program's version comes in its own encoding, as a file read at the start,
+            // and a save of the same memos writes it as it came.
             encoding_ = incoming;
             unicodeChosen_ = false;
-            mergeOrder_.clear();
+            mergeOrder_ = theirs;
         } else {
             // Merged, the memos keep to UTF-8 where either side did.
             if (incoming == TextEncoding::Utf8) {

@@ -152,9 +152,10 @@ class DataStore {
     // Another program's version, read whole, is what the file holds now and the version both
     // sides share. The version it replaced becomes the backup, so the memos as they were stay
     // at hand. Taken on as it is, it brings its encoding; merged with memos of this side
-    // (`merged`), the memos stay in UTF-8 if they were, and the next save that holds the same
-    // memos writes them in the merge's order, which both sides compute alike. A file that could
-    // not be read at the start and can now may be written again.
+    // (`merged`), the memos stay in UTF-8 if they were. A save that holds the same memos writes
+    // them in its order, or the merge's, which both sides compute alike, so that both end with
+    // the same file. A file that could not be read at the start and can now may be written
+    // again.
     void adopt(const std::string& bytes, const std::vector<MemoRecord>* merged = nullptr);
     // An outside version merged by a save since the last call.
     std::optional<MergedOnSave> takeMergedOnSave();

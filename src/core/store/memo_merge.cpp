@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -75,49 +77,70 @@ MemoMerge mergeMemos(std::span<const MemoRecord> base, std::span<const MemoRecor
     }
 
     MemoMerge merge;
-    std::map<std::string, int> textsShared;
+    std::map<std::string, std::vector<MemoRecord>> textsShared;
     for (const auto& [record, count] : was) {
-        textsShared[record.text] += count;
+        textsShared[record.text].insert(textsShared[record.text].end(),
+                                        static_cast<std::size_t>(count), record);
+    }
+    // The one record of a text that a side holds and the other does not, or nothing.
+    auto onlyPlace = [&](const Counts& side, const Counts& otherSide,
+                         const std::string& text) -> std::optional<MemoRecord> {
+        std::optional<MemoRecord> place;
+        for (auto at = side.lower_bound(MemoRecord{std::numeric_limits<std::int16_t>::min(),
+                                                   std::numeric_limits<std::int16_t>::min(),
+                                                   0,
+                                                   0,
+                                                   {}});
+             at != side.end(); ++at) {
+            const auto& [record, count] = *at;
+            if (record.text != text || count <= countIn(was, record)) {
+                continue;
+            }
+            if (place || count != 1 || countIn(was, record) != 0 ||
+                countIn(otherSide, record) != 0) {
+                return std::nullopt;
+            }
+            place = record;
+        }
+        return place;
+    };
+    // One memo, its text as on the other side, in a place of each side's own: moved or resized
+    // on both, or made on one and first seen elsewhere on the other (where a window manager
+    // placed it before it moved it on). One place wins, the one that sorts last, the same on
+    // both sides.
+    std::set<std::string> onePlace;
+    std::set<std::string> texts;
+    for (const auto& [record, count] : mine) {
+        if (count > countIn(was, record) && countIn(other, record) == 0) {
+            texts.insert(record.text);
+        }
+    }
+    for (const std::string& text : texts) {
+        const std::vector<MemoRecord>& shared = textsShared[text];
+        if (shared.size() > 1 || (shared.size() == 1 && (countIn(mine, shared[0]) != 0 ||
+                                                         countIn(other, shared[0]) != 0))) {
+            continue;
+        }
+        const std::optional<MemoRecord> ourPlace = onlyPlace(mine, other, text);
+        const std::optional<MemoRecord> theirPlace = onlyPlace(other, mine, text);
+        if (ourPlace && theirPlace) {
+            --kept[RecordOrder()(*ourPlace, *theirPlace) ? *ourPlace : *theirPlace];
+            onePlace.insert(text);
+        }
     }
     // The memos of the shared version that neither side kept as they were.
     for (const auto& [record, count] : was) {
-        if (countIn(mine, record) >= count || countIn(other, record) >= count) {
+        if (countIn(mine, record) >= count || countIn(other, record) >= count ||
+            onePlace.count(record.text) != 0) {
             continue;
         }
         const std::vector<MemoRecord> ourChanges = changesOf(record, mine, was);
         const std::vector<MemoRecord> theirChanges = changesOf(record, other, was);
         if (ourChanges.empty() != theirChanges.empty()) {
             ++merge.keptOverRemoval;
-            continue;
+        } else if (!ourChanges.empty() && ourChanges != theirChanges) {
+            ++merge.changedOnBoth;
         }
-        if (ourChanges.empty() || ourChanges == theirChanges) {
-            continue;
-        }
-        // One memo with its text as it was, moved or resized on each side: one place wins.
-        auto movedTo = [&](const std::vector<MemoRecord>& changes, const Counts& side,
-                           const Counts& otherSide) -> const MemoRecord* {
-            const MemoRecord* to = nullptr;
-            for (const MemoRecord& r : changes) {
-                if (r.text != record.text) {
-                    continue;
-                }
-                if (to != nullptr || countIn(side, r) != 1 || countIn(otherSide, r) != 0) {
-                    return nullptr;
-                }
-                to = &r;
-            }
-            return to;
-        };
-        const MemoRecord* ourPlace = movedTo(ourChanges, mine, other);
-        const MemoRecord* theirPlace = movedTo(theirChanges, other, mine);
-        if (count == 1 && textsShared[record.text] == 1 && countIn(mine, record) == 0 &&
-            countIn(other, record) == 0 && ourPlace != nullptr && theirPlace != nullptr) {
-            const MemoRecord& loser =
-                RecordOrder()(*ourPlace, *theirPlace) ? *ourPlace : *theirPlace;
-            --kept[loser];
-            continue;
-        }
-        ++merge.changedOnBoth;
     }
 
     // New and changed memos first, then the shared ones in the shared version's order.
@@ -148,14 +171,43 @@ bool sameMemos(std::vector<MemoRecord> a, std::vector<MemoRecord> b) {
 std::size_t memosApart(std::span<const MemoRecord> a, std::span<const MemoRecord> b) {
     const Counts inA = counted(a);
     const Counts inB = counted(b);
-    std::size_t apart = 0;
+    std::vector<MemoRecord> onlyA;
+    std::vector<MemoRecord> onlyB;
     for (const auto& [record, count] : inA) {
-        apart += static_cast<std::size_t>(std::max(0, count - countIn(inB, record)));
+        onlyA.insert(onlyA.end(),
+                     static_cast<std::size_t>(std::max(0, count - countIn(inB, record))), record);
     }
+    // What only b holds, found by its text and by its place, each taken once.
+    std::multimap<std::string, std::size_t> byText;
+    std::multimap<std::tuple<std::int16_t, std::int16_t, std::int16_t, std::int16_t>, std::size_t>
+        byPlace;
     for (const auto& [record, count] : inB) {
-        apart += static_cast<std::size_t>(std::max(0, count - countIn(inA, record)));
+        for (int i = countIn(inA, record); i < count; ++i) {
+            byText.emplace(record.text, onlyB.size());
+            byPlace.emplace(std::tuple(record.left, record.top, record.width, record.height),
+                            onlyB.size());
+            onlyB.push_back(record);
+        }
     }
-    return apart;
+    std::vector<bool> taken(onlyB.size(), false);
+    auto take = [&](auto& index, const auto& key) {
+        for (auto [at, end] = index.equal_range(key); at != end; ++at) {
+            if (!taken[at->second]) {
+                taken[at->second] = true;
+                return true;
+            }
+        }
+        return false;
+    };
+    std::size_t apart = 0;
+    for (const MemoRecord& r : onlyA) {
+        // A memo changed, its text or its place as it was, is one change.
+        if (!take(byText, r.text)) {
+            take(byPlace, std::tuple(r.left, r.top, r.width, r.height));
+        }
+        ++apart;
+    }
+    return apart + static_cast<std::size_t>(std::count(taken.begin(), taken.end(), false));
 }
 
 std::size_t chooseBase(std::span<const std::vector<MemoRecord>> candidates,

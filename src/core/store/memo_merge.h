@@ -19,8 +19,9 @@ struct MemoMerge {
     // version shared, in the order of their records, then the others as that version had them.
     std::vector<MemoRecord> records;
     // Memos both sides changed, each its own way: each version is a memo of its own. A memo
-    // moved or resized on both sides, its text as it was, is one memo, where the record that
-    // sorts last put it.
+    // with the same text on both sides in a place of each side's own (moved or resized on both,
+    // or made on one and first seen elsewhere on the other) is one memo, where the record that
+    // sorts last puts it.
     int changedOnBoth = 0;
     // Memos one side removed and the other changed: the change stays.
     int keptOverRemoval = 0;
@@ -37,13 +38,15 @@ MemoMerge mergeMemos(std::span<const MemoRecord> base, std::span<const MemoRecor
 // Whether two sets of memos hold the same memos, whatever their stacking order.
 bool sameMemos(std::vector<MemoRecord> a, std::vector<MemoRecord> b);
 
-// How many records are in one set and not the other, each counted as often as it is missing.
+// How many memos one set has that the other lacks, or has otherwise: a record only one set
+// holds is a memo, and so is a pair of records, one in each, with the same text or in the same
+// place (a memo moved or edited).
 std::size_t memosApart(std::span<const MemoRecord> a, std::span<const MemoRecord> b);
 
 // Which version the other side built `theirs` on, of those it may have had: `candidates[0]` is
 // the version last taken from it, the others are the versions this side wrote since, oldest
-// first. The nearest to `theirs`, the older where two are as near; the version taken is not
-// the one when `theirs` is that version over again while this side wrote since, as the other
+// first. The nearest to `theirs` (memosApart), the older where two are as near; the version taken
+// is not the one when `theirs` is that version over again while this side wrote since, as the other
 // side writes only to change something: it took one of this side's versions and undid what it
 // added.
 std::size_t chooseBase(std::span<const std::vector<MemoRecord>> candidates,

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QRect>
 #include <QSignalBlocker>
@@ -25,6 +26,10 @@
 namespace tacklet {
 
 namespace {
+
+// What the follower decided, for a report of a sync surprise:
+// QT_LOGGING_RULES=tacklet.follow.debug=true.
+Q_LOGGING_CATEGORY(followLog, "tacklet.follow", QtWarningMsg)
 
 std::int64_t nanoseconds(const timespec& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -207,6 +212,8 @@ void DataFileFollower::look() {
     }
     DataFileView view = readDataFile(now.bytes);
     if (view.unreadLines() > 0) {
+        qCDebug(followLog) << "another version with" << view.unreadLines()
+                           << "lines not read whole: kept, the memos shown saved";
         // The memos on the screen stay, and are saved; the save keeps the other version first.
         session.save(SaveTrigger::Automatic);
         return;
@@ -296,6 +303,9 @@ void DataFileFollower::afterSave(SaveTrigger trigger) {
         saved && !window_.session().quitting()) {
         const std::vector<MemoRecord> target =
             mergeMemos(saved->given, window_.desk().records(), saved->written).records;
+        qCDebug(followLog) << "a save merged another version:" << saved->given.size()
+                           << "memos given," << saved->written.size() << "written," << target.size()
+                           << "shown";
         if (!show(target)) {
             return;
         }
