@@ -129,11 +129,11 @@ std::string freeName(const std::string& directory, const std::string& base) {
     return name;
 }
 
+// Where the kernel has no chance to give, the name's number still keeps copies apart.
 unsigned chance() {
     unsigned value = 0;
     if (::getrandom(&value, sizeof value, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof value)) {
-        static unsigned counter = 0;
-        value = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter;
+        value = static_cast<unsigned>(::getpid()) * 2654435761u;
     }
     return value;
 }
@@ -286,24 +286,22 @@ DataStore::Loaded DataStore::load(std::time_t now) {
         }
     }
     // The version shared with the other side, as the last run left it; else the one found.
-    std::vector<MemoRecord> found = loaded.contents.memoRecords();
+    // Read as memos only when another version comes to be merged.
     std::string stored;
     const std::string sharedPath = sharedVersionPath();
-    const bool kept = !sharedPath.empty() && readWholeFile(sharedPath, stored).ok;
-    DataFileView storedView = readDataFile(kept ? stored : std::string());
+    const bool kept = !sharedPath.empty() && readWholeFile(sharedPath, stored).ok &&
+                      readDataFile(stored).unreadLines() == 0;
     std::lock_guard lock(mutex_);
     writtenSince_.clear();
-    if (kept && storedView.unreadLines() == 0) {
-        shared_ = storedView.memoRecords();
-        sharedBytes_ = std::move(stored);
-        sharedKept_ = true;
-        if (!sameMemos(shared_, found)) {
-            writtenSince_.push_back(std::move(found));
+    foundBytes_.reset();
+    sharedKept_ = kept;
+    if (kept) {
+        if (stored != loaded.contents.bytes) {
+            foundBytes_ = loaded.contents.bytes;
         }
+        sharedBytes_ = std::move(stored);
     } else {
-        shared_ = std::move(found);
         sharedBytes_ = loaded.contents.bytes;
-        sharedKept_ = false;
     }
     return loaded;
 }
@@ -360,7 +358,7 @@ struct DataStore::Outside {
     bool emptied = false;  // theirs removes every memo given
 };
 
-DataStore::Outside DataStore::lookOutside(std::span<const MemoRecord> records, std::time_t) {
+DataStore::Outside DataStore::lookOutside(std::span<const MemoRecord> records) {
     Outside outside;
     const Known expected = known();
     FileResult read = readWholeFile(dataPath(), outside.found, &outside.permissions);
@@ -426,7 +424,7 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
     FileResult result;
     std::span<const MemoRecord> written = records;
     for (int attempt = 0;; ++attempt) {
-        outside = lookOutside(records, now);
+        outside = lookOutside(records);
         if (!outside.read.ok) {
             return outside.read;
         }
@@ -493,8 +491,8 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
         lastSaved_.assign(written.begin(), written.end());
         ++saves_;
         if (outside.kind == Outside::Kind::Merged) {
-            shared_ = outside.theirs;
             sharedBytes_ = outside.found;
+            foundBytes_.reset();
             sharedKept_ = false;
             writtenSince_.clear();
             mergedOnSave_ = MergedOnSave{{records.begin(), records.end()},
@@ -593,38 +591,48 @@ DataStore::Known DataStore::known() const {
 }
 
 std::vector<std::vector<MemoRecord>> DataStore::sharedVersions() const {
-    std::lock_guard lock(mutex_);
-    std::vector<std::vector<MemoRecord>> versions{shared_};
-    versions.insert(versions.end(), writtenSince_.begin(), writtenSince_.end());
+    std::string shared;
+    std::optional<std::string> found;
+    std::vector<std::vector<MemoRecord>> versions(1);
+    {
+        std::lock_guard lock(mutex_);
+        shared = sharedBytes_;
+        found = foundBytes_;
+        versions.insert(versions.end(), writtenSince_.begin(), writtenSince_.end());
+    }
+    versions[0] = parseDataFile(shared).records;
+    // The file found at the start, when it was not the one shared: what this side last wrote.
+    if (found) {
+        versions.insert(versions.begin() + 1, parseDataFile(*found).records);
+    }
     return versions;
 }
 
-void DataStore::adopt(const std::string& bytes, const std::vector<MemoRecord>* merged) {
-    std::vector<MemoRecord> theirs = parseDataFile(bytes).records;
+void DataStore::adopt(const std::string& bytes) {
+    adopt(bytes, parseDataFile(bytes).records, false);
+}
+
+void DataStore::adopt(const std::string& bytes, std::vector<MemoRecord> order, bool merged) {
     Known previous;
     {
         std::lock_guard lock(mutex_);
         previous = std::move(known_);
         known_ = {true, true, bytes};
         const TextEncoding incoming = encodingOf(bytes);
-        if (merged == nullptr) {
-            // Another program's version comes in its own encoding, as a file read at the start,
-            // and a save of the same memos writes it as it came.
+        if (!merged) {
+            // Another program's version comes in its own encoding, as a file read at the start.
             encoding_ = incoming;
             unicodeChosen_ = false;
-            mergeOrder_ = theirs;
-        } else {
+        } else if (incoming == TextEncoding::Utf8) {
             // Merged, the memos keep to UTF-8 where either side did.
-            if (incoming == TextEncoding::Utf8) {
-                encoding_ = TextEncoding::Utf8;
-            }
-            mergeOrder_ = *merged;
+            encoding_ = TextEncoding::Utf8;
         }
+        mergeOrder_ = std::move(order);
         // The backup now holds the memos as they were before; no save of this run replaces it.
         backupTurned_ = true;
         refusal_ = FileResult::success();
-        shared_ = std::move(theirs);
         sharedBytes_ = bytes;
+        foundBytes_.reset();
         sharedKept_ = false;
         writtenSince_.clear();
     }

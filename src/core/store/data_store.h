@@ -152,11 +152,13 @@ class DataStore {
     // Another program's version, read whole, is what the file holds now and the version both
     // sides share. The version it replaced becomes the backup, so the memos as they were stay
     // at hand. Taken on as it is, it brings its encoding; merged with memos of this side
-    // (`merged`), the memos stay in UTF-8 if they were. A save that holds the same memos writes
-    // them in its order, or the merge's, which both sides compute alike, so that both end with
-    // the same file. A file that could not be read at the start and can now may be written
-    // again.
-    void adopt(const std::string& bytes, const std::vector<MemoRecord>* merged = nullptr);
+    // (`merged`), the memos stay in UTF-8 if they were. A save that holds the same memos as
+    // `order` writes them in its order (theirs, or the merge's, which both sides compute
+    // alike), so that both end with the same file. A file that could not be read at the start
+    // and can now may be written again.
+    // `order`: the memos a save of the same memos writes, in their order (theirs, or the merge).
+    void adopt(const std::string& bytes, std::vector<MemoRecord> order, bool merged);
+    void adopt(const std::string& bytes);
     // An outside version merged by a save since the last call.
     std::optional<MergedOnSave> takeMergedOnSave();
 
@@ -187,7 +189,7 @@ class DataStore {
   private:
     // An outside version found by a save, and what becomes of it.
     struct Outside;
-    Outside lookOutside(std::span<const MemoRecord> records, std::time_t now);
+    Outside lookOutside(std::span<const MemoRecord> records);
     // Keeps a version of the file that this run did not write or load, before it is replaced.
     FileResult keepDamagedVersion(const std::string& replaced, const std::string& found,
                                   std::time_t now);
@@ -215,11 +217,11 @@ class DataStore {
     bool linkAtStart_ = false;
     std::string targetAtStart_;
     uid_t ownerAtStart_ = static_cast<uid_t>(-1);
-    // The last version shared, as bytes and memos, whether the state folder holds it, and the
-    // versions written since (a few of the latest).
+    // The last version shared, whether the state folder holds it, the file found at the start
+    // where that was another, and the versions written since (a few of the latest).
     std::string sharedBytes_;
-    std::vector<MemoRecord> shared_;
     bool sharedKept_ = true;
+    std::optional<std::string> foundBytes_;
     std::vector<std::vector<MemoRecord>> writtenSince_;
     // The merge's order, while the memos saved are the merge's.
     std::vector<MemoRecord> mergeOrder_;

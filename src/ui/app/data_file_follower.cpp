@@ -273,7 +273,7 @@ void DataFileFollower::merge(const std::string& bytes, const DataFileView& view)
         return;
     }
     const bool asItIs = sameMemos(merged.records, theirs);
-    store.adopt(bytes, asItIs ? nullptr : &merged.records);
+    store.adopt(bytes, asItIs ? theirs : merged.records, !asItIs);
     if (!asItIs) {
         // What this side adds to theirs goes back to the other side.
         session.save(SaveTrigger::Automatic);
