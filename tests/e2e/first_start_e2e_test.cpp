@@ -12,20 +12,6 @@
 namespace tacklet::e2e {
 namespace {
 
-// The program's tooltip windows on the screen: its hints and messages.
-QStringList tooltips(const XSession& x) {
-    QStringList found;
-    for (const QString& w : x.programWindows()) {
-        const QString type = x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), w,
-                                                             QStringLiteral("_NET_WM_WINDOW_TYPE")})
-                                 .out;
-        if (type.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_TOOLTIP"))) {
-            found << w;
-        }
-    }
-    return found;
-}
-
 class FirstStartE2e : public ProgramTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FirstStartE2e, OnlyTheVeryFirstStartSaysWhereMemosComeFrom) {
@@ -39,7 +25,7 @@ TEST_P(FirstStartE2e, OnlyTheVeryFirstStartSaysWhereMemosComeFrom) {
     }
     QStringList shown;
     ASSERT_TRUE(waitUntil([&] {
-        shown = tooltips(x);
+        shown = x.tooltips();
         return !shown.isEmpty();
     })) << "no hint";
     const QRect hint = x.geometry(shown.first());
@@ -64,7 +50,7 @@ TEST_P(FirstStartE2e, OnlyTheVeryFirstStartSaysWhereMemosComeFrom) {
     if (!tray) {
         ASSERT_NO_FATAL_FAILURE(startProgram());
         EXPECT_EQ(tacklet({QStringLiteral("--save")}).exitCode, 0);
-        EXPECT_TRUE(tooltips(x).isEmpty());
+        EXPECT_TRUE(x.tooltips().isEmpty());
         program.signal(SIGTERM);
         EXPECT_EQ(program.waitForExit(), 0);
     }

@@ -1,7 +1,9 @@
 // Another process replaces the data file while the program runs: by rename or in place, whole
 // or half-written, with the program idle or with a change not yet saved. Afterwards the memos
-// on the screen and every file are checked: nothing the user had is lost in any row. A version
-// written in place and left half written while its writer still has it open is waited for.
+// on the screen and every file are checked: a whole version is merged with the change, one left
+// half written is kept in one copy, nothing the user had is lost in any row, and no message box
+// comes up. A version written in place and left half written while its writer still has it open
+// is waited for.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,6 +17,7 @@
 
 #include "core/memo/reload_plan.h"
 #include "core/store/data_file.h"
+#include "core/store/memo_merge.h"
 #include "harness.h"
 
 namespace tacklet::e2e {
@@ -119,31 +122,41 @@ TEST_P(ReplaceE2e, NothingTheUserHadIsLost) {
         writer = -1;
     }
 
-    if ((!c.halfWritten && !c.unsaved) || writerFinishes) {
-        // Followed: the screen shows their memos; alpha and beta keep their windows.
+    if (!c.halfWritten || writerFinishes) {
+        // Merged: the screen shows their memos with the user's edit; alpha and beta keep their
+        // windows, and the user is told of the edit that outlived their removal of gamma.
+        const std::vector<MemoRecord> merged = mergeMemos(kOurs, ours, kTheirs).records;
         ASSERT_TRUE(waitUntil([&] {
             return !shown("^delta$").empty() && shown("^gamma$").empty() &&
-                   x.geometry(*beta).topLeft() == QPoint(400, 300);
-        })) << "their memos are not on the screen";
+                   x.geometry(*beta).topLeft() == QPoint(400, 300) &&
+                   sameMemos(savedMemos(), merged);
+        })) << "the merge is not on the screen and in the file";
         EXPECT_EQ(shown("^alpha$"), std::vector<QString>{*alpha});
         EXPECT_EQ(shown("^beta$"), std::vector<QString>{*beta});
-        EXPECT_EQ(install.readFile(install.dataFile()), theirs);
+        EXPECT_EQ(shown("^gamma edited$").size(), c.unsaved ? 1u : 0u);
+        if (!c.unsaved) {
+            EXPECT_EQ(install.readFile(install.dataFile()), theirs);
+        }
         EXPECT_EQ(install.readFile(install.backupFile()), formatDataFile(kOurs));
-        EXPECT_TRUE(kept("conflict").isEmpty());
         EXPECT_TRUE(kept("damaged").isEmpty());
         EXPECT_TRUE(messageBoxes().isEmpty());
+        if (c.unsaved) {
+            ASSERT_TRUE(waitUntil([&] { return !x.tooltips().isEmpty(); })) << "nobody was told";
+            x.screenshot(QStringLiteral(TACKLET_SHOTS "/follow-merged-%1.png")
+                             .arg(QString::fromLatin1(c.name)));
+        }
         ASSERT_TRUE(tacklet({QStringLiteral("--quit")}).exitCode == 0);
         EXPECT_EQ(program.waitForExit(), 0);
-        EXPECT_TRUE(sameMemos(savedMemos(), kTheirs));
+        EXPECT_TRUE(sameMemos(savedMemos(), merged));
         return;
     }
 
     // Kept: the screen's memos are saved, the other version is kept beside them, and the user
-    // is told in one message.
-    const char* kind = c.halfWritten ? "damaged" : "conflict";
-    ASSERT_TRUE(waitUntil([&] { return messageBoxes().size() == 1; })) << "nobody was told";
-    ASSERT_EQ(kept(kind).size(), 1);
+    // is told by the icon, without a message box.
+    ASSERT_TRUE(waitUntil([&] { return kept("damaged").size() == 1; })) << "nothing was kept";
     ASSERT_TRUE(waitUntil([&] { return sameMemos(savedMemos(), ours); }));
+    ASSERT_TRUE(waitUntil([&] { return !x.tooltips().isEmpty(); })) << "nobody was told";
+    EXPECT_TRUE(messageBoxes().isEmpty());
     std::string expectedKept = theirs.substr(0, cut);
     if (writer >= 0) {
         // The writer finishes late: its version is whole in the copy kept for it.
@@ -152,15 +165,11 @@ TEST_P(ReplaceE2e, NothingTheUserHadIsLost) {
         ::close(writer);
         expectedKept = theirs;
     }
-    EXPECT_EQ(install.readFile(install.memoPath(kept(kind)[0])), expectedKept);
+    EXPECT_EQ(install.readFile(install.memoPath(kept("damaged")[0])), expectedKept);
     EXPECT_TRUE(sameMemos(savedMemos(), ours));
     EXPECT_TRUE(shown("^delta$").empty());
     EXPECT_EQ(shown("^alpha$"), std::vector<QString>{*alpha});
     EXPECT_EQ(x.geometry(*beta).topLeft(), QPoint(400, 100));
-    const QString box = messageBoxes().value(0);
-    ASSERT_TRUE(x.waitForFocus(box));
-    x.key(QStringLiteral("Return"));
-    ASSERT_TRUE(waitUntil([&] { return messageBoxes().isEmpty(); }));
     // Told once: a later save finds nothing more to keep or tell.
     CommandResult saved = tacklet({QStringLiteral("--save")});
     EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
@@ -168,8 +177,8 @@ TEST_P(ReplaceE2e, NothingTheUserHadIsLost) {
     ASSERT_EQ(tacklet({QStringLiteral("--quit")}).exitCode, 0);
     EXPECT_EQ(program.waitForExit(), 0);
     EXPECT_TRUE(sameMemos(savedMemos(), ours));
-    EXPECT_EQ(kept("conflict").size() + kept("damaged").size(), 1);
-    EXPECT_EQ(install.readFile(install.memoPath(kept(kind)[0])), expectedKept);
+    EXPECT_EQ(kept("damaged").size(), 1);
+    EXPECT_EQ(install.readFile(install.memoPath(kept("damaged")[0])), expectedKept);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -707,6 +707,19 @@ QStringList XSession::programWindows() const {
     return r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QStringList XSession::tooltips() const {
+    QStringList found;
+    for (const QString& w : programWindows()) {
+        const QString type = run(QStringLiteral("xprop"),
+                                 {QStringLiteral("-id"), w, QStringLiteral("_NET_WM_WINDOW_TYPE")})
+                                 .out;
+        if (type.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_TOOLTIP"))) {
+            found << w;
+        }
+    }
+    return found;
+}
+
 QString XSession::focusedWindow() const {
     return xdotool({QStringLiteral("getwindowfocus")}).out.trimmed();
 }

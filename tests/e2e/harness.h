@@ -113,6 +113,8 @@ class XSession {
     bool transient(const QString& window) const;
     // Every visible window of the program: memos, its icon, dialogs and menus.
     QStringList programWindows() const;
+    // The program's tooltip windows on the screen: its hints and messages.
+    QStringList tooltips() const;
 
     void mouseMove(QPoint at) const;
     // Presses at `from`, moves in steps to `to`, releases.

@@ -313,7 +313,6 @@ struct LockCase {
     const char* name;
     // Sets up the directories another user could have taken, and the environment.
     std::function<void(const TackletInstall&, QProcessEnvironment&)> setUp;
-    bool starts;
 };
 
 void PrintTo(const LockCase& c, std::ostream* out) {
@@ -328,6 +327,15 @@ QString othersDirectory(const TackletInstall& install, const char* name, mode_t 
     return dir;
 }
 
+// A file of another user's, as a sync tool might carry it from the other machine.
+void othersFile(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1\ntacklet\nhost\n");
+    file.close();
+    ::chown(path.toLocal8Bit().constData(), kOtherUser, kOtherUser);
+}
+
 class LockE2e : public ProgramTest, public ::testing::WithParamInterface<LockCase> {};
 
 TEST_P(LockE2e, NoOtherUserCanKeepTheProgramFromStarting) {
@@ -335,28 +343,18 @@ TEST_P(LockE2e, NoOtherUserCanKeepTheProgramFromStarting) {
         GTEST_SKIP() << "setting up another user's directories needs root";
     }
     const LockCase& c = GetParam();
-    if (!c.starts && QFileInfo(QStringLiteral("/run/user/%1").arg(::getuid())).isDir()) {
-        GTEST_SKIP() << "the system's runtime directory of the user holds the lock: no other "
-                        "user can take that";
-    }
     QProcessEnvironment env = install.environment(x);
     c.setUp(install, env);
     ASSERT_TRUE(program.start(env));
-    if (c.starts) {
-        ASSERT_TRUE(x.waitForWindow(QStringLiteral("^Tacklet$"))) << "no icon";
-        EXPECT_TRUE(QFile::exists(install.lockPath()));
-        program.signal(SIGTERM);
-        EXPECT_EQ(program.waitForExit(), 0);
-        return;
-    }
-    // Said on standard error and in a message box, and the start fails.
-    auto box = x.waitForWindow(QStringLiteral("^Tacklet$"));
-    ASSERT_TRUE(box);
-    ASSERT_TRUE(x.waitForFocus(*box));
-    x.key(QStringLiteral("Return"));
-    EXPECT_EQ(program.waitForExit(), 1);
-    EXPECT_TRUE(
-        program.errorOutput().contains(QStringLiteral("二重起動を防ぐためのロックファイル")));
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("^Tacklet$"))) << "no icon";
+    EXPECT_TRUE(QFile::exists(install.lockPath()));
+    // Nothing of the lock's is in the memo folder, which a sync tool may share.
+    EXPECT_FALSE(install.lockPath().startsWith(install.memoDir()));
+    EXPECT_FALSE(install.socketPath().startsWith(install.memoDir()));
+    // Commands reach it.
+    EXPECT_EQ(tacklet({QStringLiteral("--hide-all")}).exitCode, 0);
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -367,31 +365,24 @@ INSTANTIATE_TEST_SUITE_P(
                                    QString shared = i.path(QStringLiteral("tmp"));
                                    QDir().mkpath(shared);
                                    ::chmod(shared.toLocal8Bit().constData(), 01777);
-                                   QFile lock(shared + QStringLiteral("/tacklet.lock"));
-                                   ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-                                   lock.write("1\ntacklet\nhost\n");
-                                   lock.close();
-                                   ::chown(lock.fileName().toLocal8Bit().constData(), kOtherUser,
-                                           kOtherUser);
+                                   othersFile(shared + QStringLiteral("/tacklet.lock"));
                                    // Qt's own runtime directory there, taken first, sends it there.
                                    othersDirectory(i, "tmp/runtime-root", 0700);
                                    env.insert(QStringLiteral("TMPDIR"), shared);
                                    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-                               },
-                               true},
+                               }},
                       LockCase{"ARuntimeDirectoryOfAnotherUser",
                                [](const TackletInstall& i, QProcessEnvironment& env) {
                                    env.insert(QStringLiteral("XDG_RUNTIME_DIR"),
                                               othersDirectory(i, "theirs", 0777));
-                               },
-                               true},
-                      LockCase{"EveryPlaceTaken",
+                               }},
+                      LockCase{"TheLockAndSocketOfAnotherMachineInTheMemoFolder",
                                [](const TackletInstall& i, QProcessEnvironment& env) {
                                    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-                                   othersDirectory(i, "cache/tacklet", 0777);
-                                   othersDirectory(i, "share/tacklet", 0777);
-                               },
-                               false}),
+                                   QDir().mkpath(i.memoDir());
+                                   othersFile(i.memoPath(QStringLiteral("tacklet.lock")));
+                                   othersFile(i.memoPath(QStringLiteral("tacklet.socket")));
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

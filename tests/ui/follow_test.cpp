@@ -1,7 +1,8 @@
 // Another program changes the data file while the program runs: a version written by rename or
-// in place, whole or cut short, with the memos on the screen as saved or changed since. In
-// every case nothing the user had is lost: it is on the screen, in the data file, in the
-// backup, or kept beside the data file under a name the user is told.
+// in place, whole or cut short, with the memos on the screen as saved or changed since. A whole
+// version is merged with the memos shown against the version both last shared, and the merge
+// is on the screen and in the file; one that cannot be read whole is kept beside the data file
+// under a name the user is told. Nothing is said in a message box.
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
@@ -16,8 +17,11 @@
 #include <string>
 
 #include "core/memo/reload_plan.h"
+#include "core/res/string_table.h"
 #include "core/store/data_file.h"
+#include "core/store/memo_merge.h"
 #include "ui/app/data_file_follower.h"
+#include "ui/app/desktop_icon.h"
 #include "ui/app/main_window.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_dialog.h"
@@ -25,6 +29,7 @@
 #include "ui/memo/memo_window.h"
 #include "ui/platform/font_conversion.h"
 #include "ui/platform/messages.h"
+#include "ui/platform/translation.h"
 #include "ui/platform/window_system.h"
 #include "ui_helpers.h"
 
@@ -147,7 +152,7 @@ class Follow : public ::testing::TestWithParam<FollowCase> {
     std::unique_ptr<DataFileFollower> follower;
 };
 
-TEST_P(Follow, NothingTheUserHadIsLost) {
+TEST_P(Follow, BothSidesChangesStayAndNothingIsLost) {
     const FollowCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(start());
     MemoWindow* stays = memoWithText(kStays.text);
@@ -161,47 +166,63 @@ TEST_P(Follow, NothingTheUserHadIsLost) {
     }
     QSignalSpy followed(follower.get(), &DataFileFollower::followed);
     QSignalSpy told(follower.get(), &DataFileFollower::told);
-    MessageBoxAnswer answer(QMessageBox::Ok);
     const std::string theirs = theirBytes(c.theirs, c.encoding);
     writeTheirs(c.write, theirs);
 
-    const bool takesThemOn = c.theirs == Theirs::Whole && !c.changedOnScreen;
-    if (takesThemOn) {
+    if (c.theirs == Theirs::Whole) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return followed.count() == 1; }, 30000));
-        EXPECT_TRUE(sameMemos(window->desk().records(), theirMemos(c.encoding)));
+        const std::vector<MemoRecord> merged =
+            mergeMemos(kOurs, ours, theirMemos(c.encoding)).records;
+        EXPECT_TRUE(sameMemos(window->desk().records(), merged));
         // The memo that did not change kept its window, and so did the one that moved.
         EXPECT_EQ(memoWithText(kStays.text), stays);
         EXPECT_EQ(memoWithText(kMoves.text), moves);
         EXPECT_EQ(moves->record(), kMoved);
-        EXPECT_EQ(readFile(memosPath()), theirs);
         // What the screen showed before is the backup.
         EXPECT_EQ(file("tacklet.dbk"), formatDataFile(kOurs));
-        EXPECT_TRUE(copies("conflict").isEmpty());
         EXPECT_TRUE(copies("damaged").isEmpty());
-        EXPECT_FALSE(answer.seen());
-        // Taking them on is no change to save.
-        EXPECT_FALSE(window->session().autoSavePending());
-        // Saves go on in the encoding of the version taken on.
+        EXPECT_TRUE(testing::openMessageBoxes().empty());
+        EXPECT_EQ(told.count(), 0);
+        if (!c.changedOnScreen) {
+            // Taken on as it is: no change to save, and the file stays theirs.
+            EXPECT_EQ(readFile(memosPath()), theirs);
+            EXPECT_FALSE(window->session().autoSavePending());
+        } else {
+            // What the screen adds goes back to the file, in the order both sides write.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return readFile(memosPath()) != theirs; }, 30000));
+            window->session().waitForSaves();
+            EXPECT_EQ(readFile(memosPath()), formatDataFile(merged, c.encoding));
+        }
+        // Saves go on in the encoding of the version taken on, and a save of the same memos
+        // writes the same file.
+        const std::string before = readFile(memosPath());
         window->session().save(SaveTrigger::Command);
         window->session().waitForSaves();
-        EXPECT_EQ(readFile(memosPath()), formatDataFile(window->desk().records(), c.encoding));
+        EXPECT_EQ(readFile(memosPath()), before);
+        EXPECT_EQ(encodingOf(before), c.encoding);
+        EXPECT_TRUE(copies("damaged").isEmpty());
         return;
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.seen(); }, 30000));
+    // The screen keeps its memos, and they are saved; theirs is kept as found, under the name
+    // the user is told, without a message box.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.count() >= 1; }, 30000));
     EXPECT_EQ(told.count(), 1);
     EXPECT_EQ(followed.count(), 0);
-    // The screen keeps its memos, and they are saved.
+    EXPECT_TRUE(testing::openMessageBoxes().empty());
     EXPECT_TRUE(sameMemos(window->desk().records(), ours));
     EXPECT_EQ(memoWithText(kStays.text), stays);
     EXPECT_TRUE(sameMemos(parseDataFile(readFile(memosPath())).records, ours));
     // In the encoding the screen's memos were read in.
     EXPECT_EQ(encodingOf(readFile(memosPath())), TextEncoding::Cp932);
-    // Theirs is kept, as found, under the name the user is told.
-    const QStringList kept = copies(c.theirs == Theirs::Whole ? "conflict" : "damaged");
+    const QStringList kept = copies("damaged");
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(file(kept[0].toLatin1().constData()), theirs);
-    EXPECT_TRUE(answer.text().contains(path(kept[0]))) << answer.text().toStdString();
-    EXPECT_EQ(copies(c.theirs == Theirs::Whole ? "damaged" : "conflict").size(), 0);
+    const QString said = told.first().first().toString();
+    EXPECT_TRUE(said.contains(path(kept[0]))) << said.toStdString();
+    // Where the program's icon says it.
+    auto* hint = window->desktopIcon() ? window->desktopIcon()->hint() : nullptr;
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -228,10 +249,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Another program's version of twenty memos, as each kind of writer writes it, with the user
-// changing a memo before it comes or while it is half written. Afterwards every memo of both
-// versions, the user's (with the change) and the other program's, is on the screen, in the data
-// file, or in a copy kept beside it; the user's version goes to the backup alone only where
-// nothing changed on the screen and the other version took its place.
+// changing a memo before it comes or while it is half written, and a save among it all.
+// Afterwards the screen and the data file hold the merge of both versions: the other program's
+// memos, with the user's change; a version a save found still being written is whole in the
+// one copy kept of it, and the screen keeps the user's memos.
 enum class Writer {
     Rename,
     InPlace,
@@ -282,7 +303,7 @@ class FollowWriters : public ::testing::TestWithParam<WriterCase> {
     std::unique_ptr<DataFileFollower> follower;
 };
 
-TEST_P(FollowWriters, EveryMemoOfBothVersionsIsKept) {
+TEST_P(FollowWriters, BothVersionsEndMerged) {
     const WriterCase& c = GetParam();
     settings.MemoFont = systemLogFont();
     testing::writeFile(dataPath(), formatDataFile(kOurs));
@@ -296,14 +317,12 @@ TEST_P(FollowWriters, EveryMemoOfBothVersionsIsKept) {
     QSignalSpy followed(follower.get(), &DataFileFollower::followed);
     QSignalSpy told(follower.get(), &DataFileFollower::told);
     QSignalSpy beingWritten(follower.get(), &DataFileFollower::beingWritten);
-    // Every box that tells where a version was kept is read.
-    QTimer reader;
-    QObject::connect(&reader, &QTimer::timeout, [] {
-        for (QMessageBox* box : testing::openMessageBoxes()) {
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    reader.start(10);
+    // No message box comes up, whatever happens.
+    bool boxSeen = false;
+    QTimer boxWatch;
+    QObject::connect(&boxWatch, &QTimer::timeout,
+                     [&] { boxSeen = boxSeen || !testing::openMessageBoxes().empty(); });
+    boxWatch.start(10);
 
     std::vector<MemoRecord> ours = kOurs;
     auto change = [&] {
@@ -368,59 +387,32 @@ TEST_P(FollowWriters, EveryMemoOfBothVersionsIsKept) {
             break;
     }
 
-    const bool takesThemOn = c.change == UserChange::None;
-    if (takesThemOn) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return followed.count() >= 1; }, 30000));
-        EXPECT_EQ(followed.count(), 1) << "taken on once, and only whole";
-        EXPECT_TRUE(sameMemos(window->desk().records(), theirs));
-        EXPECT_EQ(readFile(path(QStringLiteral("tacklet.dbk"))), formatDataFile(kOurs));
-    } else if (c.change == UserChange::BeforeTheWrite) {
-        // Their version is kept beside ours once it is whole.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (const QString& copy :
-                     QDir(dir.path()).entryList({QStringLiteral("tacklet.dat.conflict-*")})) {
-                    if (readFile(path(copy)) == bytes) {
-                        return true;
-                    }
-                }
-                return false;
-            },
-            30000));
-    } else {
-        ASSERT_GE(told.count(), 1);
-    }
+    // A save that found it still being written keeps it whole in a copy; the rest is merged.
+    const bool keptAside = c.change == UserChange::WhileItIsHalfWritten;
+    const std::vector<MemoRecord> expected =
+        keptAside ? ours : mergeMemos(kOurs, ours, theirs).records;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return sameMemos(window->desk().records(), expected) &&
+                   sameMemos(memosIn(dataPath()), expected) && !window->session().saving();
+        },
+        30000))
+        << "the screen and the file do not show the merge: screen "
+        << formatDataFile(window->desk().records()) << " file " << readFile(dataPath());
     EXPECT_EQ(window->session().quitting(), false);
-
-    // Where each memo is now.
-    std::vector<MemoRecord> somewhere = window->desk().records();
-    for (const MemoRecord& r : memosIn(dataPath())) {
-        somewhere.push_back(r);
+    EXPECT_FALSE(boxSeen);
+    const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("tacklet.dat.*")});
+    if (keptAside) {
+        ASSERT_EQ(kept.size(), 1) << kept.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(kept[0].startsWith(QStringLiteral("tacklet.dat.damaged-")));
+        EXPECT_EQ(readFile(path(kept[0])), bytes);
+    } else {
+        EXPECT_TRUE(kept.isEmpty()) << kept.join(QLatin1Char(' ')).toStdString();
+        EXPECT_GE(followed.count(), 1);
     }
-    for (const QString& copy : QDir(dir.path())
-                                   .entryList({QStringLiteral("tacklet.dat.conflict-*"),
-                                               QStringLiteral("tacklet.dat.damaged-*")})) {
-        for (const MemoRecord& r : memosIn(path(copy))) {
-            somewhere.push_back(r);
-        }
-    }
-    if (takesThemOn) {
-        for (const MemoRecord& r : memosIn(path(QStringLiteral("tacklet.dbk")))) {
-            somewhere.push_back(r);
-        }
-    }
-    auto kept = [&](const MemoRecord& r) {
-        return std::find(somewhere.begin(), somewhere.end(), r) != somewhere.end();
-    };
-    for (const MemoRecord& r : ours) {
-        EXPECT_TRUE(kept(r)) << "ours: " << formatRecord(r);
-    }
-    for (const MemoRecord& r : theirs) {
-        EXPECT_TRUE(kept(r)) << "theirs: " << formatRecord(r);
-    }
-    // The user's own change is what the screen shows.
-    if (!takesThemOn) {
-        EXPECT_TRUE(sameMemos(window->desk().records(), ours));
+    if (c.change == UserChange::None) {
+        EXPECT_EQ(followed.count(), 1) << "taken on once, and only whole";
+        EXPECT_EQ(readFile(path(QStringLiteral("tacklet.dbk"))), formatDataFile(kOurs));
     }
 }
 
@@ -473,33 +465,99 @@ TEST_P(FollowRun, OwnSavesAreNoChangeFromOutside) {
     EXPECT_TRUE(sameMemos(window->desk().records(), theirs));
 }
 
-TEST_P(FollowRun, AChangeWaitsWhileADialogIsOpen) {
+TEST_P(FollowRun, AChangeWaitsWhileADialogIsOpenAndAnEditOutlivesTheirRemoval) {
     ASSERT_NO_FATAL_FAILURE(start());
     QSignalSpy waiting(follower.get(), &DataFileFollower::waiting);
     QSignalSpy followed(follower.get(), &DataFileFollower::followed);
-    MessageBoxAnswer answer(QMessageBox::Ok);
+    QSignalSpy told(follower.get(), &DataFileFollower::told);
     // The memo that their version removes is edited meanwhile.
     WhenShown<MemoDialog> edit([&](MemoDialog* d) {
         writeTheirs(Write::InPlace, formatDataFile(kTheirs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.count() >= 1; }, 30000));
+        EXPECT_EQ(followed.count(), 0);
         d->textBox()->selectAll();
         QTest::keyClicks(d->textBox(), QStringLiteral("edited"));
         d->control<QAbstractButton>(IDC_MEMO_OK)->click();
     });
     QCoreApplication::postEvent(memoWithText(kGoes.text), new MemoEditEvent(false));
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit.ran(); }, 30000));
-    // After the dialog, the edit is a change on the screen: kept, and theirs beside it.
+    // After the dialog: their changes, and the edit of the memo they removed, which the user
+    // is told of without a box.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return followed.count() == 1; }, 30000));
+    MemoWindow* edited = memoWithText("3edited");
+    ASSERT_NE(edited, nullptr);
+    std::vector<MemoRecord> merged = kTheirs;
+    merged.push_back(edited->record());
+    EXPECT_TRUE(sameMemos(window->desk().records(), merged));
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.first().first().toString(),
+              interfaceString(IDS_MERGED_KEPT_OVER_REMOVAL).arg(1));
+    EXPECT_TRUE(testing::openMessageBoxes().empty());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sameMemos(parseDataFile(file("tacklet.dat")).records, merged); }, 30000));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("tacklet.dat.*")}).isEmpty());
+}
+
+TEST_P(FollowRun, AFileEmptiedFromOutsideLeavesTheMemosShownInACopy) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    QSignalSpy followed(follower.get(), &DataFileFollower::followed);
+    QSignalSpy told(follower.get(), &DataFileFollower::told);
+    writeTheirs(Write::InPlace, "");  // `: > tacklet.dat`
+    ASSERT_TRUE(QTest::qWaitFor([&] { return followed.count() == 1; }, 30000));
+    EXPECT_EQ(window->desk().count(), 0u);
+    const QStringList kept = copies("emptied");
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(sameMemos(parseDataFile(file(kept[0].toLatin1().constData())).records, kOurs));
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_TRUE(told.first().first().toString().contains(path(kept[0])));
+    EXPECT_EQ(file("tacklet.dbk"), formatDataFile(kOurs));
+    EXPECT_TRUE(testing::openMessageBoxes().empty());
+}
+
+TEST_P(FollowRun, ALinkThatTakesTheFilesPlaceIsNeitherReadNorWritten) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    QSignalSpy told(follower.get(), &DataFileFollower::told);
+    QSignalSpy nothingNew(follower.get(), &DataFileFollower::nothingNew);
+    // A sync peer plants a link to a private file, which holds memo records too.
+    const QString secret = path(QStringLiteral("secret"));
+    testing::writeFile(secret, formatDataFile(kTheirs));
+    const QString planted = path(QStringLiteral("planted"));
+    ASSERT_TRUE(QFile::link(secret, planted));
+    ASSERT_EQ(::rename(planted.toLocal8Bit().constData(),
+                       path(QStringLiteral("tacklet.dat")).toLocal8Bit().constData()),
+              0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.count() >= 1; }, 30000));
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_TRUE(told.first().first().toString().contains(reasonText(kLinkAppeared)));
+    EXPECT_TRUE(sameMemos(window->desk().records(), kOurs));
+    // Saving writes nothing there, and says why.
+    MessageBoxAnswer answer(QMessageBox::Ok);
+    memoWithText(kGoes.text)->setMemoGeometry(QRect(520, 90, 120, 40));
+    window->session().save(SaveTrigger::Automatic);
+    window->session().waitForSaves();
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.seen(); }, 30000));
-    EXPECT_EQ(followed.count(), 0);
-    ASSERT_NE(memoWithText("3edited"), nullptr);
-    EXPECT_EQ(window->desk().count(), 3u);
-    ASSERT_EQ(copies("conflict").size(), 1);
-    EXPECT_EQ(file(copies("conflict")[0].toLatin1().constData()), formatDataFile(kTheirs));
-    bool edited = false;
-    for (const MemoRecord& r : parseDataFile(file("tacklet.dat")).records) {
-        edited = edited || r.text == "3edited";
-    }
-    EXPECT_TRUE(edited);
+    EXPECT_TRUE(answer.text().contains(reasonText(kLinkAppeared)));
+    EXPECT_EQ(readFile(secret), formatDataFile(kTheirs));
+    EXPECT_TRUE(copies("damaged").isEmpty());
+    EXPECT_EQ(told.count(), 1);  // said once
+}
+
+TEST_P(FollowRun, ANewMemoIsNotWrittenBeforeItsFirstOk) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    WhenShown<MemoDialog> edit([&](MemoDialog* d) {
+        QTest::keyClicks(d->textBox(), QStringLiteral("typed"));
+        // The automatic save while the first edit is open writes the memos there were.
+        window->session().save(SaveTrigger::Automatic);
+        window->session().waitForSaves();
+        EXPECT_TRUE(sameMemos(parseDataFile(file("tacklet.dat")).records, kOurs));
+        d->control<QAbstractButton>(IDC_MEMO_OK)->click();
+    });
+    window->openIcon();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit.ran(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return memoWithText("1typed") != nullptr; }, 30000));
+    window->session().save(SaveTrigger::Automatic);
+    window->session().waitForSaves();
+    EXPECT_EQ(parseDataFile(file("tacklet.dat")).records.size(), 4u);
 }
 
 TEST_P(FollowRun, AVersionRemovedOrNotAFileIsNotFollowed) {

@@ -145,7 +145,10 @@ TEST_P(MemoPositions, RecordsFollowEveryChange) {
         change.make();
         std::vector<MemoRecord> asTheySay;
         for (MemoWindow* m : desk.memos()) {
-            asTheySay.push_back(m->record());
+            // A new memo waiting for its first edit is not the user's yet.
+            if (!desk.unconfirmed(m)) {
+                asTheySay.push_back(m->record());
+            }
         }
         EXPECT_EQ(desk.records(), asTheySay) << "after: " << change.name;
     }

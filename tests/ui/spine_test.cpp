@@ -290,6 +290,66 @@ TEST_F(Spine, EndingWithAMemoDialogOpenKeepsWhatWasTypedAndNoMemoNeverMade) {
     }
 }
 
+// The session ends while a dialog holds a character that the classic file lacks, the question
+// whether to go over to UTF-8 unanswered: the file stays classic, with the memo as it was, and
+// what was typed is whole in a copy that the next start names, once.
+TEST_F(Spine, EndingWithACharacterTheClassicFileLacksKeepsTheFileClassic) {
+    const std::vector<MemoRecord> stored{{-1, -1, 90, 50, "2日本"}, {300, 200, 150, 60, "5white"}};
+    for (bool isNew : {false, true}) {
+        SCOPED_TRACE(isNew ? "a new memo" : "a memo edited");
+        for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("tacklet.*")})) {
+            QFile::remove(path(name.toStdString().c_str()));
+        }
+        writeFile(path("tacklet.dat"), formatDataFile(stored));
+        start();
+        testing::WhenShown<MemoDialog> endWhileOpen([&](MemoDialog* d) {
+            d->textBox()->setMemoText("Grüße");
+            d->colourList()->setCurrentIndex(2);
+            window->session().quitAfterSignal(SIGTERM);
+        });
+        if (isNew) {
+            window->openIcon();
+        } else {
+            QCoreApplication::postEvent(memos()[0], new MemoEditEvent(false));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return endWhileOpen.ran(); }, 10000));
+        const std::string file = readFile(path("tacklet.dat"));
+        EXPECT_EQ(encodingOf(file), TextEncoding::Cp932);
+        std::vector<MemoRecord> classic = stored;
+        std::reverse(classic.begin(), classic.end());
+        EXPECT_EQ(parseDataFile(file).records, classic);
+        EXPECT_FALSE(QFile::exists(path("tacklet.dat.cp932")));
+        const QStringList typed =
+            QDir(dir.path()).entryList({QStringLiteral("tacklet.dat.typed-*")});
+        ASSERT_EQ(typed.size(), 1);
+        const std::string copy = readFile(dir.filePath(typed[0]));
+        EXPECT_EQ(encodingOf(copy), TextEncoding::Utf8);
+        bool whole = false;
+        for (const MemoRecord& r : parseDataFile(copy).records) {
+            whole = whole || r.text == "3Grüße";
+        }
+        EXPECT_TRUE(whole);
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        // The next start names the copy, and only that start.
+        for (bool named : {true, false}) {
+            start();
+            // Told as the memos are loaded, without waiting for an answer.
+            const std::vector<QMessageBox*> boxes = testing::openMessageBoxes();
+            ASSERT_EQ(boxes.size(), named ? 1u : 0u);
+            if (named) {
+                EXPECT_TRUE(boxes[0]->text().contains(dir.filePath(typed[0])))
+                    << boxes[0]->text().toStdString();
+                boxes[0]->button(QMessageBox::Ok)->click();
+            }
+            window.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
 TEST_F(Spine, NothingIsSavedBeforeTheMemosAreLoaded) {
     writeFile(path("tacklet.dat"), kThreeMemos);
     MainWindow early(windowSystem, settings, optionsBelow(dir.path(), dir.path()));

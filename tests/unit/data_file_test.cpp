@@ -252,7 +252,8 @@ TEST(DataFileReading, TextModeRules) {
         std::string bytes;
         std::size_t records;
         int skipped;
-        int afterEnd;  // lines with something in them after the Ctrl-Z
+        int afterEnd;    // lines with something in them after the Ctrl-Z
+        int partly = 0;  // records with something after the fifth field, which is not read
     } cases[] = {
         {"MissingFinalLineBreak", one, 1, 0, 0},
         {"LoneLineFeedEnd", one + "\n" + one + "\n", 2, 0, 0},
@@ -276,7 +277,14 @@ TEST(DataFileReading, TextModeRules) {
          1, 1, 0},
         {"BlankLinesAreNotDamage", "\r\n\r\n" + one + "\r\n\n", 1, 0, 0},
         {"JunkLine", "garbage\r\n" + one, 1, 1, 0},
-        {"AfterTheFifthFieldIgnored", one + "rest\x01more\r\n", 1, 0, 0},
+        {"AfterTheFifthFieldNotRead", one + "rest\x01more\r\n", 1, 0, 0, 1},
+        {"BlanksAfterTheFifthFieldAreNothing", one + " \t\r\r\n" + one, 2, 0, 0},
+        // A record behind a lone CR is on the same line: not read, and not nothing.
+        {"ARecordBehindALoneCr", one + "\r" + one + "\r\n" + one + "\r\n", 2, 0, 0, 1},
+        {"TwoCrsBeforeARecord", one + "\r\r" + one + "\r\n", 1, 0, 0, 1},
+        {"EveryRecordEndedByALoneCr", one + "\r" + one + "\r" + one + "\r", 1, 0, 0, 1},
+        {"ALoneCrAtTheEnd", one + "\r\n" + one + "\r", 2, 0, 0},
+        {"ARecordBehindALoneCrBeforeACtrlZ", one + "\r" + one + "\x1a", 1, 0, 0, 1},
     };
     // The same rules in a UTF-8 file.
     for (std::string_view mark : {std::string_view(), kUtf8Mark}) {
@@ -285,6 +293,10 @@ TEST(DataFileReading, TextModeRules) {
             EXPECT_EQ(read.records.size(), c.records) << c.name << mark;
             EXPECT_EQ(read.skippedLines, c.skipped) << c.name << mark;
             EXPECT_EQ(read.linesAfterEnd, c.afterEnd) << c.name << mark;
+            EXPECT_EQ(read.partlyReadLines, c.partly) << c.name << mark;
+            EXPECT_EQ(readDataFile(std::string(mark) + c.bytes).unreadLines(),
+                      c.skipped + c.afterEnd + c.partly)
+                << c.name << mark;
         }
     }
 }
@@ -309,10 +321,41 @@ TEST(DataFileReading, OverLongLineReadWholeTextCut) {
     EXPECT_EQ(read.records[0].height, 10);
     EXPECT_EQ(read.records[0].text, "2" + std::string(382, 'y'));
     EXPECT_EQ(read.records[1].text, "1z");
+    // What is cut is not lost without a word.
+    EXPECT_EQ(read.partlyReadLines, 1);
     // A UTF-8 file has no such limit.
     auto utf8 = parseDataFile(std::string(kUtf8Mark) + line);
     ASSERT_EQ(utf8.records.size(), 2u);
     EXPECT_EQ(utf8.records[0].text, "2" + text);
+    EXPECT_EQ(utf8.partlyReadLines, 0);
+}
+
+TEST(DataFileReading, ATextLongerThanAClassicFileHoldsIsReadInPart) {
+    const std::string numbers =
+        "0\x01"
+        "0\x01"
+        "1\x01"
+        "1\x01"s;
+    struct Case {
+        const char* name;
+        std::string stored;  // field 5 as on disk
+        bool partly;
+    } cases[] = {
+        {"a window text's worth", "1" + std::string(382, 'B'), false},
+        {"one byte more", "1" + std::string(383, 'B'), true},
+        {"400 letters", "1" + std::string(400, 'B'), true},
+        {"line breaks that take it over",
+         "1" + std::string(10, 'C') + std::string(200, '\x03') + "D", true},
+        {"line breaks that fit", "1" + std::string(180, 'C') + std::string(100, '\x03'), false},
+        {"a mebibyte", "1" + std::string(1 << 20, 'E'), true},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = numbers + c.stored + "\x01\r\n" + numbers + "2next\x01\r\n";
+        const DataFileContents read = parseDataFile(bytes);
+        ASSERT_EQ(read.records.size(), 2u) << c.name;
+        EXPECT_EQ(read.partlyReadLines, c.partly ? 1 : 0) << c.name;
+        EXPECT_EQ(parseDataFile(std::string(kUtf8Mark) + bytes).partlyReadLines, 0) << c.name;
+    }
 }
 
 TEST(DataFileReading, ExpansionOfMarksIsCutWithoutSplittingALineBreak) {

@@ -1,6 +1,6 @@
 // Where the single-instance lock goes, and the lock itself: one place per set of memos whatever
-// the environment, a place nobody else can write to, and a lock file for the user alone that a
-// crash never leaves held.
+// the environment, a place nobody else can write to and no sync tool shares, and a lock file
+// for the user alone that a crash never leaves held.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -49,82 +49,98 @@ mode_t modeOf(const std::string& path) {
     return st.st_mode & 07777;
 }
 
-TEST(LockPlace, TheSystemsRuntimeDirectoryOfTheUserElseTheDataDirectory) {
+TEST(LockPlace, TheRuntimeDirectoryElseAFolderOfTheUsersOwnNeverTheMemoFolder) {
     const bool root = ::geteuid() == 0;
-    enum Expect { Runtime, Data, None };
+    const std::string uid = std::to_string(::getuid());
+    enum Expect { Runtime, Temporary, Cache, None };
     struct Case {
         const char* name;
         std::function<void(const TempTree&)> setUp;
         Expect expect;
-        const char* why = "";  // None: the words of the reason for the data directory
+        const char* why = "";  // None: the words of the reason for the cache folder's place
         bool needsRoot = false;
+        bool made = false;  // the folder is there already, closed to others
     } cases[] = {
-        {"the runtime directory",
-         [](const TempTree& t) {
-             t.dir("run/" + std::to_string(::getuid()), 0700);
-             t.dir("data", 0700);
-         },
-         Runtime},
-        {"no runtime directory", [](const TempTree& t) { t.dir("data", 0700); }, Data},
-        {"a data directory others may read", [](const TempTree& t) { t.dir("data", 0755); }, Data},
+        {"the runtime directory", [&](const TempTree& t) { t.dir("run/" + uid, 0700); }, Runtime},
+        {"no runtime directory", [](const TempTree&) {}, Temporary},
         {"a runtime directory open to others",
-         [](const TempTree& t) {
-             t.dir("run/" + std::to_string(::getuid()), 0755);
-             t.dir("data", 0700);
-         },
-         Data},
+         [&](const TempTree& t) { t.dir("run/" + uid, 0755); }, Temporary},
         {"a runtime directory of another user",
-         [](const TempTree& t) {
-             t.dir("run/" + std::to_string(::getuid()), 0700, kOtherUser);
-             t.dir("data", 0700);
+         [&](const TempTree& t) { t.dir("run/" + uid, 0700, kOtherUser); }, Temporary, "", true},
+        {"the user's folder made before",
+         [&](const TempTree& t) { t.dir("tmp/tacklet-" + uid, 0700); }, Temporary, "", false, true},
+        {"a folder of the user's left open to others is closed",
+         [&](const TempTree& t) { t.dir("tmp/tacklet-" + uid, 0777); }, Temporary},
+        {"a folder of another user's in the temporary directory",
+         [&](const TempTree& t) { t.dir("tmp/tacklet-" + uid, 0700, kOtherUser); }, Cache, "",
+         true},
+        {"a link in the temporary directory, to a folder of the user's",
+         [&](const TempTree& t) {
+             t.dir("mine", 0700);
+             std::filesystem::create_directory_symlink(t.path("mine"),
+                                                       t.path("tmp/tacklet-" + uid));
          },
-         Data, "", true},
-        {"a data directory others may write to", [](const TempTree& t) { t.dir("data", 0777); },
-         None, "ほかのユーザーも書き込めます"},
-        {"a data directory of another user",
-         [](const TempTree& t) { t.dir("data", 0700, kOtherUser); }, None,
-         "ほかのユーザーのフォルダーです", true},
-        // Made with the lock: until then nobody holds one there.
-        {"no data directory yet", [](const TempTree&) {}, Data},
-        {"no data directory, nor a folder to make it in",
-         [](const TempTree& t) { ::close(::creat(t.path("data").c_str(), 0600)); }, None,
-         "フォルダーではありません"},
+         Cache},
+        {"a file in the way in the temporary directory",
+         [&](const TempTree& t) {
+             ::close(::open(t.path("tmp/tacklet-" + uid).c_str(), O_CREAT | O_WRONLY, 0600));
+         },
+         Cache},
+        {"neither, nor a cache folder",
+         [&](const TempTree& t) {
+             ::close(::open(t.path("tmp/tacklet-" + uid).c_str(), O_CREAT | O_WRONLY, 0600));
+             t.dir("cache", 0700);
+             ::close(::open(t.path("cache/tacklet").c_str(), O_CREAT | O_WRONLY, 0600));
+         },
+         None, "フォルダーではありません"},
     };
     for (const auto& c : cases) {
         if (c.needsRoot && !root) {
             continue;
         }
         TempTree t;
+        t.dir("tmp", 01777);
+        t.dir("data", 0700);
         c.setUp(t);
-        LockPlace place = chooseLockPlace(t.path("data"), ::getuid(), StringTable(), t.path("run"));
+        const LockRoots roots{t.path("run"), t.path("tmp"), t.path("cache")};
+        LockPlace place = chooseLockPlace(t.path("data"), ::getuid(), StringTable(), roots);
+        std::string folder;
         switch (c.expect) {
-            case Runtime: {
-                const std::string run = t.path("run/" + std::to_string(::getuid())) + "/";
-                EXPECT_EQ(place.lockPath.rfind(run + "tacklet-", 0), 0u) << c.name;
-                EXPECT_EQ(place.lockPath.substr(place.lockPath.size() - 5), ".lock") << c.name;
-                EXPECT_EQ(place.socketPath,
-                          place.lockPath.substr(0, place.lockPath.size() - 5) + ".socket")
-                    << c.name;
+            case Runtime:
+                folder = t.path("run/" + uid);
                 break;
-            }
-            case Data:
-                EXPECT_EQ(place.lockPath, t.path("data/tacklet.lock")) << c.name;
-                EXPECT_EQ(place.socketPath, t.path("data/tacklet.socket")) << c.name;
-                if (std::filesystem::exists(t.path("data"))) {
-                    EXPECT_EQ(place.folderToMake, "") << c.name;
-                } else {
-                    EXPECT_TRUE(makeLockFolder(place, ::getuid(), StringTable())) << c.name;
-                    EXPECT_EQ(modeOf(t.path("data")), 0700u) << c.name;
-                    EXPECT_EQ(place.lockPath, t.path("data/tacklet.lock")) << c.name;
-                }
+            case Temporary:
+                folder = t.path("tmp/tacklet-" + uid);
+                break;
+            case Cache:
+                folder = t.path("cache/tacklet");
                 break;
             case None:
                 EXPECT_EQ(place.lockPath, "") << c.name;
                 // In the table's words, for each place tried.
-                EXPECT_NE(place.problem.find(t.path("data") + ": " + c.why), std::string::npos)
+                EXPECT_NE(place.problem.find(t.path("run/" + uid) + ": "), std::string::npos)
                     << c.name << ": " << place.problem;
-                break;
+                EXPECT_NE(place.problem.find(t.path("cache/tacklet") + ": " + c.why),
+                          std::string::npos)
+                    << c.name << ": " << place.problem;
+                continue;
         }
+        // Choosing makes nothing; the folder comes with the lock.
+        EXPECT_EQ(place.folderToMake.empty(), c.expect == Runtime || c.made) << c.name;
+        EXPECT_TRUE(makeLockFolder(place, ::getuid(), StringTable())) << c.name << place.problem;
+        EXPECT_EQ(place.lockPath.rfind(folder + "/tacklet-", 0), 0u)
+            << c.name << ": " << place.lockPath;
+        EXPECT_EQ(place.lockPath.substr(place.lockPath.size() - 5), ".lock") << c.name;
+        EXPECT_EQ(place.socketPath, place.lockPath.substr(0, place.lockPath.size() - 5) + ".socket")
+            << c.name;
+        // The folder is the user's alone, and the memo folder holds nothing of the lock's.
+        struct stat st {};
+        ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << c.name;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << c.name;
+        if (c.expect != Runtime) {
+            EXPECT_EQ(st.st_mode & 07777, 0700u) << c.name;
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(t.path("data"))) << c.name;
     }
 }
 
@@ -135,7 +151,8 @@ TEST(LockPlace, EachSetOfMemosHasItsOwnNameHoweverItIsReached) {
     t.dir("b", 0700);
     std::filesystem::create_directory_symlink(t.path("a"), t.path("link-to-a"));
     auto lock = [&](const std::string& data) {
-        return chooseLockPlace(data, ::getuid(), StringTable(), t.path("run")).lockPath;
+        return chooseLockPlace(data, ::getuid(), StringTable(), {t.path("run"), t.path("tmp"), {}})
+            .lockPath;
     };
     EXPECT_EQ(lock(t.path("a")), lock(t.path("a") + "/"));
     EXPECT_EQ(lock(t.path("a")), lock(t.path("link-to-a")));
@@ -149,15 +166,20 @@ TEST(LockPlace, EachSetOfMemosHasItsOwnNameHoweverItIsReached) {
     EXPECT_EQ(lock(t.path("a/new")), notYet);
 }
 
-TEST(LockPlace, AFolderSomeoneMadeMeanwhileIsCheckedAsOneThatWasThere) {
+TEST(LockPlace, AFolderSomeonePutThereMeanwhileIsCheckedAsOneThatWasThere) {
     TempTree t;
-    LockPlace place = chooseLockPlace(t.path("data"), ::getuid(), StringTable(), t.path("run"));
-    ASSERT_EQ(place.folderToMake, t.path("data/"));
-    t.dir("data", 0777);
+    t.dir("tmp", 01777);
+    const std::string folder = t.path("tmp/tacklet-" + std::to_string(::getuid()));
+    LockPlace place = chooseLockPlace(t.path("data"), ::getuid(), StringTable(),
+                                      {t.path("run"), t.path("tmp"), t.path("cache")});
+    ASSERT_EQ(place.folderToMake, folder);
+    // A link to a folder of the user's, put there before the lock's folder was made.
+    t.dir("elsewhere", 0700);
+    std::filesystem::create_directory_symlink(t.path("elsewhere"), folder);
     EXPECT_FALSE(makeLockFolder(place, ::getuid(), StringTable()));
     EXPECT_EQ(place.lockPath, "");
-    EXPECT_NE(place.problem.find("ほかのユーザーも書き込めます"), std::string::npos)
-        << place.problem;
+    EXPECT_NE(place.problem.find(folder + ": "), std::string::npos) << place.problem;
+    EXPECT_TRUE(std::filesystem::is_empty(t.path("elsewhere")));
 }
 
 TEST(InstanceLock, OneHolderAtATimeAndTheFileIsTheUsersAlone) {

@@ -14,6 +14,7 @@
 #include "core/memo/reload_plan.h"
 #include "core/store/data_file.h"
 #include "core/store/data_store.h"
+#include "core/store/memo_merge.h"
 #include "core/store/safe_file.h"
 
 namespace tacklet {
@@ -22,6 +23,7 @@ namespace {
 const MemoRecord kA{10, 10, 100, 40, "1a"};
 const MemoRecord kB{200, 10, 100, 40, "2b"};
 const MemoRecord kC{400, 10, 100, 40, "3c"};
+const MemoRecord kD{600, 10, 100, 40, "4d"};
 
 TEST(ReloadPlan, UnchangedMemosKeepTheirWindowsAndTheRestChangeAsLittleAsTheyCan) {
     const MemoRecord movedB{250, 60, 100, 40, "2b"};
@@ -59,38 +61,6 @@ TEST(ReloadPlan, TheSameMemosWhateverTheirOrder) {
     EXPECT_FALSE(sameMemos({kA}, {{10, 10, 100, 41, "1a"}}));
 }
 
-TEST(ReloadPlan, AnotherVersionTakesThePlaceOfOursOnlyWhereItHoldsEveryChangeOfOurs) {
-    const MemoRecord aMoved{50, 60, 100, 40, "1a"};
-    const MemoRecord bEdited{200, 10, 100, 40, "2b edited"};
-    const MemoRecord d{600, 10, 100, 40, "4d"};
-    struct Case {
-        const char* name;
-        std::vector<MemoRecord> base, ours, incoming;
-        bool holds;
-    } cases[] = {
-        {"nothing changed here: theirs, whatever it holds", {kA, kB, kC}, {kC, kB, kA}, {d}, true},
-        {"their changes beside none of ours", {kA, kB}, {kA, kB}, {aMoved, kB, d}, true},
-        {"a move of ours that they have", {kA, kB}, {aMoved, kB}, {aMoved, kB, d}, true},
-        {"a move of ours that they lack", {kA, kB}, {aMoved, kB}, {kA, kB, d}, false},
-        {"a move of ours that they moved on",
-         {kA, kB},
-         {aMoved, kB},
-         {{70, 70, 100, 40, "1a"}},
-         false},
-        {"an edit of ours that they lack", {kA, kB}, {kA, bEdited}, {kA, kB}, false},
-        {"a memo we made that they lack", {kA}, {kA, d}, {kA}, false},
-        {"a memo we made that they have", {kA}, {kA, d}, {d, kA}, true},
-        {"a memo we removed that they still have", {kA, kB}, {kA}, {kA, kB}, false},
-        {"a memo we removed that they removed too", {kA, kB}, {kA}, {kA, d}, true},
-        {"one of two alike that we removed", {kA, kA}, {kA}, {kA}, true},
-        {"one of two alike that we removed, both still theirs", {kA, kA}, {kA}, {kA, kA}, false},
-        {"a second alike that we made", {kA}, {kA, kA}, {kA}, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(holdsChangesSince(c.base, c.ours, c.incoming), c.holds) << c.name;
-    }
-}
-
 class Folder {
   public:
     Folder() {
@@ -121,26 +91,29 @@ class Folder {
 
 constexpr std::time_t kWhen = 1'800'000'000;
 
-TEST(OutsideVersion, ASaveOverAVersionThisRunDidNotWriteKeepsItFirst) {
+TEST(OutsideVersion, ASaveOverAVersionThisRunDidNotWriteMergesItOrKeepsItWhenDamaged) {
     const std::string ours = formatDataFile(std::vector<MemoRecord>{kA});
     const std::string theirs = formatDataFile(std::vector<MemoRecord>{kA, kB});
     const std::string damaged = formatRecord(kA) +
                                 "100\x01"
                                 "20";  // cut in its second line
+    // Ours: kA removed, kC made.
     const std::vector<MemoRecord> next{kC};
     struct Case {
         const char* name;
         bool loaded;            // the run read the file first
         const char* atStart;    // the file as the run found it, or nullptr for none
         const char* meanwhile;  // what another program left there, or nullptr for nothing
-        const char* keptName;   // where its version is kept, or "" for nowhere
+        std::vector<MemoRecord> written;
+        bool merged = false;
+        bool keptDamaged = false;
     } cases[] = {
-        {"nobody else wrote", true, "", nullptr, ""},
-        {"another version", true, "", "theirs", "tacklet.dat.conflict-"},
-        {"a damaged version", true, "", "damaged", "tacklet.dat.damaged-"},
-        {"a file where there was none", true, nullptr, "theirs", "tacklet.dat.conflict-"},
-        {"the file removed", true, "", "", ""},
-        {"a run that never read the file knows no version", false, "", "theirs", ""},
+        {"nobody else wrote", true, "", nullptr, next},
+        {"another version: their new memo beside ours", true, "", "theirs", {kB, kC}, true},
+        {"a damaged version", true, "", "damaged", next, false, true},
+        {"a file where there was none", true, nullptr, "theirs", {kA, kB, kC}, true},
+        {"the file removed", true, "", "", next},
+        {"a run that never read the file knows no version", false, "", "theirs", next},
     };
     auto bytesOf = [&](const char* which) -> std::string {
         std::string_view w = which;
@@ -166,29 +139,135 @@ TEST(OutsideVersion, ASaveOverAVersionThisRunDidNotWriteKeepsItFirst) {
             }
         }
         ASSERT_TRUE(store.save(next, kWhen).ok);
-        // A run that found no file makes its file anew, in UTF-8.
+        // A run that found no file makes its file anew, in UTF-8; a version of another
+        // program's that it merges with keeps that version's encoding.
         EXPECT_EQ(
             dir.read(kDataFileName),
-            formatDataFile(next, c.atStart == nullptr ? TextEncoding::Utf8 : TextEncoding::Cp932));
+            formatDataFile(c.written, c.atStart == nullptr && !c.merged ? TextEncoding::Utf8
+                                                                        : TextEncoding::Cp932));
+        std::optional<MergedOnSave> merged = store.takeMergedOnSave();
+        ASSERT_EQ(merged.has_value(), c.merged);
+        if (merged) {
+            EXPECT_EQ(merged->given, next);
+            EXPECT_EQ(merged->written, c.written);
+        }
         std::vector<KeptVersion> kept = store.takeKeptVersions();
-        if (*c.keptName == '\0') {
+        if (!c.keptDamaged) {
             EXPECT_TRUE(kept.empty());
             for (const std::string& name : dir.names()) {
-                EXPECT_EQ(name.find(".conflict-"), std::string::npos) << name;
+                EXPECT_EQ(name.rfind("tacklet.dat.", 0), std::string::npos) << name;
             }
             continue;
         }
         ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].kind, KeptVersion::Kind::Damaged);
         const std::string name = kept[0].path.substr(dir.path().size());
-        EXPECT_EQ(name.rfind(c.keptName, 0), 0u) << name;
-        EXPECT_EQ(kept[0].damaged,
-                  std::string_view(c.keptName).find("damaged") != std::string_view::npos);
+        EXPECT_EQ(name.rfind("tacklet.dat.damaged-", 0), 0u) << name;
         EXPECT_EQ(dir.read(name), found);
         // Told once; the next save finds its own version and keeps nothing more.
         EXPECT_TRUE(store.takeKeptVersions().empty());
         ASSERT_TRUE(store.save(next, kWhen).ok);
         EXPECT_TRUE(store.takeKeptVersions().empty());
     }
+}
+
+TEST(OutsideVersion, TheVersionBothLastSharedOutlivesARun) {
+    Folder dir;
+    const std::string state = dir.path() + "state/tacklet/";
+    dir.write(kDataFileName, formatDataFile(std::vector<MemoRecord>{kA, kB}));
+    {
+        DataStore store(dir.path(), state);
+        store.load(kWhen);
+        // Nothing is kept in the state folder before there is something to keep.
+        EXPECT_FALSE(std::filesystem::exists(dir.path() + "state"));
+        ASSERT_TRUE(store.save(std::vector<MemoRecord>{kA, kB, kC}, kWhen).ok);
+        struct stat st {};
+        ASSERT_EQ(::stat(state.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        ASSERT_EQ(::stat(store.sharedVersionPath().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(store.sharedVersionPath().rfind(state, 0), 0u);
+    }
+    // Offline, the other machine removed kB; this one, in another run, made kD.
+    DataStore store(dir.path(), state);
+    store.load(kWhen);
+    EXPECT_EQ(store.sharedVersions(),
+              (std::vector<std::vector<MemoRecord>>{{kA, kB}, {kA, kB, kC}}));
+    ASSERT_TRUE(store.save(std::vector<MemoRecord>{kA, kB, kC, kD}, kWhen).ok);
+    dir.write(kDataFileName, formatDataFile(std::vector<MemoRecord>{kA}));
+    ASSERT_TRUE(store.save(std::vector<MemoRecord>{kA, kB, kC, kD}, kWhen).ok);
+    EXPECT_TRUE(sameMemos(parseDataFile(dir.read(kDataFileName)).records, {kA, kC, kD}));
+    // Their version is the one shared now.
+    EXPECT_EQ(store.sharedVersions().front(), std::vector<MemoRecord>{kA});
+    EXPECT_EQ(DataStore(dir.path(), state).load(kWhen).contents.memoRecords().size(), 3u);
+}
+
+TEST(OutsideVersion, AVersionThatRemovesEveryMemoLeavesACopyAndTheBackupKeepsThem) {
+    Folder dir;
+    const std::vector<MemoRecord> shown{kA, kB};
+    dir.write(kDataFileName, formatDataFile(shown));
+    {
+        DataStore store(dir.path());
+        store.load(kWhen);
+        dir.write(kDataFileName, "");  // `: > tacklet.dat`, or a sync tool that died
+        ASSERT_TRUE(store.save(shown, kWhen).ok);
+        EXPECT_EQ(dir.read(kDataFileName), "");
+        std::vector<KeptVersion> kept = store.takeKeptVersions();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].kind, KeptVersion::Kind::Emptied);
+        EXPECT_EQ(parseDataFile(dir.read(kept[0].path.substr(dir.path().size()))).records, shown);
+    }
+    EXPECT_EQ(parseDataFile(dir.read(kBackupFileName)).records, shown);
+    // The next run's first save would turn the backup over onto the file without memos: it
+    // does not.
+    DataStore next(dir.path());
+    next.load(kWhen);
+    ASSERT_TRUE(next.save(std::vector<MemoRecord>{kC}, kWhen).ok);
+    EXPECT_EQ(parseDataFile(dir.read(kBackupFileName)).records, shown);
+}
+
+TEST(OutsideVersion, ALinkOrAnotherUsersFileThatTakesTheFilesPlaceIsNeitherReadNorWritten) {
+    Folder dir;
+    dir.write(kDataFileName, formatDataFile(std::vector<MemoRecord>{kA}));
+    dir.write("secret", "a key");
+    DataStore store(dir.path());
+    store.load(kWhen);
+    EXPECT_TRUE(store.outsideFileProblem().ok);
+    std::filesystem::remove(dir.path() + kDataFileName);
+    std::filesystem::create_symlink(dir.path() + "secret", dir.path() + kDataFileName);
+    EXPECT_EQ(store.outsideFileProblem().error, kLinkAppeared);
+    FileResult saved = store.save(std::vector<MemoRecord>{kB}, kWhen);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.error, kLinkAppeared);
+    EXPECT_EQ(saved.path, dir.path() + kDataFileName);
+    EXPECT_EQ(dir.read("secret"), "a key");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{kDataFileName, "secret"}));
+    // A file of the user's in its place again is followed and written.
+    std::filesystem::remove(dir.path() + kDataFileName);
+    dir.write(kDataFileName, formatDataFile(std::vector<MemoRecord>{kA}));
+    EXPECT_TRUE(store.save(std::vector<MemoRecord>{kB}, kWhen).ok);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((dir.path() + kDataFileName).c_str(), 65534, 65534), 0);
+        EXPECT_EQ(store.save(std::vector<MemoRecord>{kC}, kWhen).error, kAnotherUsersFile);
+    }
+}
+
+TEST(OutsideVersion, ALinkThereFromTheStartStaysFollowed) {
+    Folder dir;
+    std::filesystem::create_directories(dir.path() + "synced");
+    dir.write("synced/memos", formatDataFile(std::vector<MemoRecord>{kA}));
+    std::filesystem::create_symlink(dir.path() + "synced/memos", dir.path() + kDataFileName);
+    DataStore store(dir.path());
+    store.load(kWhen);
+    EXPECT_TRUE(store.outsideFileProblem().ok);
+    ASSERT_TRUE(store.save(std::vector<MemoRecord>{kB}, kWhen).ok);
+    EXPECT_EQ(dir.read("synced/memos"), formatDataFile(std::vector<MemoRecord>{kB}));
+    // Pointed elsewhere meanwhile, it is someone else's.
+    dir.write("elsewhere", "");
+    std::filesystem::remove(dir.path() + kDataFileName);
+    std::filesystem::create_symlink(dir.path() + "elsewhere", dir.path() + kDataFileName);
+    EXPECT_EQ(store.save(std::vector<MemoRecord>{kC}, kWhen).error, kLinkAppeared);
+    EXPECT_EQ(dir.read("elsewhere"), "");
 }
 
 TEST(OutsideVersion, AVersionThatCannotBeReadIsNotWrittenOver) {
@@ -268,7 +347,7 @@ TEST(OutsideVersion, TheRestOfAVersionWrittenInPlaceEndsInItsKeptCopy) {
     ASSERT_TRUE(store.save(std::vector<MemoRecord>{kC}, kWhen).ok);
     std::vector<KeptVersion> kept = store.takeKeptVersions();
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_TRUE(kept[0].damaged);
+    EXPECT_EQ(kept[0].kind, KeptVersion::Kind::Damaged);
     writer << theirs.substr(cut) << std::flush;
     writer.close();
     std::string copy;
@@ -277,26 +356,33 @@ TEST(OutsideVersion, TheRestOfAVersionWrittenInPlaceEndsInItsKeptCopy) {
     EXPECT_EQ(dir.read(kDataFileName), formatDataFile(std::vector<MemoRecord>{kC}));
 }
 
-TEST(OutsideVersion, KeptCopiesAreNamedByTheMomentAndNeverReplaceOneAnother) {
-    EXPECT_EQ(conflictCopyName(kWhen).rfind("tacklet.dat.conflict-", 0), 0u);
-    EXPECT_EQ(conflictCopyName(kWhen).size(),
-              std::string("tacklet.dat.conflict-YYYYMMDD-HHMMSS").size());
-    EXPECT_EQ(conflictCopyName(kWhen).substr(21), damagedCopyName(kWhen).substr(20));
+TEST(OutsideVersion, KeptCopiesAreNamedSoThatNoTwoMachinesChooseTheSameName) {
+    const std::string a = keptCopyName("damaged", kWhen, "alpha", 0x1234);
+    EXPECT_EQ(a.rfind("tacklet.dat.damaged-", 0), 0u);
+    EXPECT_EQ(a.size(), std::string("tacklet.dat.damaged-YYYYMMDD-HHMMSS-alpha-1234").size());
+    EXPECT_EQ(a.substr(a.size() - 11), "-alpha-1234");
+    EXPECT_NE(a, keptCopyName("damaged", kWhen, "beta", 0x1234));
+    EXPECT_NE(a, keptCopyName("damaged", kWhen, "alpha", 0x1235));
+    const std::string machine = machineName();
+    EXPECT_FALSE(machine.empty());
+    EXPECT_EQ(machine.find_first_not_of(
+                  "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-_"),
+              std::string::npos);
+    // Kept three times in one second, on this machine: three copies.
     Folder dir;
     dir.write(kDataFileName, "");
     DataStore store(dir.path());
     store.load(kWhen);
+    std::set<std::string> paths;
     for (int i = 0; i < 3; ++i) {
-        dir.write(kDataFileName, formatRecord({1, 1, 50, 20, "1v" + std::to_string(i)}));
+        dir.write(kDataFileName, formatRecord({1, 1, 50, 20, "1v" + std::to_string(i)}) + "10");
         ASSERT_TRUE(store.save(std::vector<MemoRecord>{kA}, kWhen).ok);
+        for (const KeptVersion& kept : store.takeKeptVersions()) {
+            paths.insert(kept.path);
+            EXPECT_NE(kept.path.find("-" + machine + "-"), std::string::npos) << kept.path;
+        }
     }
-    std::vector<KeptVersion> kept = store.takeKeptVersions();
-    ASSERT_EQ(kept.size(), 3u);
-    const std::string base = dir.path() + conflictCopyName(kWhen);
-    EXPECT_EQ(kept[0].path, base);
-    EXPECT_EQ(kept[1].path, base + "-2");
-    EXPECT_EQ(kept[2].path, base + "-3");
-    EXPECT_EQ(dir.read(conflictCopyName(kWhen) + "-3"), formatRecord({1, 1, 50, 20, "1v2"}));
+    EXPECT_EQ(paths.size(), 3u);
 }
 
 TEST(OutsideVersion, AFileEndsWholeAtALineEndOrWhereTheDataEnds) {

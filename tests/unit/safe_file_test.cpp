@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,9 +96,32 @@ TEST(SafeFile, StaleTemporariesAreRemoved) {
     dir.write("tacklet.dat", "keep");
     dir.write("tacklet.dat.tmp-Ab12Cd", "torn");
     dir.write("tacklet.dbk.tmp-123", "torn");
+    // A kill during the switch to UTF-8, or while a copy was kept.
+    dir.write("tacklet.dat.cp932.tmp-Zx81Qq", "torn");
+    dir.write("tacklet.dat.damaged-20270104-015242-host-1a2b.tmp-Qw12Er", "torn");
+    dir.write("tacklet.dat.emptied-20270104-015242-host-1a2b.tmp-Qw12Er", "torn");
+    dir.write("tacklet.dat.damaged-20270104-015242-host-1a2b", "keep");
     dir.write("tacklet.dat.other", "keep");
+    dir.write("tacklet.dat.other.tmp-Qw12Er", "not ours");
     DataStore(dir.path()).removeStaleTemporaries();
-    EXPECT_EQ(dir.names(), (std::set<std::string>{"tacklet.dat", "tacklet.dat.other"}));
+    EXPECT_EQ(dir.names(),
+              (std::set<std::string>{"tacklet.dat", "tacklet.dat.damaged-20270104-015242-host-1a2b",
+                                     "tacklet.dat.other", "tacklet.dat.other.tmp-Qw12Er"}));
+}
+
+TEST(SafeFile, AFileOpenForWritingIsToldFromOneOpenOnlyForReading) {
+    TempDir dir;
+    dir.write("tacklet.dat", "x");
+    const std::string path = dir.file("tacklet.dat");
+    EXPECT_FALSE(openForWritingElsewhere(path));
+    const int reader = ::open(path.c_str(), O_RDONLY);
+    EXPECT_FALSE(openForWritingElsewhere(path));
+    const int writer = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    EXPECT_TRUE(openForWritingElsewhere(path));
+    ::close(writer);
+    EXPECT_FALSE(openForWritingElsewhere(path));
+    ::close(reader);
+    EXPECT_FALSE(openForWritingElsewhere(dir.file("missing")));
 }
 
 TEST(SafeFile, ReadingReportsWhatWentWrong) {
@@ -157,6 +181,18 @@ TEST(DataStoreRun, TheBackupTurnsOverAtTheFirstSaveOfARunOnly) {
     EXPECT_EQ(dir.read("tacklet.dbk"), formatDataFile(second));
 }
 
+// The one copy of kind "damaged" in `names`, or nothing.
+std::string damagedCopy(const std::set<std::string>& names) {
+    std::string found;
+    for (const std::string& name : names) {
+        if (name.rfind("tacklet.dat.damaged-", 0) == 0) {
+            EXPECT_TRUE(found.empty()) << found << " and " << name;
+            found = name;
+        }
+    }
+    return found;
+}
+
 TEST(DataStoreRun, ADamagedFileIsKeptAsFoundBeforeAnythingElse) {
     TempDir dir;
     std::string damaged = formatRecord({1, 2, 3, 4, "1good"}) + "garbage\r\n" +
@@ -169,20 +205,22 @@ TEST(DataStoreRun, ADamagedFileIsKeptAsFoundBeforeAnythingElse) {
     EXPECT_TRUE(loaded.file.ok);
     EXPECT_EQ(loaded.contents.records.size(), 2u);
     EXPECT_EQ(loaded.contents.skippedLines, 2);
-    EXPECT_EQ(loaded.keptAs, dir.path() + damagedCopyName(when));
-    EXPECT_EQ(dir.read(damagedCopyName(when)), damaged);
-    EXPECT_EQ(damagedCopyName(when).rfind("tacklet.dat.damaged-", 0), 0u);
-    EXPECT_EQ(damagedCopyName(when).size(),
-              std::string("tacklet.dat.damaged-YYYYMMDD-HHMMSS").size());
+    const std::string copy = damagedCopy(dir.names());
+    EXPECT_EQ(loaded.keptAs, dir.path() + copy);
+    EXPECT_EQ(dir.read(copy), damaged);
+    EXPECT_EQ(copy.rfind("tacklet.dat.damaged-", 0), 0u);
+    EXPECT_EQ(copy.substr(0, 35), keptCopyName("damaged", when, machineName(), 0).substr(0, 35));
     // Saving goes on as usual: the copy stays.
     EXPECT_FALSE(store.writesRefused());
     ASSERT_TRUE(store.save(loaded.contents.memoRecords()).ok);
-    EXPECT_EQ(dir.read(damagedCopyName(when)), damaged);
+    EXPECT_EQ(dir.read(copy), damaged);
 
-    // Twice in the same second: the second copy gets a number.
+    // Twice in the same second: another copy, the first one as it was.
     dir.write("tacklet.dat", damaged);
     auto again = DataStore(dir.path()).load(when);
-    EXPECT_EQ(again.keptAs, dir.path() + damagedCopyName(when) + "-2");
+    EXPECT_NE(again.keptAs, "");
+    EXPECT_NE(again.keptAs, loaded.keptAs);
+    EXPECT_EQ(dir.read(copy), damaged);
 }
 
 TEST(DataStoreRun, MemosCutOffByACtrlZAreKeptInTheCopy) {
@@ -197,8 +235,8 @@ TEST(DataStoreRun, MemosCutOffByACtrlZAreKeptInTheCopy) {
     auto loaded = DataStore(dir.path()).load(when);
     EXPECT_EQ(loaded.contents.records.size(), 1u);
     EXPECT_EQ(loaded.contents.unreadLines(), 1);
-    ASSERT_EQ(loaded.keptAs, dir.path() + damagedCopyName(when));
-    EXPECT_EQ(dir.read(damagedCopyName(when)), cut);
+    ASSERT_EQ(loaded.keptAs, dir.path() + damagedCopy(dir.names()));
+    EXPECT_EQ(dir.read(damagedCopy(dir.names())), cut);
 }
 
 TEST(DataStoreRun, ASaveWritesTheEncodingTheFileWasReadIn) {
@@ -257,6 +295,36 @@ TEST(DataStoreRun, ASaveWritesTheEncodingTheFileWasReadIn) {
         EXPECT_EQ(next.load().contents.memoRecords(), plain);
         EXPECT_EQ(next.encoding(), TextEncoding::Utf8);
     }
+}
+
+TEST(DataStoreRun, TheClassicCopyIsWrittenOnceAtTheSwitchAndNeverReplaced) {
+    TempDir dir;
+    const std::vector<MemoRecord> memos{{1, 1, 1, 1, "1a"}};
+    const std::string atTheSwitch = formatDataFile(memos);
+    dir.write("tacklet.dat", atTheSwitch);
+    DataStore store(dir.path());
+    store.load();
+    EXPECT_TRUE(store.keepsClassicCopy());
+    store.keepAsUnicode();
+    const std::vector<MemoRecord> accented{{2, 2, 2, 2, "2Grüße"}};
+    ASSERT_TRUE(store.save(accented).ok);
+    EXPECT_EQ(dir.read(kClassicCopyName), atTheSwitch);
+    EXPECT_FALSE(store.keepsClassicCopy());
+    // The other machine, still classic, writes its version: merged, the file stays UTF-8 and
+    // the copy as it was.
+    const std::vector<MemoRecord> theirs{{1, 1, 1, 1, "1a"}, {3, 3, 3, 3, "3b"}};
+    dir.write("tacklet.dat", formatDataFile(theirs));
+    ASSERT_TRUE(store.save(accented).ok);
+    EXPECT_EQ(encodingOf(dir.read("tacklet.dat")), TextEncoding::Utf8);
+    EXPECT_EQ(dir.read(kClassicCopyName), atTheSwitch);
+    // Taken on as it is, their classic file makes the memos classic again; a second switch
+    // leaves the first copy alone too.
+    dir.write("tacklet.dat", formatDataFile(theirs));
+    store.adopt(formatDataFile(theirs));
+    EXPECT_EQ(store.encoding(), TextEncoding::Cp932);
+    store.keepAsUnicode();
+    ASSERT_TRUE(store.save(accented).ok);
+    EXPECT_EQ(dir.read(kClassicCopyName), atTheSwitch);
 }
 
 TEST(DataStoreRun, AVersionTakenOnBringsItsEncoding) {

@@ -1,27 +1,28 @@
 #include "core/app/lock_directory.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
-#include <algorithm>
+#include <unistd.h>
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+
 #include <vector>
 
 #include "core/res/error_text.h"
 #include "core/res/string_table.h"
+#include "core/store/data_store.h"
 #include "core/store/safe_file.h"
 
 namespace tacklet {
 
 namespace {
 
-// Why `path` is no directory of the user's that nobody else may change, or nothing.
-// `othersBits`: the permission bits that others must not have.
-std::string refusal(const std::string& path, uid_t uid, mode_t othersBits,
+// Why `path` is no directory of the user's that nobody else may reach, or nothing. A link is
+// followed only where the system made it (`followLinks`): anywhere else someone else may have
+// put it there first.
+std::string refusal(const std::string& path, uid_t uid, bool followLinks,
                     const StringTable& strings) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    if ((followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) {
         return path + ": " + errorText(errno, strings);
     }
     if (!S_ISDIR(st.st_mode)) {
@@ -30,87 +31,92 @@ std::string refusal(const std::string& path, uid_t uid, mode_t othersBits,
     if (st.st_uid != uid) {
         return path + ": " + strings.text(IDS_LOCK_ANOTHER_USERS);
     }
-    if ((st.st_mode & othersBits) != 0) {
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         return path + ": " + strings.text(IDS_LOCK_OPEN_TO_OTHERS);
     }
     return {};
 }
 
-// `path` as realpath() gives it, or will once it is there: the part that is there resolved,
-// the rest put after it as written.
-std::string resolvedPath(const std::string& path) {
-    std::vector<std::string> missing;  // the last first
-    std::string there = path;
-    for (;;) {
-        while (there.size() > 1 && there.back() == '/') {
-            there.pop_back();
-        }
-        if (char* r = ::realpath(there.c_str(), nullptr)) {
-            std::string real = r;
-            std::free(r);
-            for (auto name = missing.rbegin(); name != missing.rend(); ++name) {
-                if (*name == "..") {
-                    real.erase(std::max<std::size_t>(real.rfind('/'), 1));
-                } else if (!name->empty() && *name != ".") {
-                    real = withSlash(real) + *name;
-                }
-            }
-            return real;
-        }
-        const std::size_t slash = there.rfind('/');
-        if (slash == std::string::npos || there == "/") {
-            return path;
-        }
-        missing.push_back(there.substr(slash + 1));
-        there.erase(slash == 0 ? 1 : slash);
+// Whether a private folder the program makes for itself will do at `path`: missing, or a
+// directory of the user's (not a link) that making it closes to others. Why not, when not.
+std::string privateFolderRefusal(const std::string& path, uid_t uid, const StringTable& strings,
+                                 bool& toMake) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
+        toMake = true;
+        return {};
     }
+    if (S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        toMake = true;
+        return {};
+    }
+    toMake = false;
+    return refusal(path, uid, false, strings);
 }
 
-// The same directory reached by another path (a link) gives the same name, before it is made
-// as after.
-std::string nameOf(const std::string& dataDirectory) {
-    const std::string real = resolvedPath(dataDirectory);
-    // FNV-1a, 64 bits.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : real) {
-        hash = (hash ^ c) * 1099511628211ull;
+std::string cacheHome(const LockRoots& roots, uid_t uid) {
+    if (!roots.cache.empty()) {
+        return roots.cache;
     }
-    char name[32];
-    std::snprintf(name, sizeof name, "tacklet-%016llx", static_cast<unsigned long long>(hash));
-    return name;
+    const passwd* user = ::getpwuid(uid);
+    if (user == nullptr || user->pw_dir == nullptr || user->pw_dir[0] != '/') {
+        return {};
+    }
+    return withSlash(user->pw_dir) + ".cache";
 }
-
-// Others may read the data directory that holds the lock, not write to it.
-constexpr mode_t kDataOthersBits = S_IWGRP | S_IWOTH;
 
 }  // namespace
 
 LockPlace chooseLockPlace(const std::string& dataDirectory, uid_t uid, const StringTable& strings,
-                          const std::string& runtimeRoot) {
-    const std::string runtime = withSlash(runtimeRoot) + std::to_string(uid);
-    const std::string runtimeProblem = refusal(runtime, uid, S_IRWXG | S_IRWXO, strings);
-    if (runtimeProblem.empty()) {
-        const std::string base = withSlash(runtime) + nameOf(dataDirectory);
-        return {base + ".lock", base + ".socket", {}, {}};
+                          const LockRoots& roots) {
+    const std::string name = memoFolderName(dataDirectory);
+    auto placeIn = [&](const std::string& folder, bool toMake) {
+        const std::string base = withSlash(folder) + name;
+        return LockPlace{base + ".lock", base + ".socket", {}, toMake ? folder : std::string()};
+    };
+    std::vector<std::string> problems;
+    const std::string runtime = withSlash(roots.runtime) + std::to_string(uid);
+    std::string problem = refusal(runtime, uid, true, strings);
+    if (problem.empty()) {
+        return placeIn(runtime, false);
     }
-    const std::string dir = withSlash(dataDirectory);
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0 && errno == ENOENT) {
-        return {dir + "tacklet.lock", dir + "tacklet.socket", {}, dir};
+    problems.push_back(problem);
+    std::vector<std::string> privateFolders{withSlash(roots.temporary) + "tacklet-" +
+                                            std::to_string(uid)};
+    if (const std::string cache = cacheHome(roots, uid); !cache.empty()) {
+        privateFolders.push_back(withSlash(cache) + "tacklet");
     }
-    const std::string dataProblem = refusal(dataDirectory, uid, kDataOthersBits, strings);
-    if (dataProblem.empty()) {
-        return {dir + "tacklet.lock", dir + "tacklet.socket", {}, {}};
+    for (const std::string& folder : privateFolders) {
+        bool toMake = false;
+        problem = privateFolderRefusal(folder, uid, strings, toMake);
+        if (problem.empty()) {
+            return placeIn(folder, toMake);
+        }
+        problems.push_back(problem);
     }
-    return {{}, {}, runtimeProblem + "; " + dataProblem, {}};
+    std::string said;
+    for (const std::string& p : problems) {
+        said += (said.empty() ? "" : "; ") + p;
+    }
+    return {{}, {}, said, {}};
 }
 
 bool makeLockFolder(LockPlace& place, uid_t uid, const StringTable& strings) {
     if (place.folderToMake.empty()) {
         return true;
     }
-    makeDirectories(place.folderToMake);
-    place.problem = refusal(place.folderToMake, uid, kDataOthersBits, strings);
+    const std::string& folder = place.folderToMake;
+    // The cache folder itself may not be there yet either.
+    makeDirectories(folder.substr(0, folder.rfind('/') + 1));
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+        ::chmod(folder.c_str(), 0700);  // whatever the umask
+    }
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid &&
+        (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        ::chmod(folder.c_str(), 0700);
+    }
+    place.problem = refusal(folder, uid, false, strings);
     if (!place.problem.empty()) {
         place.lockPath.clear();
         place.socketPath.clear();

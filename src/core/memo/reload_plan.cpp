@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
-#include <string>
-#include <tuple>
 
 namespace tacklet {
 
@@ -12,10 +9,6 @@ namespace {
 
 bool sameRectangle(const MemoRecord& a, const MemoRecord& b) {
     return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
-}
-
-auto ordered(const MemoRecord& r) {
-    return std::tie(r.left, r.top, r.width, r.height, r.text);
 }
 
 }  // namespace
@@ -64,53 +57,6 @@ ReloadPlan planReload(std::span<const MemoRecord> shown, std::span<const MemoRec
         }
     }
     return plan;
-}
-
-bool sameMemos(std::vector<MemoRecord> a, std::vector<MemoRecord> b) {
-    auto less = [](const MemoRecord& x, const MemoRecord& y) { return ordered(x) < ordered(y); };
-    std::sort(a.begin(), a.end(), less);
-    std::sort(b.begin(), b.end(), less);
-    return a == b;
-}
-
-namespace {
-
-using Counts =
-    std::map<std::tuple<std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::string>, int>;
-
-Counts counted(const std::vector<MemoRecord>& records) {
-    Counts counts;
-    for (const MemoRecord& r : records) {
-        ++counts[ordered(r)];
-    }
-    return counts;
-}
-
-int countOf(const Counts& counts, const Counts::key_type& key) {
-    auto found = counts.find(key);
-    return found == counts.end() ? 0 : found->second;
-}
-
-}  // namespace
-
-bool holdsChangesSince(const std::vector<MemoRecord>& base, const std::vector<MemoRecord>& ours,
-                       const std::vector<MemoRecord>& incoming) {
-    const Counts was = counted(base);
-    const Counts now = counted(ours);
-    const Counts theirs = counted(incoming);
-    for (const auto& [record, count] : now) {
-        // Made or changed since: as many of it as there are now.
-        if (count > countOf(was, record) && countOf(theirs, record) < count) {
-            return false;
-        }
-    }
-    for (const auto& [record, count] : was) {
-        // Removed or changed since: no more of it than there are now.
-        if (countOf(now, record) < count && countOf(theirs, record) > countOf(now, record)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace tacklet

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/store/memo_merge.h"
 #include "core/store/memo_record.h"
 
 namespace tacklet {
@@ -28,15 +29,5 @@ struct ReloadPlan {
 // Both lists front to back. Equal records pair first, in order; then records with the same
 // text; then records with the same rectangle.
 ReloadPlan planReload(std::span<const MemoRecord> shown, std::span<const MemoRecord> incoming);
-
-// Whether two sets of memos hold the same memos, whatever their stacking order.
-bool sameMemos(std::vector<MemoRecord> a, std::vector<MemoRecord> b);
-
-// Whether `incoming` holds every change that `ours` made since `base`, the version both last
-// shared: each memo made or changed since, as it is now, and none of those removed or changed
-// since as they were. Only then can `incoming` take the place of `ours` without losing anything
-// of ours; what `incoming` itself changed since `base` is its own. Stacking order is no change.
-bool holdsChangesSince(const std::vector<MemoRecord>& base, const std::vector<MemoRecord>& ours,
-                       const std::vector<MemoRecord>& incoming);
 
 }  // namespace tacklet

@@ -17,6 +17,10 @@ std::optional<StringId> reasonId(int error) {
             return IDS_NOT_A_REGULAR_FILE;
         case kLinkTargetMissing:
             return IDS_LINK_TARGET_MISSING;
+        case kLinkAppeared:
+            return IDS_LINK_APPEARED;
+        case kAnotherUsersFile:
+            return IDS_ANOTHER_USERS_FILE;
         case EACCES:
         case EPERM:
             return IDS_REASON_NO_PERMISSION;

@@ -75,9 +75,9 @@ std::string_view loadString(StringId id) {
             //: %1: the data file, %2: how many lines, %3: where the file was kept (or nothing).
             return QT_TRANSLATE_NOOP(
                 "StringTable",
-                "メモのファイルに読めない行がありました。\n\nファイル: %1\n読めなかった行: %2 "
-                "行\n\n"
-                "読めたメモだけを表示しています。%3");
+                "メモのファイルに読めないところがありました。\n\nファイル: %1\n"
+                "すべては読めなかった行: %2 行\n\n"
+                "読めたところだけを表示しています。%3");
         case IDS_DATA_UNREADABLE:
             //: %1: the data file, %2: the reason, %3: where the file was kept (or nothing).
             return QT_TRANSLATE_NOOP(
@@ -101,13 +101,6 @@ std::string_view loadString(StringId id) {
             return QT_TRANSLATE_NOOP("StringTable",
                                      "Tackletを起動できませんでした。\n\n"
                                      "二重起動を防ぐためのロックファイルを作れません。\n理由: %1");
-        //: %1: where the other version was kept.
-        case IDS_OTHER_VERSION_KEPT:
-            return QT_TRANSLATE_NOOP("StringTable",
-                                     "メモのファイルが別のプログラムによって書き換えられましたが、"
-                                     "こちらにもまだ保存していない変更がありました。\n\n"
-                                     "画面のメモをそのまま保存しました。書き換えられた版は、"
-                                     "次の名前で残してあります。\n%1");
         //: %1: where the damaged version was kept.
         case IDS_DAMAGED_VERSION_KEPT:
             return QT_TRANSLATE_NOOP("StringTable",
@@ -115,6 +108,37 @@ std::string_view loadString(StringId id) {
                                      "読めないところがありました。\n\n"
                                      "画面のメモはそのままにして保存し直しました。"
                                      "書き換えられたファイルは、次の名前で残してあります。\n%1");
+        case IDS_MERGED_CHANGED_ON_BOTH:
+            //: Said without stopping the program. %1: how many memos.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "ほかのマシンで変更されたメモを取り込みました。%1 個のメモは"
+                                     "こちらでもあちらでもそれぞれに変更されていたので、"
+                                     "両方の版をメモとして表示しています。");
+        case IDS_MERGED_KEPT_OVER_REMOVAL:
+            //: Said without stopping the program. %1: how many memos.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "ほかのマシンで変更されたメモを取り込みました。%1 個のメモは"
+                                     "一方で消去され、もう一方で変更されていたので、"
+                                     "変更されたメモを残しています。");
+        case IDS_EMPTIED_KEPT:
+            //: Said without stopping the program. %1: where the memos were kept.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "メモのファイルが別のプログラムによって、メモが一つもない"
+                                     "ファイルに書き換えられました。\n\n"
+                                     "表示していたメモは、次の名前で残してあります。\n%1");
+        case IDS_FILE_NOT_FOLLOWED:
+            //: Said without stopping the program. %1: the data file, %2: the reason.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "メモのファイルを読むことも書くこともしません。\n\n"
+                                     "ファイル: %1\n理由: %2\n\n画面のメモはそのままです。");
+        case IDS_TYPED_KEPT:
+            //: At the start after a session ended with a memo's dialog open. %1: where the
+            //: memos with the text as typed were kept.
+            return QT_TRANSLATE_NOOP(
+                "StringTable",
+                "前回、編集中のメモにシフトJISのファイルでは保存できない文字があるまま"
+                "終了しました。\n\nファイルには編集前のメモを保存しました。"
+                "入力したとおりのメモは、次の名前で残してあります。\n%1");
         case IDS_NOT_A_REGULAR_FILE:
             //: A reason in a message, where the system would say "Permission denied".
             return QT_TRANSLATE_NOOP(
@@ -125,6 +149,15 @@ std::string_view loadString(StringId id) {
                 "StringTable",
                 "シンボリックリンクの指す先にファイルがありません "
                 "(リンク先のドライブやフォルダーがまだ使えないのかもしれません)");
+        case IDS_LINK_APPEARED:
+            //: A reason in a message: the data file became a link while the program ran.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "Tackletの起動後にシンボリックリンクに置き換えられました "
+                                     "(ほかの人が置いたのかもしれません)");
+        case IDS_ANOTHER_USERS_FILE:
+            //: A reason in a message: the data file became another user's while the program ran.
+            return QT_TRANSLATE_NOOP(
+                "StringTable", "Tackletの起動後にほかのユーザーのファイルに置き換えられました");
         case IDS_REASON_NO_PERMISSION:
             //: A reason in a message: the system's EACCES or EPERM.
             return QT_TRANSLATE_NOOP("StringTable", "アクセスする権限がありません");
@@ -364,11 +397,6 @@ std::string_view loadString(StringId id) {
             //: On the terminal, from the program itself or as the answer to --save. %1: the
             //: file, %2: the reason.
             return QT_TRANSLATE_NOOP("StringTable", "%1 を保存できませんでした: %2");
-        case IDS_OTHER_VERSION_KEPT_LINE:
-            //: %1: the data file, %2: where the other version was kept.
-            return QT_TRANSLATE_NOOP("StringTable",
-                                     "%1 がその間に書き換えられました。その版は %2 として"
-                                     "残してあります");
         case IDS_SETTINGS_MOVED:
             //: %1: where the settings file was, %2: where it is now.
             return QT_TRANSLATE_NOOP("StringTable", "設定のファイル %1 を %2 に移しました");

@@ -40,6 +40,8 @@ enum StringId : int {
     // Reasons that have no errno text.
     IDS_NOT_A_REGULAR_FILE = 10130,
     IDS_LINK_TARGET_MISSING = 10131,
+    IDS_LINK_APPEARED = 10132,
+    IDS_ANOTHER_USERS_FILE = 10133,
 
     // The program's own words for what the system's errors mean (error_text.h).
     IDS_REASON_NO_PERMISSION = 10160,
@@ -106,7 +108,6 @@ enum StringId : int {
     IDS_LOCK_KEEPS_BEING_REPLACED = 10258,
     IDS_NO_COMMAND_SOCKET = 10256,
     IDS_SAVE_FAILED_LINE = 10260,
-    IDS_OTHER_VERSION_KEPT_LINE = 10261,
     IDS_SETTINGS_MOVED = 10270,
     IDS_SETTINGS_IN_BOTH_PLACES = 10271,
     IDS_SETTINGS_NOT_MOVED = 10272,
@@ -126,9 +127,13 @@ enum StringId : int {
     IDS_COLOUR_4 = 10293,
     IDS_COLOUR_WHITE = 10294,
 
-    // Another program changed the data file.
-    IDS_OTHER_VERSION_KEPT = 10150,
+    // Another program changed the data file: said without stopping the program.
     IDS_DAMAGED_VERSION_KEPT = 10151,
+    IDS_MERGED_CHANGED_ON_BOTH = 10152,
+    IDS_MERGED_KEPT_OVER_REMOVAL = 10153,
+    IDS_EMPTIED_KEPT = 10154,
+    IDS_FILE_NOT_FOLLOWED = 10155,
+    IDS_TYPED_KEPT = 10156,
 
     // Deleted memos brought back, and the daily copies of the data file.
     IDS_RESTORE_DELETED = 10300,

@@ -46,8 +46,19 @@ inline const char* parseNumber(const char* p, const char* end, std::int16_t& val
     return p;
 }
 
+// Whether what follows the fifth field holds anything but blanks: bytes the rules ignore.
+bool holdsSomething(const char* p, const char* end) {
+    for (; p < end; ++p) {
+        if (*p != ' ' && *p != '\t' && *p != '\r') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // One line, without its line end, as the rules read it: five fields each ended by a field end.
-bool parseLine(std::string_view line, std::size_t lineStart, StoredRecord& record) {
+// `leftOver`: something follows the fifth field.
+bool parseLine(std::string_view line, std::size_t lineStart, StoredRecord& record, bool& leftOver) {
     const char* begin = line.data();
     const char* p = begin;
     const char* const end = p + line.size();
@@ -70,13 +81,16 @@ bool parseLine(std::string_view line, std::size_t lineStart, StoredRecord& recor
     }
     record.textStart = lineStart + static_cast<std::size_t>(p - begin);
     record.textLength = static_cast<std::size_t>(stop - p);
+    leftOver = holdsSomething(stop + 1, end);
     return true;
 }
 
 // A record read straight from the data, as the program writes it: numbers each ended by a
 // field end, the text, the line end. Returns where reading goes on (the next line, or a Ctrl-Z
-// that ends the data), or nothing to read the line the long way.
-const char* parseRecordAt(const char* data, const char* p, const char* end, StoredRecord& record) {
+// that ends the data), or nothing to read the line the long way. `leftOver`: something
+// follows the fifth field.
+const char* parseRecordAt(const char* data, const char* p, const char* end, StoredRecord& record,
+                          bool& leftOver) {
     // Spelled out, so that each number is read inline.
     const auto field = [&](std::int16_t& number) {
         const char* stop = parseNumber(p, end, number);
@@ -110,9 +124,23 @@ const char* parseRecordAt(const char* data, const char* p, const char* end, Stor
     const char* lineEnd = lf != nullptr ? lf : end;
     if (auto* z = static_cast<const char*>(
             std::memchr(after, kEndOfData, static_cast<std::size_t>(lineEnd - after)))) {
+        leftOver = holdsSomething(after, z);
         return z;  // where the data ends
     }
+    leftOver = holdsSomething(after, lineEnd);
     return lf != nullptr ? lf + 1 : end;
+}
+
+// Whether a code page 932 record's text, its marks made CR LF again, is longer than a window
+// text holds: then only its start is read.
+bool cutShort(std::string_view bytes, const StoredRecord& record) {
+    if (record.textLength <= kWindowTextMax / 2) {
+        return false;
+    }
+    const std::string_view stored = bytes.substr(record.textStart, record.textLength);
+    const auto marks =
+        static_cast<std::size_t>(std::count(stored.begin(), stored.end(), kLineBreakMark));
+    return stored.size() + marks > kWindowTextMax;
 }
 
 // Lines holding anything but blanks and further Ctrl-Zs.
@@ -275,10 +303,15 @@ DataFileView readDataFile(std::string bytes) {
     const char* p = data + (view.encoding == TextEncoding::Utf8 ? kUtf8Mark.size() : 0);
     const char* const fileEnd = data + view.bytes.size();
     const char* end = fileEnd;
+    const bool classic = view.encoding == TextEncoding::Cp932;
     while (p < end) {
         StoredRecord& record = view.records.emplace_back();
-        if (const char* next = parseRecordAt(data, p, end, record)) {
+        bool leftOver = false;
+        if (const char* next = parseRecordAt(data, p, end, record, leftOver)) {
             p = next;
+            if (leftOver || (classic && cutShort(view.bytes, record))) {
+                ++view.partlyReadLines;
+            }
             continue;
         }
         // Not a plain record: the line as a whole, by the rules. A Ctrl-Z in it ends the data.
@@ -298,11 +331,14 @@ DataFileView readDataFile(std::string bytes) {
             line.remove_suffix(1);
         }
         record = StoredRecord{};
-        if (!parseLine(line, lineStart, record)) {
+        leftOver = false;
+        if (!parseLine(line, lineStart, record, leftOver)) {
             view.records.pop_back();
             if (!line.empty()) {
                 ++view.skippedLines;
             }
+        } else if (leftOver || (classic && cutShort(view.bytes, record))) {
+            ++view.partlyReadLines;
         }
     }
     // What a Ctrl-Z cut off is not read, but it is not nothing either.
@@ -315,7 +351,7 @@ DataFileView readDataFile(std::string bytes) {
 
 DataFileContents parseDataFile(std::string_view bytes) {
     DataFileView view = readDataFile(std::string(bytes));
-    return {view.memoRecords(), view.skippedLines, view.linesAfterEnd};
+    return {view.memoRecords(), view.skippedLines, view.linesAfterEnd, view.partlyReadLines};
 }
 
 }  // namespace tacklet

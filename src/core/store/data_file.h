@@ -60,9 +60,12 @@ struct DataFileView {
     int skippedLines = 0;
     // Lines that hold something after the Ctrl-Z that ended the data.
     int linesAfterEnd = 0;
+    // Records read only in part: a text longer than a code page 932 window text holds, or
+    // something after the fifth field (another record behind a lone CR, say).
+    int partlyReadLines = 0;
 
-    // Every line with something in it that gave no memo.
-    int unreadLines() const { return skippedLines + linesAfterEnd; }
+    // Every line with something in it that did not give a memo whole.
+    int unreadLines() const { return skippedLines + linesAfterEnd + partlyReadLines; }
     // A record's window text, its colour code byte first and then a memo text: line breaks as
     // CR LF; in code page 932 at most a window text's worth.
     std::string text(const StoredRecord& record) const;
@@ -82,6 +85,7 @@ struct DataFileContents {
     std::vector<MemoRecord> records;
     int skippedLines = 0;
     int linesAfterEnd = 0;
+    int partlyReadLines = 0;
 };
 
 // The same, each record with a text of its own.

@@ -163,17 +163,21 @@ void syncDirectory(const std::string& directory) {
     }
 }
 
-void removeTemporariesBeside(const std::string& path) {
+// Temporary files beside files whose names start with `prefix`: a file's name, the mark, and
+// what makes it unique; with `anyName`, any name that starts so.
+void removeTemporariesBeside(const std::string& path, bool anyName = false) {
     std::string directory = directoryOf(path);
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
     if (dir == nullptr) {
         return;
     }
-    std::string prefix = path.substr(directory.size()) + std::string(kTemporaryMark);
+    const std::string prefix =
+        path.substr(directory.size()) + (anyName ? std::string() : std::string(kTemporaryMark));
     std::vector<std::string> stale;
     while (dirent* entry = ::readdir(dir)) {
         std::string_view name = entry->d_name;
-        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix) {
+        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix &&
+            (!anyName || name.find(kTemporaryMark, prefix.size()) != std::string_view::npos)) {
             stale.emplace_back(name);
         }
     }
@@ -287,6 +291,53 @@ FileResult readWholeFile(const std::string& path, std::string& bytes,
     return FileResult::success();
 }
 
+bool openForWritingElsewhere(const std::string& path) {
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0) {
+        return false;
+    }
+    DIR* processes = ::opendir("/proc");
+    if (processes == nullptr) {
+        return false;
+    }
+    // This process too: it writes its own saves to new files, never to the file in place.
+    bool writing = false;
+    while (!writing) {
+        const dirent* process = ::readdir(processes);
+        if (process == nullptr) {
+            break;
+        }
+        const std::string_view pid = process->d_name;
+        if (pid.find_first_not_of("0123456789") != std::string_view::npos) {
+            continue;
+        }
+        const std::string fdDir = "/proc/" + std::string(pid) + "/fd/";
+        DIR* fds = ::opendir(fdDir.c_str());
+        if (fds == nullptr) {
+            continue;  // gone, or another user's
+        }
+        while (const dirent* fd = ::readdir(fds)) {
+            struct stat st {};
+            if (fd->d_name[0] == '.' || ::stat((fdDir + fd->d_name).c_str(), &st) != 0 ||
+                st.st_ino != target.st_ino || st.st_dev != target.st_dev) {
+                continue;
+            }
+            // The open file's flags, in octal: anything but read-only writes.
+            std::string info;
+            readWholeFile("/proc/" + std::string(pid) + "/fdinfo/" + fd->d_name, info);
+            const std::size_t flags = info.find("flags:");
+            if (flags != std::string::npos &&
+                (std::strtoul(info.c_str() + flags + 6, nullptr, 8) & O_ACCMODE) != O_RDONLY) {
+                writing = true;
+                break;
+            }
+        }
+        ::closedir(fds);
+    }
+    ::closedir(processes);
+    return writing;
+}
+
 std::string withSlash(std::string dir) {
     if (dir.empty() || dir.back() != '/') {
         dir += '/';
@@ -316,6 +367,10 @@ void removeStaleTemporaries(const std::string& directory, const std::string& fil
         }
         std::free(real);
     }
+}
+
+void removeStaleTemporariesOf(const std::string& directory, const std::string& namePrefix) {
+    removeTemporariesBeside(directory + namePrefix, true);
 }
 
 }  // namespace tacklet

@@ -13,6 +13,8 @@ namespace tacklet {
 // errno.
 inline constexpr int kNotARegularFile = -1;    // a FIFO, a device or a socket
 inline constexpr int kLinkTargetMissing = -2;  // a symbolic link to nothing (yet)
+inline constexpr int kLinkAppeared = -3;       // a symbolic link that was not there before
+inline constexpr int kAnotherUsersFile = -4;   // a file another user owns
 
 struct FileResult {
     bool ok = true;
@@ -59,6 +61,10 @@ FileResult writeFileSafely(
 FileResult readWholeFile(const std::string& path, std::string& bytes,
                          FilePermissions* permissions = nullptr);
 
+// Whether a process has the file at `path` (through links) open for writing now, as far as
+// this user may see: a version written in place that may not be finished.
+bool openForWritingElsewhere(const std::string& path);
+
 // Creates each missing directory of `path` up to its last '/', for the user alone.
 void makeDirectories(const std::string& path);
 
@@ -68,5 +74,7 @@ std::string withSlash(std::string dir);
 // Removes temporary files that a killed save left behind beside `fileName`, and beside the
 // file it links to.
 void removeStaleTemporaries(const std::string& directory, const std::string& fileName);
+// The same beside every file whose name starts with `namePrefix`.
+void removeStaleTemporariesOf(const std::string& directory, const std::string& namePrefix);
 
 }  // namespace tacklet

@@ -230,21 +230,6 @@ Reason: %2
 OK closes Tacklet and leaves the settings as they were saved last time. Cancel keeps Tacklet running.</translation>
     </message>
     <message>
-        <source>メモのファイルに読めない行がありました。
-
-ファイル: %1
-読めなかった行: %2 行
-
-読めたメモだけを表示しています。%3</source>
-        <extracomment>%1: the data file, %2: how many lines, %3: where the file was kept (or nothing).</extracomment>
-        <translation>Some lines of the memo file could not be read.
-
-File: %1
-Lines not read: %2
-
-Only the memos that could be read are shown.%3</translation>
-    </message>
-    <message>
         <source>メモのファイルを開けませんでした。
 
 ファイル: %1
@@ -305,17 +290,6 @@ Reason: %1</translation>
         <source>シンボリックリンクの指す先にファイルがありません (リンク先のドライブやフォルダーがまだ使えないのかもしれません)</source>
         <extracomment>A reason in a message, where the system would say &quot;Permission denied&quot;.</extracomment>
         <translation>The symbolic link points to no file (the drive or folder it points into may not be available yet)</translation>
-    </message>
-    <message>
-        <source>メモのファイルが別のプログラムによって書き換えられましたが、こちらにもまだ保存していない変更がありました。
-
-画面のメモをそのまま保存しました。書き換えられた版は、次の名前で残してあります。
-%1</source>
-        <extracomment>%1: where the other version was kept.</extracomment>
-        <translation>Another program changed the memo file while this one still had changes that were not saved.
-
-The memos on the screen were saved as they are. The other program&apos;s version was kept under this name:
-%1</translation>
     </message>
     <message>
         <source>メモのファイルが別のプログラムによって書き換えられましたが、読めないところがありました。
@@ -606,11 +580,6 @@ With No, you go back to the memo, with the text as you typed it.</translation>
         <translation>could not save %1: %2</translation>
     </message>
     <message>
-        <source>%1 がその間に書き換えられました。その版は %2 として残してあります</source>
-        <extracomment>%1: the data file, %2: where the other version was kept.</extracomment>
-        <translation>%1 changed meanwhile; that version was kept as %2</translation>
-    </message>
-    <message>
         <source>設定のファイル %1 を %2 に移しました</source>
         <extracomment>%1: where the settings file was, %2: where it is now.</extracomment>
         <translation>moved the settings file %1 to %2</translation>
@@ -876,6 +845,78 @@ Give a TEXT that begins with &apos;-&apos; as --new=TEXT.
 Exit status: 0 done, 1 failed, 2 wrong command line, 3 Tacklet is not running.
 More in the manual: man tacklet
 </translation>
+    </message>
+    <message>
+        <source>メモのファイルに読めないところがありました。
+
+ファイル: %1
+すべては読めなかった行: %2 行
+
+読めたところだけを表示しています。%3</source>
+        <extracomment>%1: the data file, %2: how many lines, %3: where the file was kept (or nothing).</extracomment>
+        <translation>Part of the memo file could not be read.
+
+File: %1
+Lines not read whole: %2
+
+What could be read is shown.%3</translation>
+    </message>
+    <message>
+        <source>ほかのマシンで変更されたメモを取り込みました。%1 個のメモはこちらでもあちらでもそれぞれに変更されていたので、両方の版をメモとして表示しています。</source>
+        <extracomment>Said without stopping the program. %1: how many memos.</extracomment>
+        <translation>The memos changed on another machine are here now. %1 memos were changed both here and there, each in its own way: both versions are shown as memos.</translation>
+    </message>
+    <message>
+        <source>ほかのマシンで変更されたメモを取り込みました。%1 個のメモは一方で消去され、もう一方で変更されていたので、変更されたメモを残しています。</source>
+        <extracomment>Said without stopping the program. %1: how many memos.</extracomment>
+        <translation>The memos changed on another machine are here now. %1 memos were deleted on one machine and changed on the other: the changed memos are kept.</translation>
+    </message>
+    <message>
+        <source>メモのファイルが別のプログラムによって、メモが一つもないファイルに書き換えられました。
+
+表示していたメモは、次の名前で残してあります。
+%1</source>
+        <extracomment>Said without stopping the program. %1: where the memos were kept.</extracomment>
+        <translation>Another program replaced the memo file with one that holds no memos.
+
+The memos that were shown are kept under this name:
+%1</translation>
+    </message>
+    <message>
+        <source>メモのファイルを読むことも書くこともしません。
+
+ファイル: %1
+理由: %2
+
+画面のメモはそのままです。</source>
+        <extracomment>Said without stopping the program. %1: the data file, %2: the reason.</extracomment>
+        <translation>The memo file is neither read nor written.
+
+File: %1
+Reason: %2
+
+The memos on the screen stay as they are.</translation>
+    </message>
+    <message>
+        <source>前回、編集中のメモにシフトJISのファイルでは保存できない文字があるまま終了しました。
+
+ファイルには編集前のメモを保存しました。入力したとおりのメモは、次の名前で残してあります。
+%1</source>
+        <extracomment>At the start after a session ended with a memo&apos;s dialog open. %1: where the memos with the text as typed were kept.</extracomment>
+        <translation>Last time Tacklet ended while a memo being edited held characters that the classic (Shift JIS) file cannot hold.
+
+The file keeps the memo as it was before the edit. The memos as typed are kept under this name:
+%1</translation>
+    </message>
+    <message>
+        <source>Tackletの起動後にシンボリックリンクに置き換えられました (ほかの人が置いたのかもしれません)</source>
+        <extracomment>A reason in a message: the data file became a link while the program ran.</extracomment>
+        <translation>it was replaced by a symbolic link after Tacklet started (someone else may have put it there)</translation>
+    </message>
+    <message>
+        <source>Tackletの起動後にほかのユーザーのファイルに置き換えられました</source>
+        <extracomment>A reason in a message: the data file became another user&apos;s while the program ran.</extracomment>
+        <translation>it was replaced by another user&apos;s file after Tacklet started</translation>
     </message>
     <message>
         <source>白</source>

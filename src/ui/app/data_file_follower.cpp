@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QRect>
 #include <QSignalBlocker>
@@ -12,19 +13,24 @@
 
 #include "core/app/command_line_text.h"
 #include "core/memo/reload_plan.h"
+#include "core/res/error_text.h"
 #include "core/res/string_table.h"
 #include "core/store/data_file.h"
 #include "core/store/data_store.h"
+#include "core/store/memo_merge.h"
 #include "ui/app/main_window.h"
 #include "ui/app/memo_keeper.h"
 #include "ui/memo/memo_desk.h"
 #include "ui/memo/memo_window.h"
-#include "ui/platform/message_box.h"
 #include "ui/platform/translation.h"
 
 namespace tacklet {
 
 namespace {
+
+// What the follower decided, for a report of a sync surprise:
+// QT_LOGGING_RULES=tacklet.follow.debug=true.
+Q_LOGGING_CATEGORY(followLog, "tacklet.follow", QtWarningMsg)
 
 std::int64_t nanoseconds(const timespec& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -50,10 +56,12 @@ DataFileFollower::DataFileFollower(MainWindow& window, FollowTimings timings)
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &DataFileFollower::changed);
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &DataFileFollower::changed);
     connect(&writers_, &WriterWatch::changed, this, &DataFileFollower::changed);
-    connect(&window_.session(), &Session::saveFinished, this, &DataFileFollower::tellKept);
+    connect(&window_.session(), &Session::saveFinished, this, &DataFileFollower::afterSave);
 }
 
-DataFileFollower::~DataFileFollower() = default;
+DataFileFollower::~DataFileFollower() {
+    window_.session().holdAutomaticSaves(nullptr);
+}
 
 void DataFileFollower::start() {
     if (started_ || window_.session().dataStore() == nullptr) {
@@ -61,17 +69,14 @@ void DataFileFollower::start() {
     }
     started_ = true;
     previous_ = takeLook();
-    snapshot();
+    window_.session().holdAutomaticSaves([this] { return onItsWay(); });
     watch();
-}
-
-void DataFileFollower::snapshot() {
-    shown_ = window_.desk().records();
 }
 
 DataFileFollower::Look DataFileFollower::takeLook() const {
     Look look;
-    const std::string path = window_.session().dataStore()->dataPath();
+    const DataStore& store = *window_.session().dataStore();
+    const std::string path = store.dataPath();
     struct stat before {};
     if (::stat(path.c_str(), &before) != 0) {
         return look;
@@ -82,6 +87,11 @@ DataFileFollower::Look DataFileFollower::takeLook() const {
     look.size = before.st_size;
     look.modified = nanoseconds(before.st_mtim);
     look.changed = nanoseconds(before.st_ctim);
+    // A link or a file of someone else's that took the file's place is not read at all.
+    if (const FileResult problem = store.outsideFileProblem(); !problem.ok) {
+        look.refused = problem.error;
+        return look;
+    }
     // Only a regular file is read, and without waiting for it (readWholeFile sees to that).
     look.readable = S_ISREG(before.st_mode) && readWholeFile(path, look.bytes).ok;
     return look;
@@ -92,9 +102,11 @@ void DataFileFollower::watch() {
     const std::string path = store.dataPath();
     QStringList directories{QDir::cleanPath(QString::fromLocal8Bit(store.directory().c_str()))};
     QStringList files;
-    // Through a link, also the directory the file really is in (a synced folder, say). The
-    // file itself for writes in place: the file there now, not the one a rename replaced.
-    const QString real = resolved(path);
+    // Through the user's own link, also the directory the file really is in (a synced folder,
+    // say). The file itself for writes in place: the file there now, not the one a rename
+    // replaced.
+    const QString real =
+        store.outsideFileProblem().ok ? resolved(path) : QString::fromLocal8Bit(path.c_str());
     writers_.watch(real.isEmpty() ? QString::fromLocal8Bit(path.c_str()) : real);
     struct stat st {};
     if (!real.isEmpty() && ::stat(real.toLocal8Bit().constData(), &st) == 0) {
@@ -140,14 +152,11 @@ void DataFileFollower::changed() {
 }
 
 bool DataFileFollower::busy() const {
-    return telling_ > 0 || window_.desk().dialogBusy().dialogOrMessageOpen() ||
-           window_.session().saving();
+    return window_.desk().dialogBusy().dialogOrMessageOpen() || window_.session().saving();
 }
 
-bool DataFileFollower::holdsOurChanges(const DataFileView& view) const {
-    // Saved or not, a change of ours that the other version lacks would be lost with it: the
-    // other program may have written its version before it had ours.
-    return holdsChangesSince(shown_, window_.desk().records(), view.memoRecords());
+bool DataFileFollower::onItsWay() const {
+    return lookTimer_.isActive() || writers_.writing();
 }
 
 void DataFileFollower::look() {
@@ -163,6 +172,18 @@ void DataFileFollower::look() {
         lookTimer_.start(timings_.lookMs);
         return;
     }
+    // Neither read nor written: the memos stay, and the user hears of it once.
+    if (now.refused != 0) {
+        if (refusalTold_ != now.refused) {
+            refusalTold_ = now.refused;
+            tell(interfaceString(IDS_FILE_NOT_FOLLOWED)
+                     .arg(QString::fromStdString(session.dataStore()->dataPath()),
+                          reasonText(now.refused)));
+        }
+        emit nothingNew();
+        return;
+    }
+    refusalTold_ = 0;
     // Gone, or not a regular file: nothing to follow. The next save says what is wrong.
     if (!now.readable) {
         emit nothingNew();
@@ -175,7 +196,7 @@ void DataFileFollower::look() {
         return;
     }
     // Still open for writing: not finished, however whole it looks; looked at again once
-    // the writer closes it. The program's own saves go on meanwhile and keep it as found.
+    // the writer closes it.
     if (writers_.writing()) {
         emit beingWritten();
         return;
@@ -191,87 +212,143 @@ void DataFileFollower::look() {
         return;
     }
     DataFileView view = readDataFile(now.bytes);
-    if (view.unreadLines() == 0 && holdsOurChanges(view)) {
-        takeOn(now.bytes, view);
+    if (view.unreadLines() > 0) {
+        qCDebug(followLog) << "another version with" << view.unreadLines()
+                           << "lines not read whole: kept, the memos shown saved";
+        // The memos on the screen stay, and are saved; the save keeps the other version first.
+        session.save(SaveTrigger::Automatic);
         return;
     }
-    // The memos on the screen stay, and are saved; the save keeps the other version first.
-    session.save(SaveTrigger::Automatic);
+    merge(now.bytes, view);
 }
 
-void DataFileFollower::takeOn(const std::string& bytes, const DataFileView& view) {
+bool DataFileFollower::show(const std::vector<MemoRecord>& records) {
     MemoDesk& desk = window_.desk();
-    const std::vector<MemoRecord> incoming = view.memoRecords();
-    const std::vector<MemoWindow*> memos = desk.memos();
+    std::vector<MemoWindow*> memos = desk.memos();
+    // A new memo whose first edit is not confirmed is no memo of the file's.
+    memos.erase(std::remove_if(memos.begin(), memos.end(),
+                               [&](MemoWindow* memo) { return desk.unconfirmed(memo); }),
+                memos.end());
     std::vector<MemoRecord> shown;
     shown.reserve(memos.size());
     for (MemoWindow* memo : memos) {
         shown.push_back(memo->record());
     }
-    const ReloadPlan plan = planReload(shown, incoming);
+    const ReloadPlan plan = planReload(shown, records);
     // The memos the other version removed are kept as deleted ones (the desk is quiet below).
     std::vector<MemoRecord> removed;
     for (std::size_t i : plan.remove) {
         removed.push_back(shown[i]);
     }
     window_.memoKeeper().keep(removed);
-    {
-        // Taking the file's memos on is no change of the user's to save.
-        QSignalBlocker quiet(&desk);
-        for (std::size_t i : plan.remove) {
-            desk.destroyMemo(memos[i]);
-        }
-        for (auto [i, j] : plan.update) {
-            const MemoRecord& r = incoming[j];
-            memos[i]->setMemoGeometry(QRect(r.left, r.top, r.width, r.height));
-            if (memos[i]->windowText() != r.text) {
-                memos[i]->setWindowText(r.text);
-            }
-        }
-        // Each new memo comes to the front as it shows: the file's front one last.
-        for (auto j = plan.create.rbegin(); j != plan.create.rend(); ++j) {
-            const MemoRecord& r = incoming[*j];
-            if (desk.createMemo(r.text, r.left, r.top, r.width, r.height, false) ==
-                CreateOutcome::Failed) {
-                window_.session().endWithoutSaving();
-                return;
-            }
+    // Taking the file's memos on is no change of the user's to save.
+    QSignalBlocker quiet(&desk);
+    for (std::size_t i : plan.remove) {
+        desk.destroyMemo(memos[i]);
+    }
+    for (auto [i, j] : plan.update) {
+        const MemoRecord& r = records[j];
+        memos[i]->setMemoGeometry(QRect(r.left, r.top, r.width, r.height));
+        if (memos[i]->windowText() != r.text) {
+            memos[i]->setWindowText(r.text);
         }
     }
-    window_.session().dataStore()->adopt(bytes);
-    snapshot();
+    // Each new memo comes to the front as it shows: the file's front one last.
+    for (auto j = plan.create.rbegin(); j != plan.create.rend(); ++j) {
+        const MemoRecord& r = records[*j];
+        if (desk.createMemo(r.text, r.left, r.top, r.width, r.height, false) ==
+            CreateOutcome::Failed) {
+            window_.session().endWithoutSaving();
+            return false;
+        }
+    }
+    return true;
+}
+
+void DataFileFollower::merge(const std::string& bytes, const DataFileView& view) {
+    Session& session = window_.session();
+    DataStore& store = *session.dataStore();
+    const std::vector<MemoRecord> theirs = view.memoRecords();
+    const std::vector<MemoRecord> ours = window_.desk().records();
+    const std::vector<std::vector<MemoRecord>> versions = store.sharedVersions();
+    const MemoMerge merged = mergeMemos(versions[chooseBase(versions, theirs)], ours, theirs);
+    // A version that removes every memo at once never does so without a trace.
+    if (theirs.empty() && !ours.empty()) {
+        store.keepCopy(KeptVersion::Kind::Emptied, ours);
+    }
+    if (!show(merged.records)) {
+        return;
+    }
+    const bool asItIs = sameMemos(merged.records, theirs);
+    store.adopt(bytes, asItIs ? theirs : merged.records, !asItIs);
+    if (!asItIs) {
+        // What this side adds to theirs goes back to the other side.
+        session.save(SaveTrigger::Automatic);
+    }
+    tellMerged(merged);
+    afterSave(SaveTrigger::Automatic);
     emit followed();
 }
 
-void DataFileFollower::tellKept(SaveTrigger trigger) {
+void DataFileFollower::tellMerged(const MemoMerge& merge) {
+    if (merge.changedOnBoth > 0) {
+        tell(interfaceString(IDS_MERGED_CHANGED_ON_BOTH).arg(merge.changedOnBoth));
+    }
+    if (merge.keptOverRemoval > 0) {
+        tell(interfaceString(IDS_MERGED_KEPT_OVER_REMOVAL).arg(merge.keptOverRemoval));
+    }
+}
+
+void DataFileFollower::afterSave(SaveTrigger trigger) {
     DataStore* store = window_.session().dataStore();
     if (store == nullptr) {
         return;
     }
+    // A save that found another version first merged it: the screen shows the merge too, with
+    // whatever changed on it since the save began.
+    if (std::optional<MergedOnSave> saved = store->takeMergedOnSave();
+        saved && !window_.session().quitting()) {
+        const std::vector<MemoRecord> target =
+            mergeMemos(saved->given, window_.desk().records(), saved->written).records;
+        qCDebug(followLog) << "a save merged another version:" << saved->given.size()
+                           << "memos given," << saved->written.size() << "written," << target.size()
+                           << "shown";
+        if (!show(target)) {
+            return;
+        }
+        if (!sameMemos(target, saved->written)) {
+            window_.session().noteChange();
+        }
+        MemoMerge told;
+        told.changedOnBoth = saved->changedOnBoth;
+        told.keptOverRemoval = saved->keptOverRemoval;
+        tellMerged(told);
+        emit followed();
+    }
     for (const KeptVersion& kept : store->takeKeptVersions()) {
         const QString path = QString::fromLocal8Bit(kept.path.c_str());
-        if (trigger == SaveTrigger::Signal || trigger == SaveTrigger::Session ||
-            window_.session().quitting()) {
-            // Nobody is there to read a message box.
-            tellTerminal(interfaceString(IDS_OTHER_VERSION_KEPT_LINE)
-                             .arg(QString::fromStdString(store->dataPath()), path)
-                             .toStdString());
-            continue;
+        switch (kept.kind) {
+            case KeptVersion::Kind::Damaged:
+                tell(interfaceString(IDS_DAMAGED_VERSION_KEPT).arg(path), trigger);
+                break;
+            case KeptVersion::Kind::Emptied:
+                tell(interfaceString(IDS_EMPTIED_KEPT).arg(path), trigger);
+                break;
+            case KeptVersion::Kind::Typed:
+                break;  // the next start names it
         }
-        // Shown without waiting for it; another version waits until it is read.
-        ++telling_;
-        emit told(path);
-        openMessage(
-            window_.dialogOwner(), QStringLiteral("Tacklet"),
-            interfaceString(kept.damaged ? IDS_DAMAGED_VERSION_KEPT : IDS_OTHER_VERSION_KEPT)
-                .arg(path),
-            QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, "OtherVersionBox",
-            [guard = QPointer<DataFileFollower>(this)](QMessageBox::StandardButton) {
-                if (guard) {
-                    --guard->telling_;
-                }
-            });
     }
+}
+
+void DataFileFollower::tell(const QString& text, SaveTrigger trigger) {
+    emit told(text);
+    if (trigger == SaveTrigger::Signal || trigger == SaveTrigger::Session ||
+        window_.session().quitting()) {
+        // Nobody is there to read it on the screen.
+        tellTerminal(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString());
+        return;
+    }
+    window_.showNotice(text);
 }
 
 }  // namespace tacklet

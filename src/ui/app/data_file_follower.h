@@ -4,14 +4,15 @@
 // changing:
 // - the program's own saves, and a version taken on already, are nothing new;
 // - a file another program still has open for writing is not finished, however whole it looks;
-// - when the new version holds every change made on the screen since the memos were loaded or
-//   last taken on, its memos take the place of the memos shown, and memos that did not change
-//   keep their windows;
-// - else, or when the new file cannot be read whole, the memos on the screen stay and are
-//   saved; the other version is kept beside the data file first, and the user is told once
-//   where.
-// Nothing happens while a dialog or a message box of the program is open: the change waits for
-// it to close.
+// - another version is merged with the memos shown against the version both sides last shared
+//   (core/store/memo_merge): the changes of both stay, memos that did not change keep their
+//   windows, and what the merge adds to the other version is saved, so that both machines end
+//   with the same file;
+// - a version that cannot be read whole is kept beside the data file and the memos shown are
+//   saved; one that became a link, or another user's file, is neither read nor written.
+// Nothing stops for any of it: the user is told by the icon (a tray message or the desktop
+// icon's hint), never by a message box. Nothing happens while a dialog or a message box of the
+// program is open: the change waits for it to close.
 #pragma once
 
 #include <QElapsedTimer>
@@ -32,6 +33,7 @@ namespace tacklet {
 
 class MainWindow;
 struct DataFileView;
+struct MemoMerge;
 
 struct FollowTimings {
     int firstLookMs = 100;      // after the first sign of a change
@@ -59,15 +61,16 @@ class DataFileFollower : public QObject {
     void waiting();
     // Another program still writes the file: it waits until that program closes it.
     void beingWritten();
-    // The memos of another program's version are on the desk now.
+    // The memos of another program's version are on the desk now, merged with those shown.
     void followed();
-    // The user was told that another version was kept at `path`.
-    void told(const QString& path);
+    // The user was told `text`.
+    void told(const QString& text);
 
   private:
     struct Look {
         bool exists = false;
         bool readable = false;
+        int refused = 0;  // why the file is neither read nor written (a FileResult's error)
         std::uint64_t device = 0;
         std::uint64_t inode = 0;
         std::int64_t size = 0;
@@ -82,10 +85,14 @@ class DataFileFollower : public QObject {
     void changed();
     void look();
     bool busy() const;
-    bool holdsOurChanges(const DataFileView& view) const;
-    void takeOn(const std::string& bytes, const DataFileView& view);
-    void tellKept(SaveTrigger trigger);
-    void snapshot();
+    // Another version on the way: automatic saves wait for the merge.
+    bool onItsWay() const;
+    void merge(const std::string& bytes, const DataFileView& view);
+    // Makes the desk show `records`, each memo that stays in its window.
+    bool show(const std::vector<MemoRecord>& records);
+    void tellMerged(const MemoMerge& merge);
+    void afterSave(SaveTrigger trigger);
+    void tell(const QString& text, SaveTrigger trigger = SaveTrigger::Automatic);
 
     MainWindow& window_;
     FollowTimings timings_;
@@ -95,12 +102,9 @@ class DataFileFollower : public QObject {
     QTimer pollTimer_;
     std::uint64_t watchedInode_ = 0;
     bool started_ = false;
-    int telling_ = 0;  // boxes open that tell where another version was kept
+    int refusalTold_ = 0;  // the refusal the user was told of, until the file is fine again
     std::optional<Look> previous_;
     QElapsedTimer unchangedFor_;
-    // What the screen showed at the last load or take-over: the version the other program
-    // and this one last shared, as far as this one knows.
-    std::vector<MemoRecord> shown_;
 };
 
 }  // namespace tacklet

@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kIconSize = 32;
 constexpr int kKeyboardStep = 8;
+// How many characters of the average width a line of a hint holds at most.
+constexpr int kHintLineChars = 60;
 
 }  // namespace
 
@@ -207,8 +209,16 @@ void DesktopIcon::showHint(int ms, const QString& text) {
     hint_->setMargin(6);
     hint_->installEventFilter(this);
     hint_->adjustSize();
-    // Above the icon, where its menu opens too, or below where there is no room.
+    // A long text wraps, within a width that reads well and the screen.
     const QRect area = screen()->availableGeometry();
+    const int widest =
+        std::min(hint_->fontMetrics().averageCharWidth() * kHintLineChars, area.width() - 16);
+    if (hint_->width() > widest) {
+        hint_->setWordWrap(true);
+        hint_->setFixedWidth(widest);
+        hint_->setFixedHeight(hint_->heightForWidth(widest));
+    }
+    // Above the icon, where its menu opens too, or below where there is no room.
     QPoint at = mapToGlobal(QPoint(0, -hint_->height() - 4));
     if (at.y() < area.top()) {
         at.setY(mapToGlobal(QPoint(0, height() + 4)).y());

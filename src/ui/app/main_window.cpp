@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "core/app/command_line_text.h"
 #include "core/res/resource_ids.h"
 #include "core/res/string_table.h"
 #include "ui/app/desktop_icon.h"
@@ -365,6 +366,8 @@ void MainWindow::showNotice(const QString& text) {
     } else if (usesTray()) {
         tray_->showMessage(QStringLiteral("Tacklet"), said, QSystemTrayIcon::Information,
                            kNoticeMs);
+    } else {
+        tellTerminal(text.toStdString());
     }
 }
 

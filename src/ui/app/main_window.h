@@ -73,8 +73,8 @@ class MainWindow : public QWidget, public DialogHost {
     void runCommand(int id);
     // Close, from the menu or the icon: not while a dialog of the program is open.
     void closeProgram();
-    // Says `text` without a box: the tray icon's message, or the desktop icon's hint. What was
-    // said just before stays in view above it.
+    // Says `text` without a box: the tray icon's message, or the desktop icon's hint (else the
+    // terminal). What was said just before stays in view above it.
     void showNotice(const QString& text);
 
     // While a dialog of the program is open the icon takes no command.

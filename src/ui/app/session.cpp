@@ -1,7 +1,6 @@
 #include "ui/app/session.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QSessionManager>
 
@@ -24,6 +23,9 @@ namespace {
 QString reasonText(const FileResult& result) {
     return tacklet::reasonText(result.error);
 }
+
+// How many times in a row an automatic save waits for another program's version.
+constexpr int kAutomaticSaveHolds = 10;
 
 // The settings file of this run, once one left at its old place is moved: said in one line.
 std::string settingsFileOf(const FilePaths& paths) {
@@ -80,7 +82,16 @@ Session::Session(Settings& settings, MemoDesk& desk, SessionOptions options, QWi
     settingsRead_ = settingsFile_.load(systemLogFont, settings_, largestFontHeight(screenDpi()));
     autoSaveTimer_.setSingleShot(true);
     autoSaveTimer_.setInterval(options_.autoSaveDelayMs);
-    connect(&autoSaveTimer_, &QTimer::timeout, this, [this] { save(SaveTrigger::Automatic); });
+    connect(&autoSaveTimer_, &QTimer::timeout, this, [this] {
+        // Saved once the other version is merged, which saves too.
+        if (holdAutomaticSaves_ && holdAutomaticSaves_() && savesHeld_ < kAutomaticSaveHolds) {
+            ++savesHeld_;
+            autoSaveTimer_.start();
+            return;
+        }
+        savesHeld_ = 0;
+        save(SaveTrigger::Automatic);
+    });
     // Told to quit, Qt would next close every window, and a memo closed is a memo deleted.
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -110,7 +121,7 @@ void Session::loadMemos() {
                            .arg(from, QString::fromStdString(moved.path), reasonText(moved));
         tellTerminal(said.toStdString());
     }
-    store_.emplace(paths.dataDirectory);
+    store_.emplace(paths.dataDirectory, paths.stateDir);
     if (!paths.stateDir.empty()) {
         store_->keepDailyCopiesIn(paths.stateDir + kDailyCopiesFolder);
     }
@@ -151,6 +162,12 @@ void Session::reportDamage(const DataStore::Loaded& stored) {
                         .arg(file, QString::number(stored.contents.unreadLines()), kept),
                     QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, "DamagedFileBox");
     }
+    // What the last run kept as it ended: told without waiting for an answer.
+    for (const std::string& kept : stored.keptAtTheEnd) {
+        openMessage(owner_, QStringLiteral("Tacklet"),
+                    interfaceString(IDS_TYPED_KEPT).arg(QString::fromStdString(kept)),
+                    QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, "TypedKeptBox");
+    }
     // A settings file that is there but cannot be read is never replaced either.
     if (!settingsRead_.ok) {
         showMessage(owner_, QStringLiteral("Tacklet"),
@@ -159,6 +176,18 @@ void Session::reportDamage(const DataStore::Loaded& stored) {
                     QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok,
                     "SettingsUnreadableBox");
     }
+}
+
+std::vector<MemoRecord> Session::endingRecords() {
+    std::vector<MemoRecord> typed = desk_.records(true);
+    // A classic file stays classic unless its user chose otherwise: the memo as it was before
+    // the dialog opened, as the classic program stores it, and the text as typed kept whole.
+    if (store_->encoding() != TextEncoding::Cp932 ||
+        encodingOf(formatDataFile(typed, TextEncoding::Cp932)) == TextEncoding::Cp932) {
+        return typed;
+    }
+    store_->keepCopy(KeptVersion::Kind::Typed, typed);
+    return desk_.records(false);
 }
 
 void Session::noteChange() {
@@ -182,7 +211,11 @@ bool Session::save(SaveTrigger trigger) {
     // Ending with a dialog open keeps what the user typed in it.
     const bool ending = trigger == SaveTrigger::Signal || trigger == SaveTrigger::Session;
     SaveJob job{saver_->takeSpareRecords(), settings_};
-    desk_.recordsInto(job.records, ending);
+    if (ending) {
+        job.records = endingRecords();
+    } else {
+        desk_.recordsInto(job.records, false);
+    }
     // The program is about to end, or the session is: wait for the disk.
     SaveOutcome outcome = saver_->saveNow(job);
     bool goOn = report(trigger, outcome, [] { return true; });
@@ -315,7 +348,7 @@ void Session::commitSession(SessionEnd& end) {
         return;
     }
     autoSaveTimer_.stop();
-    SaveOutcome outcome = saver_->saveNow(SaveJob{desk_.records(true), settings_});
+    SaveOutcome outcome = saver_->saveNow(SaveJob{endingRecords(), settings_});
     bool mayAsk = false;
     bool goOn = report(SaveTrigger::Session, outcome, [&] {
         mayAsk = end.allowsInteraction();
@@ -336,7 +369,7 @@ void Session::saveBeforeExit() {
     }
     quitting_ = true;
     if (loaded_ && saver_) {
-        report(SaveTrigger::Signal, saver_->saveNow(SaveJob{desk_.records(true), settings_}),
+        report(SaveTrigger::Signal, saver_->saveNow(SaveJob{endingRecords(), settings_}),
                [] { return false; });
     }
 }

@@ -70,6 +70,9 @@ class Session : public QObject {
     // A change the user would hate to lose: saved automatically soon.
     void noteChange();
     bool autoSavePending() const { return autoSaveTimer_.isActive(); }
+    // While `hold` says so (another program's version of the data file is on its way), an
+    // automatic save waits, a few times at most.
+    void holdAutomaticSaves(std::function<bool()> hold) { holdAutomaticSaves_ = std::move(hold); }
 
     // Saves the memos and the settings; on failure tells the user in the way that fits the
     // trigger. Automatic saves and the Save commands are written in the background and return
@@ -124,6 +127,10 @@ class Session : public QObject {
                     StringId message, StringId messageAtClose, FailureTold& told,
                     const std::function<bool()>& mayAsk);
     void reportDamage(const DataStore::Loaded& stored);
+    // The memos as the end of the program writes them: what was typed in an open dialog too,
+    // unless the file cannot hold it and the user never chose UTF-8; then the memo as it was,
+    // and what was typed in a copy the next start names.
+    std::vector<MemoRecord> endingRecords();
     // Ends the program whatever the save's outcome: nobody is there to ask.
     void saveAndQuit(SaveTrigger trigger);
     void quit();
@@ -142,6 +149,8 @@ class Session : public QObject {
     bool firstStart_ = false;
     bool quitting_ = false;
     QTimer autoSaveTimer_;
+    std::function<bool()> holdAutomaticSaves_;
+    int savesHeld_ = 0;
     FailureTold memosFailure_;
     FailureTold settingsFailure_;
 };

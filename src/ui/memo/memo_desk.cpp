@@ -361,6 +361,10 @@ void MemoDesk::forget(MemoWindow* memo) {
     }
 }
 
+bool MemoDesk::unconfirmed(const MemoWindow* memo) const {
+    return memo == waitingForEdit_.data() || (edit_.isNew && memo == edit_.memo);
+}
+
 std::vector<MemoRecord> MemoDesk::records(bool editsAsConfirmed) const {
     std::vector<MemoRecord> records;
     recordsInto(records, editsAsConfirmed);
@@ -414,13 +418,21 @@ void MemoDesk::recordsInto(std::vector<MemoRecord>& records, bool editsAsConfirm
     }
     // Into the texts' own buffers where they are big enough: no allocation per memo.
     records = table.records;
+    // A new memo is the user's from its first OK on: before, it has neither text nor colour.
+    // Only the end of the program takes what was typed in its dialog.
+    std::vector<std::size_t> unconfirmed;
+    if (waitingForEdit_) {
+        unconfirmed.push_back(table.slotOf(waitingForEdit_.data()));
+    }
+    if (edit_.memo != nullptr && edit_.isNew && !(editsAsConfirmed && edit_.asConfirmed)) {
+        unconfirmed.push_back(table.slotOf(edit_.memo));
+    }
     if (editsAsConfirmed && edit_.memo != nullptr && edit_.asConfirmed) {
         const std::size_t slot = table.slotOf(edit_.memo);
         if (slot < records.size()) {
             std::string text = edit_.asConfirmed();
             if (edit_.isNew && text.size() <= 1) {
-                // nothing typed: the user never made this memo
-                records.erase(records.begin() + static_cast<std::ptrdiff_t>(slot));
+                unconfirmed.push_back(slot);  // nothing typed: the user never made this memo
             } else {
                 if (edit_.isNew) {
                     // Fitted to its text, as OK fits every new memo.
@@ -434,6 +446,13 @@ void MemoDesk::recordsInto(std::vector<MemoRecord>& records, bool editsAsConfirm
                 }
                 records[slot].text = std::move(text);
             }
+        }
+    }
+    std::sort(unconfirmed.rbegin(), unconfirmed.rend());
+    unconfirmed.erase(std::unique(unconfirmed.begin(), unconfirmed.end()), unconfirmed.end());
+    for (std::size_t slot : unconfirmed) {
+        if (slot < records.size()) {
+            records.erase(records.begin() + static_cast<std::ptrdiff_t>(slot));
         }
     }
 }

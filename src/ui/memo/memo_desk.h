@@ -82,9 +82,12 @@ class MemoDesk : public QObject {
     std::vector<MemoWindow*> memos() const { return order_.frontToBack(); }
     std::size_t count() const { return order_.size(); }
     bool contains(MemoWindow* memo) const { return order_.contains(memo); }
-    // The memos as records, front first. With `editsAsConfirmed`, a memo whose dialog is open
-    // counts as if the dialog were confirmed now, and a new memo with nothing typed in it not
-    // at all: what is written when the program must end with a dialog open.
+    // A new memo whose first edit is not confirmed yet: no memo of the user's yet.
+    bool unconfirmed(const MemoWindow* memo) const;
+    // The memos as records, front first, without a new memo whose first edit is not confirmed.
+    // With `editsAsConfirmed`, a memo whose dialog is open counts as if the dialog were
+    // confirmed now, and a new memo with nothing typed in it not at all: what is written when
+    // the program must end with a dialog open.
     std::vector<MemoRecord> records(bool editsAsConfirmed = false) const;
     // The same into `records`, whatever it held: a save hands in the records of the save before.
     void recordsInto(std::vector<MemoRecord>& records, bool editsAsConfirmed = false) const;

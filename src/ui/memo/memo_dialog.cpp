@@ -124,14 +124,11 @@ bool MemoDialog::fileTakesText() {
     if (lacking.empty()) {
         return true;
     }
-    // The file there now is kept as it is, should it be one in code page 932.
+    // The file there now is kept as it is, should it be one in code page 932 and the first.
     QString kept;
-    if (store_ != nullptr) {
-        const DataStore::Known known = store_->known();
-        if (known.known && known.exists && encodingOf(known.bytes) == TextEncoding::Cp932) {
-            kept = interfaceString(IDS_CLASSIC_COPY_KEPT_AS)
-                       .arg(QString::fromStdString(store_->directory() + kClassicCopyName));
-        }
+    if (store_ != nullptr && store_->keepsClassicCopy()) {
+        kept = interfaceString(IDS_CLASSIC_COPY_KEPT_AS)
+                   .arg(QString::fromStdString(store_->directory() + kClassicCopyName));
     }
     if (showMessage(this, QStringLiteral("Tacklet"),
                     interfaceString(IDS_KEEP_AS_UNICODE).arg(characterList(lacking), kept),
