@@ -2,6 +2,7 @@
 // them clear of their panels, else wholly inside the nearest monitor's work area.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "core/memo/monitor_fit.h"
@@ -21,6 +22,10 @@ struct FitCase {
     ScreenRect stored;
     ScreenRect shown;
 };
+
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MonitorFit : public ::testing::TestWithParam<FitCase> {};
 
