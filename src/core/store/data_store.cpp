@@ -437,7 +437,6 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
     bool turned = false;
     TextEncoding encoding = TextEncoding::Cp932;
     bool classic = false;
-    bool unicode = false;
     std::vector<MemoRecord> order;
     {
         std::lock_guard lock(mutex_);
@@ -446,8 +445,7 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
         }
         turned = backupTurned_;
         classic = encoding_ == TextEncoding::Cp932;
-        unicode = unicodeChosen_;
-        encoding = unicode ? TextEncoding::Utf8 : encoding_;
+        encoding = unicodeChosen_ ? TextEncoding::Utf8 : encoding_;
         order = mergeOrder_;
     }
     if (FileResult problem = outsideFileProblem(); !problem.ok) {
@@ -487,9 +485,10 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
         written = records;
         if (outside.kind == Outside::Kind::Merged) {
             written = outside.merge.records;
-            // The memos take on the encoding of the version that arrives, unless the user
-            // chose UTF-8 in this run.
-            writing = unicode ? TextEncoding::Utf8 : encodingOf(outside.found);
+            // Merged, the memos keep to UTF-8 where either side did.
+            if (encodingOf(outside.found) == TextEncoding::Utf8) {
+                writing = TextEncoding::Utf8;
+            }
         } else if (!order.empty() && sameMemos(order, {records.begin(), records.end()})) {
             written = order;
         }
@@ -540,9 +539,11 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
         return result;
     }
     if (unchanged) {
+        // Saved all the same: the disk holds these memos.
         std::lock_guard lock(mutex_);
         known_ = {true, true, bytes};
         lastSaved_.assign(written.begin(), written.end());
+        ++saves_;
         return result;
     }
     if (outside.kind == Outside::Kind::Merged) {
@@ -746,11 +747,6 @@ std::vector<KeptVersion> DataStore::takeKeptVersions() {
 std::uint64_t DataStore::saveCount() const {
     std::lock_guard lock(mutex_);
     return saves_;
-}
-
-std::vector<MemoRecord> DataStore::lastSavedRecords() const {
-    std::lock_guard lock(mutex_);
-    return lastSaved_;
 }
 
 void DataStore::keepDailyCopiesIn(std::string directory) {

@@ -182,9 +182,8 @@ class DataStore {
                         std::time_t now = std::time(nullptr));
     // Where versions were kept since the last call.
     std::vector<KeptVersion> takeKeptVersions();
-    // How many saves of this run succeeded, and the memos the last of them wrote.
+    // How many saves of this run succeeded.
     std::uint64_t saveCount() const;
-    std::vector<MemoRecord> lastSavedRecords() const;
 
     // Set when the data file exists but could not be read: saving would lose it, or replace a
     // link whose target is not there yet.
