@@ -313,6 +313,23 @@ TEST(OutsideVersion, TakingAVersionOnKeepsTheOneItReplacedAsTheBackup) {
     EXPECT_EQ(dir.read(kDataFileName), formatDataFile(std::vector<MemoRecord>{kC}));
 }
 
+TEST(OutsideVersion, ABackupThatCannotBeWrittenAsAVersionIsTakenOnIsToldOnce) {
+    Folder dir;
+    dir.write(kDataFileName, formatDataFile(std::vector<MemoRecord>{kA}));
+    // A directory where the backup would go.
+    std::filesystem::create_directory(dir.path() + kBackupFileName);
+    DataStore store(dir.path());
+    store.load(kWhen);
+    const std::string theirs = formatDataFile(std::vector<MemoRecord>{kB});
+    dir.write(kDataFileName, theirs);
+    store.adopt(theirs);
+    EXPECT_EQ(store.known().bytes, theirs) << "taken on all the same";
+    const FileResult problem = store.takeBackupProblem();
+    EXPECT_FALSE(problem.ok);
+    EXPECT_EQ(problem.path, dir.path() + kBackupFileName);
+    EXPECT_TRUE(store.takeBackupProblem().ok) << "told once";
+}
+
 TEST(OutsideVersion, AFileThatCouldNotBeReadAtTheStartMayBeWrittenOnceTakenOn) {
     Folder dir;
     // A link to where a drive is not mounted yet.

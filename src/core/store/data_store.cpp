@@ -548,7 +548,12 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
     }
     if (outside.kind == Outside::Kind::Merged) {
         if (const Known before = known(); before.known && before.exists) {
-            writeFileSafely({directory_, kBackupFileName, ""}, before.bytes);
+            if (FileResult backup =
+                    writeFileSafely({directory_, kBackupFileName, ""}, before.bytes);
+                !backup.ok) {
+                std::lock_guard lock(mutex_);
+                backupProblem_ = backup;
+            }
         }
     }
     std::string shared;
@@ -707,7 +712,11 @@ void DataStore::adopt(const std::string& bytes, std::vector<MemoRecord> order, b
         writtenSince_.clear();
     }
     if (previous.known && previous.exists) {
-        writeFileSafely({directory_, kBackupFileName, ""}, previous.bytes);
+        if (FileResult backup = writeFileSafely({directory_, kBackupFileName, ""}, previous.bytes);
+            !backup.ok) {
+            std::lock_guard lock(mutex_);
+            backupProblem_ = backup;
+        }
     }
 }
 
@@ -742,6 +751,11 @@ FileResult DataStore::keepCopy(KeptVersion::Kind kind, std::span<const MemoRecor
 std::vector<KeptVersion> DataStore::takeKeptVersions() {
     std::lock_guard lock(mutex_);
     return std::exchange(kept_, {});
+}
+
+FileResult DataStore::takeBackupProblem() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(backupProblem_, FileResult::success());
 }
 
 std::uint64_t DataStore::saveCount() const {
