@@ -304,7 +304,7 @@ TEST(OutsideVersion, TakingAVersionOnKeepsTheOneItReplacedAsTheBackup) {
     dir.write(kDataFileName, theirs);
     store.adopt(theirs);
     EXPECT_EQ(dir.read(kBackupFileName), ours);
-    EXPECT_EQ(store.known().bytes, theirs);
+    EXPECT_EQ(store.knownFile().bytes, theirs);
     // Saving then is saving over the version taken on: nothing to keep, and the backup stays.
     ASSERT_TRUE(store.save(std::vector<MemoRecord>{kC}, kWhen).ok);
     EXPECT_TRUE(store.takeKeptVersions().empty());
@@ -323,7 +323,7 @@ TEST(OutsideVersion, ABackupThatCannotBeWrittenAsAVersionIsTakenOnIsToldOnce) {
     const std::string theirs = formatDataFile(std::vector<MemoRecord>{kB});
     dir.write(kDataFileName, theirs);
     store.adopt(theirs);
-    EXPECT_EQ(store.known().bytes, theirs) << "taken on all the same";
+    EXPECT_EQ(store.knownFile().bytes, theirs) << "taken on all the same";
     const FileResult problem = store.takeBackupProblem();
     EXPECT_FALSE(problem.ok);
     EXPECT_EQ(problem.path, dir.path() + kBackupFileName);

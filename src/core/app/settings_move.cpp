@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>  // renameat2
 
+#include "core/platform/posix_path.h"
 #include "core/store/safe_file.h"
 #include "core/store/settings.h"
 
@@ -16,15 +17,6 @@ namespace {
 
 std::string directoryOf(const std::string& path) {
     return path.substr(0, path.rfind('/') + 1);
-}
-
-// A rename is on the disk once the directories that lost and gained the name are.
-void syncDirectory(const std::string& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // Removes `from` once `to` holds the same; undoes `to` when it cannot. 0 or an errno.

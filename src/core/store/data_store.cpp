@@ -7,13 +7,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 #include <algorithm>
 
 #include <string_view>
 #include <utility>
 
+#include "core/platform/posix_path.h"
 #include "core/store/memo_merge.h"
 
 namespace tacklet {
@@ -29,9 +29,8 @@ std::string resolvedPath(const std::string& path) {
         while (there.size() > 1 && there.back() == '/') {
             there.pop_back();
         }
-        if (char* r = ::realpath(there.c_str(), nullptr)) {
-            std::string real = r;
-            std::free(r);
+        if (std::optional<std::string> resolved = realPath(there)) {
+            std::string real = std::move(*resolved);
             for (auto name = missing.rbegin(); name != missing.rend(); ++name) {
                 if (*name == "..") {
                     real.erase(std::max<std::size_t>(real.rfind('/'), 1));
@@ -66,11 +65,7 @@ std::string memoFolderName(const std::string& dataDirectory) {
 }
 
 bool isSystemDirectory(const std::string& directory, uid_t uid) {
-    std::string real;
-    if (char* r = ::realpath(directory.c_str(), nullptr)) {
-        real = r;
-        std::free(r);
-    }
+    const std::string real = realPath(directory).value_or(std::string());
     struct stat st {};
     if (real.empty() || ::stat(real.c_str(), &st) != 0 || st.st_uid != uid) {
         return true;
@@ -134,7 +129,7 @@ FileResult takeOverDataFile(const std::string& from, const std::string& dataDire
         std::string bytes;
         FileResult read = readWholeFile(old, bytes);
         if (!read.ok) {
-            if (read.error == ENOENT && name == kBackupFileName) {
+            if (read.error == ENOENT && std::string_view(name) == kBackupFileName) {
                 continue;
             }
             return read;
@@ -257,10 +252,7 @@ DataStore::Loaded DataStore::load(std::time_t now) {
         if (::lstat(dataPath().c_str(), &st) == 0) {
             linkAtStart_ = S_ISLNK(st.st_mode);
             if (linkAtStart_) {
-                if (char* real = ::realpath(dataPath().c_str(), nullptr)) {
-                    targetAtStart_ = real;
-                    std::free(real);
-                }
+                targetAtStart_ = realPath(dataPath()).value_or(std::string());
             } else {
                 ownerAtStart_ = st.st_uid;
             }
@@ -275,7 +267,7 @@ DataStore::Loaded DataStore::load(std::time_t now) {
         if (!loaded.exists) {
             loaded.file = FileResult::success();
             std::lock_guard lock(mutex_);
-            known_ = {true, false, {}};
+            knownFile_ = {true, false, {}};
             // A file made anew holds any character from the start: only a classic file that
             // is already there keeps to code page 932.
             encoding_ = TextEncoding::Utf8;
@@ -301,7 +293,7 @@ DataStore::Loaded DataStore::load(std::time_t now) {
         loaded.exists = true;
         {
             std::lock_guard lock(mutex_);
-            known_ = {true, true, bytes};
+            knownFile_ = {true, true, bytes};
             encoding_ = encodingOf(bytes);
         }
         loaded.contents = readDataFile(std::move(bytes));
@@ -375,11 +367,7 @@ FileResult DataStore::outsideFileProblem() const {
     if (S_ISLNK(st.st_mode)) {
         // The user's own link stays followed; one that takes its place, or a new one, is not:
         // a sync tool may have brought it from someone else.
-        std::string target;
-        if (char* real = ::realpath(dataPath().c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
+        const std::string target = realPath(dataPath()).value_or(std::string());
         if (!linkAtStart || (!targetAtStart.empty() && target != targetAtStart)) {
             return FileResult::failure(dataPath(), kLinkAppeared);
         }
@@ -404,17 +392,17 @@ struct DataStore::Outside {
 
 DataStore::Outside DataStore::lookOutside(std::span<const MemoRecord> records) {
     Outside outside;
-    const Known expected = known();
+    const KnownFile expected = knownFile();
     FileResult read = readWholeFile(dataPath(), outside.found, &outside.permissions);
     if (!read.ok) {
         // Nothing there is nothing to keep; what cannot be read is never written over.
-        if (read.error != ENOENT && expected.known) {
+        if (read.error != ENOENT && expected.seen) {
             outside.read = read;
         }
         return outside;
     }
     outside.exists = true;
-    if (!expected.known || (expected.exists && outside.found == expected.bytes)) {
+    if (!expected.seen || (expected.exists && outside.found == expected.bytes)) {
         return outside;
     }
     DataFileView view = readDataFile(outside.found);
@@ -463,9 +451,9 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
     // memo the backup still holds.
     std::string backup = turned ? std::string() : std::string(kBackupFileName);
     if (!turned) {
-        const Known found = known();
+        const KnownFile found = knownFile();
         std::string previous;
-        if (found.known && found.exists && readDataFile(found.bytes).records.empty() &&
+        if (found.seen && found.exists && readDataFile(found.bytes).records.empty() &&
             readWholeFile(directory_ + kBackupFileName, previous).ok &&
             !readDataFile(previous).records.empty()) {
             backup.clear();
@@ -541,13 +529,13 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
     if (unchanged) {
         // Saved all the same: the disk holds these memos.
         std::lock_guard lock(mutex_);
-        known_ = {true, true, bytes};
+        knownFile_ = {true, true, bytes};
         lastSaved_.assign(written.begin(), written.end());
         ++saves_;
         return result;
     }
     if (outside.kind == Outside::Kind::Merged) {
-        if (const Known before = known(); before.known && before.exists) {
+        if (const KnownFile before = knownFile(); before.seen && before.exists) {
             if (FileResult backup =
                     writeFileSafely({directory_, kBackupFileName, ""}, before.bytes);
                 !backup.ok) {
@@ -562,7 +550,7 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
         std::lock_guard lock(mutex_);
         backupTurned_ = true;
         encoding_ = encodingOf(bytes);
-        known_ = {true, true, bytes};
+        knownFile_ = {true, true, bytes};
         lastSaved_.assign(written.begin(), written.end());
         ++saves_;
         if (outside.kind == Outside::Kind::Merged) {
@@ -655,14 +643,14 @@ void DataStore::keepAsUnicode() {
 }
 
 bool DataStore::keepsClassicCopy() const {
-    const Known file = known();
-    return file.known && file.exists && encodingOf(file.bytes) == TextEncoding::Cp932 &&
+    const KnownFile file = knownFile();
+    return file.seen && file.exists && encodingOf(file.bytes) == TextEncoding::Cp932 &&
            encoding() == TextEncoding::Cp932 && !exists(directory_ + kClassicCopyName);
 }
 
-DataStore::Known DataStore::known() const {
+DataStore::KnownFile DataStore::knownFile() const {
     std::lock_guard lock(mutex_);
-    return known_;
+    return knownFile_;
 }
 
 std::vector<std::vector<MemoRecord>> DataStore::sharedVersions() const {
@@ -688,11 +676,11 @@ void DataStore::adopt(const std::string& bytes) {
 }
 
 void DataStore::adopt(const std::string& bytes, std::vector<MemoRecord> order, bool merged) {
-    Known previous;
+    KnownFile previous;
     {
         std::lock_guard lock(mutex_);
-        previous = std::move(known_);
-        known_ = {true, true, bytes};
+        previous = std::move(knownFile_);
+        knownFile_ = {true, true, bytes};
         const TextEncoding incoming = encodingOf(bytes);
         if (!merged) {
             // Another program's version comes in its own encoding, as a file read at the start.
@@ -711,7 +699,7 @@ void DataStore::adopt(const std::string& bytes, std::vector<MemoRecord> order, b
         sharedKept_ = false;
         writtenSince_.clear();
     }
-    if (previous.known && previous.exists) {
+    if (previous.seen && previous.exists) {
         if (FileResult backup = writeFileSafely({directory_, kBackupFileName, ""}, previous.bytes);
             !backup.ok) {
             std::lock_guard lock(mutex_);

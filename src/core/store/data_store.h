@@ -138,12 +138,12 @@ class DataStore {
 
     // What this run last knew the data file to hold: what it loaded, saved or took on, or that
     // there was no file. Nothing is known before the first load or save.
-    struct Known {
-        bool known = false;
+    struct KnownFile {
+        bool seen = false;  // loaded, saved or found missing at least once
         bool exists = false;
         std::string bytes;
     };
-    Known known() const;
+    KnownFile knownFile() const;
 
     // Why the data file as it is now may be neither read nor written, or success: a link that
     // was not there when the memos were loaded (or points elsewhere now), or a file of another
@@ -226,7 +226,7 @@ class DataStore {
     // since: a save under way does not undo that choice.
     TextEncoding encoding_ = TextEncoding::Cp932;
     bool unicodeChosen_ = false;
-    Known known_;
+    KnownFile knownFile_;
     // The data file as it was found at the start: a link (to where), or whose.
     bool startSeen_ = false;
     bool linkAtStart_ = false;

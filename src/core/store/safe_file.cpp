@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/platform/file_descriptor.h"
+#include "core/platform/posix_path.h"
 
 namespace tacklet {
 
@@ -68,14 +69,11 @@ FileResult findDestination(const std::string& path, Destination& found) {
         return errno == ENOENT ? FileResult::success() : FileResult::failure(path, errno);
     }
     if (S_ISLNK(st.st_mode)) {
-        char* real = ::realpath(path.c_str(), nullptr);
-        if (real == nullptr || ::stat(real, &st) != 0) {
-            int error = errno == ENOENT ? kLinkTargetMissing : errno;
-            std::free(real);
-            return FileResult::failure(path, error);
+        const std::optional<std::string> real = realPath(path);
+        if (!real || ::stat(real->c_str(), &st) != 0) {
+            return FileResult::failure(path, errno == ENOENT ? kLinkTargetMissing : errno);
         }
-        found.path = real;
-        std::free(real);
+        found.path = *real;
     }
     if (FileResult regular = regularFileOnly(path, st); !regular.ok) {
         return regular;
@@ -153,14 +151,6 @@ std::string turnOverBackup(const Destination& old, const std::string& backup) {
         return {};
     }
     return directoryOf(place.path);
-}
-
-void syncDirectory(const std::string& directory) {
-    FileDescriptor fd(
-        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) {
-        ::fsync(fd.get());
-    }
 }
 
 // Temporary files beside files whose names start with `prefix`: a file's name, the mark, and
@@ -361,11 +351,8 @@ void removeStaleTemporaries(const std::string& directory, const std::string& fil
     std::string path = directory + fileName;
     removeTemporariesBeside(path);
     // A save through a link writes its temporary file beside the link's target.
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        if (path != real) {
-            removeTemporariesBeside(real);
-        }
-        std::free(real);
+    if (const std::optional<std::string> real = realPath(path); real && *real != path) {
+        removeTemporariesBeside(*real);
     }
 }
 

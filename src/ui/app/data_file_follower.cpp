@@ -9,10 +9,10 @@
 
 #include <sys/stat.h>
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/app/command_line_text.h"
 #include "core/memo/reload_plan.h"
+#include "core/platform/posix_path.h"
 #include "core/res/error_text.h"
 #include "core/res/string_table.h"
 #include "core/store/data_file.h"
@@ -38,12 +38,8 @@ std::int64_t nanoseconds(const timespec& t) {
 
 // The file a link ends at, or the path itself.
 QString resolved(const std::string& path) {
-    QString real;
-    if (char* r = ::realpath(path.c_str(), nullptr)) {
-        real = QString::fromLocal8Bit(r);
-        std::free(r);
-    }
-    return real;
+    const std::optional<std::string> real = realPath(path);
+    return real ? QString::fromLocal8Bit(real->c_str()) : QString();
 }
 
 }  // namespace
@@ -190,8 +186,8 @@ void DataFileFollower::look() {
         return;
     }
     DataStore& store = *session.dataStore();
-    const DataStore::Known known = store.known();
-    if (known.known && known.exists && known.bytes == now.bytes) {
+    const DataStore::KnownFile file = store.knownFile();
+    if (file.seen && file.exists && file.bytes == now.bytes) {
         emit nothingNew();  // the program's own, or taken on already
         return;
     }
