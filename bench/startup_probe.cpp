@@ -1,8 +1,10 @@
 // Starts a program and measures it from outside, through the X server: how long until its
 // windows are on the screen, its peak resident memory then, and the processor time it takes
-// while left alone afterwards.
+// while left alone afterwards; or, with --move, how long one command that moves or resizes its
+// windows takes once they are shown.
 //
 //   startup_probe [--skip-title TITLE] [--timeout SECONDS] [--check] [--process NAME PID]...
+//                 [--move KEY [--prepare COMMAND] [--geometry-out FILE]]
 //                 <windows> <idle-seconds> <program> [args...]
 //
 // Two end points, both from the start of the process:
@@ -38,6 +40,22 @@
 // Prints one line: mapped_ms=... painted_ms=... mapped_ticks=... painted_ticks=... (processor
 // time until then) peak_rss_kib=... idle_ticks=... idle_wakeups=... windows=... unsure=...
 // pss_kib=... [NAME_growth_kib=... NAME_ticks=...]... [check_ok=... check_bad=...]
+//
+// --move KEY measures a command instead: once the windows are mapped and have been left alone
+// for a while, COMMAND runs to its end (it opens the program's menu, say), then the probe
+// presses KEY (a key name such as Return, or one lower-case letter) through the XTEST
+// extension. From that press every memo window's ConfigureNotify is followed (the window's own
+// and its frame's): moved_ms is the time to the last one before the first half second in which
+// none comes, first_moved_ms to the first one. What comes after that pause (a correction of a
+// place the window manager changed, found by a later save) is counted as late=, until none has
+// come for two seconds. No DAMAGE object exists then: with one on each of 1,000 windows the X
+// server is about twenty times slower at moving them, as every move damages the windows it
+// uncovers, and the figure would be the probe's. Prints mapped_ms=... moved_ms=...
+// first_moved_ms=... moved=... (memos moved or resized) configures=... (ConfigureNotify events
+// of the memos and their frames) hints=... (changes of their WM_NORMAL_HINTS) late=...
+// windows=... move_ticks=... (the program's processor time from the press to the end)
+// [NAME_move_ticks=...]... --geometry-out writes where each memo is afterwards, a line each:
+// "x y width height min-width min-height title".
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -45,7 +63,11 @@
 #include <unistd.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +78,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "event_loop.h"
 
 namespace {
 
@@ -125,11 +149,10 @@ long contextSwitches(pid_t pid) {
     return switches;
 }
 
-// The title of a window, or nothing.
-std::string titleOf(xcb_connection_t* c, xcb_window_t w) {
+// The title of a window as the window manager shows it (in UTF-8), or nothing.
+std::string titleOf(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name = XCB_ATOM_WM_NAME) {
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-        nullptr);
+        c, xcb_get_property(c, 0, w, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
     std::string title;
     if (reply != nullptr) {
         title.assign(static_cast<const char*>(xcb_get_property_value(reply)),
@@ -137,6 +160,14 @@ std::string titleOf(xcb_connection_t* c, xcb_window_t w) {
         std::free(reply);
     }
     return title;
+}
+
+xcb_atom_t atomOf(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
 }
 
 struct Window {
@@ -147,20 +178,39 @@ struct Window {
     bool covered = false;  // fully obscured
     bool whole = false;    // nothing covers any of it
     bool unsure = false;
+    bool moved = false;  // configured since the key was pressed
 };
 
+// What the windows went through since the key was pressed.
+struct Moves {
+    double firstMs = -1;   // the first ConfigureNotify of a memo or its frame
+    double lastMs = -1;    // the last one before the first pause
+    double latestMs = -1;  // the last event of a memo of all
+    int configures = 0;
+    int hints = 0;
+    int late = 0;  // configures and hints after the pause
+};
+
+// How long no memo moves before the command counts as done; what comes later is counted apart.
+constexpr double kPauseMs = 500;
+
 // Watches every top-level window from its creation and keeps the count of memos shown but not
-// yet on the screen.
+// yet on the screen; with `drawing` false it puts no DAMAGE object on them, and follows their
+// moves instead.
 class Watch {
   public:
-    Watch(xcb_connection_t* c, std::string skipTitle) : c_(c), skipTitle_(std::move(skipTitle)) {
+    Watch(xcb_connection_t* c, std::string skipTitle, bool drawing)
+        : c_(c), skipTitle_(std::move(skipTitle)), drawing_(drawing) {
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-        const xcb_query_extension_reply_t* damage = xcb_get_extension_data(c_, &xcb_damage_id);
-        if (damage == nullptr || !damage->present) {
-            return;
+        if (drawing_) {
+            const xcb_query_extension_reply_t* damage = xcb_get_extension_data(c_, &xcb_damage_id);
+            if (damage == nullptr || !damage->present) {
+                return;
+            }
+            damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
+            std::free(
+                xcb_damage_query_version_reply(c_, xcb_damage_query_version(c_, 1, 1), nullptr));
         }
-        damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
-        std::free(xcb_damage_query_version_reply(c_, xcb_damage_query_version(c_, 1, 1), nullptr));
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(c_);
@@ -174,6 +224,25 @@ class Watch {
         int count = 0;
         for (const auto& [id, w] : windows_) {
             count += static_cast<int>(w.memo && w.unsure);
+        }
+        return count;
+    }
+
+    // From now on no window is taken for a memo: the menus and dialogs a command opens are none.
+    void stopTakingMemos() { memosTaken_ = true; }
+    // From now on every move of a memo counts.
+    void startCountingMoves() {
+        counting_ = true;
+        moves_ = {};
+        for (auto& [id, w] : windows_) {
+            w.moved = false;
+        }
+    }
+    const Moves& moves() const { return moves_; }
+    int moved() const {
+        int count = 0;
+        for (const auto& [id, w] : windows_) {
+            count += static_cast<int>(w.memo && w.moved);
         }
         return count;
     }
@@ -204,6 +273,17 @@ class Watch {
                 auto client = clientOfFrame_.find(map->window);
                 mapped(client != clientOfFrame_.end() ? client->second : map->window);
             }
+        } else if (type == XCB_CONFIGURE_NOTIFY) {
+            auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(e);
+            auto client = clientOfFrame_.find(configure->window);
+            configured(client != clientOfFrame_.end() ? client->second : configure->window);
+        } else if (type == XCB_PROPERTY_NOTIFY) {
+            auto* property = reinterpret_cast<xcb_property_notify_event_t*>(e);
+            auto it = windows_.find(property->window);
+            if (counting_ && property->atom == XCB_ATOM_WM_NORMAL_HINTS && it != windows_.end() &&
+                it->second.memo) {
+                ++(inBurst() ? moves_.hints : moves_.late);
+            }
         } else if (type == XCB_VISIBILITY_NOTIFY) {
             auto* visibility = reinterpret_cast<xcb_visibility_notify_event_t*>(e);
             seen(visibility->window, visibility->state);
@@ -213,6 +293,8 @@ class Watch {
         }
     }
 
+    bool awaitingReplies() const { return !pending_.empty() || !trees_.empty(); }
+
     // Settles whether each window was still unmapped when its damage object was made.
     void collectReplies() {
         findFrames();
@@ -221,7 +303,7 @@ class Watch {
             pending_.pop_front();
             xcb_get_window_attributes_reply_t* reply =
                 xcb_get_window_attributes_reply(c_, cookie, nullptr);
-            if (reply != nullptr && reply->map_state != XCB_MAP_STATE_UNMAPPED) {
+            if (drawing_ && reply != nullptr && reply->map_state != XCB_MAP_STATE_UNMAPPED) {
                 auto it = windows_.find(window);
                 if (it != windows_.end()) {
                     Window& w = it->second;
@@ -232,6 +314,16 @@ class Watch {
             }
             std::free(reply);
         }
+    }
+
+    std::vector<xcb_window_t> memos() const {
+        std::vector<xcb_window_t> found;
+        for (const auto& [id, w] : windows_) {
+            if (w.memo) {
+                found.push_back(id);
+            }
+        }
+        return found;
     }
 
     std::vector<xcb_window_t> wholeMemos() const {
@@ -247,8 +339,8 @@ class Watch {
   private:
     enum Visibility { kCovered, kVisible };
 
-    static bool isWaiting(const Window& w) {
-        return w.memo && !w.unsure && (!w.seenVisibility || (!w.covered && !w.drawn));
+    bool isWaiting(const Window& w) const {
+        return drawing_ && w.memo && !w.unsure && (!w.seenVisibility || (!w.covered && !w.drawn));
     }
 
     // Keeps the count of waiting memos as one window's state changes.
@@ -287,15 +379,24 @@ class Watch {
 
     void created(xcb_window_t id) {
         Window& w = windows_[id];
-        w.damage = xcb_generate_id(c_);
-        xcb_damage_create(c_, w.damage, id, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-        const uint32_t mask = XCB_EVENT_MASK_VISIBILITY_CHANGE;
+        uint32_t mask = 0;
+        if (drawing_) {
+            w.damage = xcb_generate_id(c_);
+            xcb_damage_create(c_, w.damage, id, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+            mask = XCB_EVENT_MASK_VISIBILITY_CHANGE;
+        } else {
+            // Its own configure events (a resize inside a frame moves no frame) and its hints.
+            mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        }
         xcb_change_window_attributes(c_, id, XCB_CW_EVENT_MASK, &mask);
         pending_.emplace_back(id, xcb_get_window_attributes(c_, id));
         xcb_flush(c_);
     }
 
     void mapped(xcb_window_t id) {
+        if (memosTaken_) {
+            return;
+        }
         if (!skipTitle_.empty() && titleOf(c_, id) == skipTitle_) {
             return;
         }
@@ -307,6 +408,34 @@ class Watch {
         w.memo = true;
         ++shown_;
         settle(w, wasWaiting);
+    }
+
+    void configured(xcb_window_t id) {
+        auto it = windows_.find(id);
+        if (!counting_ || it == windows_.end() || !it->second.memo) {
+            return;
+        }
+        const double at = now();
+        if (!inBurst()) {
+            ++moves_.late;
+            return;
+        }
+        it->second.moved = true;
+        ++moves_.configures;
+        moves_.lastMs = at;
+        if (moves_.firstMs < 0) {
+            moves_.firstMs = at;
+        }
+    }
+
+    // Whether a memo's event now still belongs to the command's own, and notes it.
+    bool inBurst() {
+        const double at = now();
+        if (moves_.latestMs >= 0 && at - moves_.latestMs > kPauseMs) {
+            paused_ = true;
+        }
+        moves_.latestMs = at;
+        return !paused_;
     }
 
     void seen(xcb_window_t id, uint8_t state) {
@@ -341,9 +470,14 @@ class Watch {
 
     xcb_connection_t* c_;
     std::string skipTitle_;
+    bool drawing_;
     xcb_window_t root_ = 0;
     int damageEvent_ = -1;
     bool ready_ = false;
+    bool memosTaken_ = false;
+    bool counting_ = false;
+    bool paused_ = false;
+    Moves moves_;
     std::unordered_map<xcb_window_t, Window> windows_;
     std::unordered_map<xcb_window_t, xcb_window_t> clientOfFrame_;
     // Clients in a window whose frame is still to be found, and the question asked of it.
@@ -351,6 +485,38 @@ class Watch {
     std::deque<std::pair<xcb_window_t, xcb_get_window_attributes_cookie_t>> pending_;
     int shown_ = 0;
     int waiting_ = 0;
+};
+
+// The X connection as the event loop takes it.
+class Connection {
+  public:
+    Connection(xcb_connection_t* c, Watch& watch) : c_(c), watch_(watch) {}
+
+    bool next() {
+        xcb_generic_event_t* e = xcb_poll_for_event(c_);
+        if (e == nullptr) {
+            return false;
+        }
+        // Errors (a window gone before the probe saw it) are no concern.
+        if (e->response_type != 0) {
+            watch_.handle(e);
+        }
+        std::free(e);
+        return true;
+    }
+    bool awaiting() const { return watch_.awaitingReplies(); }
+    void collect() { watch_.collectReplies(); }
+    bool wait(double ms) {
+        if (xcb_connection_has_error(c_)) {
+            return false;
+        }
+        pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
+        return poll(&p, 1, ms < 0 ? -1 : static_cast<int>(std::ceil(ms))) > 0;
+    }
+
+  private:
+    xcb_connection_t* c_;
+    Watch& watch_;
 };
 
 // One pixel of a window as 0xRRGGBB, or -1.
@@ -379,12 +545,79 @@ bool isMemoColour(long pixel) {
     return false;
 }
 
+// The keysym of a key name: Return, Escape, Tab, space or one lower-case letter or digit.
+uint32_t keysymOf(const std::string& name) {
+    if (name == "Return")
+        return 0xFF0D;
+    if (name == "Escape")
+        return 0xFF1B;
+    if (name == "Tab")
+        return 0xFF09;
+    if (name == "space")
+        return 0x20;
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])) != 0)
+        return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(name[0])));
+    return 0;
+}
+
+// The key that types the keysym without a modifier, or 0.
+xcb_keycode_t keycodeOf(xcb_connection_t* c, uint32_t keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<uint8_t>(count)), nullptr);
+    xcb_keycode_t found = 0;
+    if (mapping != nullptr) {
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping);
+        const int perKey = mapping->keysyms_per_keycode;
+        for (int k = 0; k < count && found == 0; ++k) {
+            if (perKey > 0 && syms[k * perKey] == keysym) {
+                found = static_cast<xcb_keycode_t>(setup->min_keycode + k);
+            }
+        }
+        std::free(mapping);
+    }
+    return found;
+}
+
+// Where a window is on the screen, its size and its least size, and its title.
+std::string geometryLine(xcb_connection_t* c, xcb_window_t w, xcb_atom_t titleAtom) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto at =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr);
+    auto size = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    auto hints = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18),
+        nullptr);
+    long minWidth = 0, minHeight = 0;
+    if (hints != nullptr && xcb_get_property_value_length(hints) >= 7 * 4) {
+        const auto* fields = static_cast<const uint32_t*>(xcb_get_property_value(hints));
+        // flags, x, y, width, height, min width, min height: the least size if flagged.
+        if ((fields[0] & 16) != 0) {
+            minWidth = fields[5];
+            minHeight = fields[6];
+        }
+    }
+    std::string line;
+    if (at != nullptr && size != nullptr) {
+        line = std::to_string(at->dst_x) + " " + std::to_string(at->dst_y) + " " +
+               std::to_string(size->width) + " " + std::to_string(size->height) + " " +
+               std::to_string(minWidth) + " " + std::to_string(minHeight) + " " +
+               titleOf(c, w, titleAtom);
+    }
+    std::free(at);
+    std::free(size);
+    std::free(hints);
+    return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string skipTitle;
     double timeoutMs = 120000;
     bool check = false;
+    std::string moveKey, prepare, geometryOut;
     struct Other {
         std::string name;
         pid_t pid = 0;
@@ -410,14 +643,28 @@ int main(int argc, char** argv) {
             timeoutMs = std::atof(argv[2]) * 1000;
             argv += 2;
             argc -= 2;
+        } else if (argc > 2 && std::strcmp(argv[1], "--move") == 0) {
+            moveKey = argv[2];
+            argv += 2;
+            argc -= 2;
+        } else if (argc > 2 && std::strcmp(argv[1], "--prepare") == 0) {
+            prepare = argv[2];
+            argv += 2;
+            argc -= 2;
+        } else if (argc > 2 && std::strcmp(argv[1], "--geometry-out") == 0) {
+            geometryOut = argv[2];
+            argv += 2;
+            argc -= 2;
         } else {
             break;
         }
     }
-    if (argc < 4) {
+    const bool moving = !moveKey.empty();
+    if (argc < 4 || (moving && keysymOf(moveKey) == 0)) {
         std::fprintf(stderr,
                      "usage: startup_probe [--skip-title TITLE] [--timeout SECONDS] [--check] "
-                     "[--process NAME PID]... windows idle-seconds program [args...]\n");
+                     "[--process NAME PID]... [--move KEY [--prepare COMMAND] [--geometry-out "
+                     "FILE]] windows idle-seconds program [args...]\n");
         return 2;
     }
     const int expected = std::atoi(argv[1]);
@@ -427,11 +674,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X server\n");
         return 2;
     }
-    Watch watch(c, skipTitle);
+    Watch watch(c, skipTitle, !moving);
     if (!watch.ready()) {
         std::fprintf(stderr, "the X server has no DAMAGE extension\n");
         return 2;
     }
+    xcb_keycode_t key = 0;
+    if (moving) {
+        const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c, &xcb_test_id);
+        key = keycodeOf(c, keysymOf(moveKey));
+        if (xtest == nullptr || !xtest->present || key == 0) {
+            std::fprintf(stderr, "no XTEST extension, or no key for %s\n", moveKey.c_str());
+            return 2;
+        }
+    }
+    Connection connection(c, watch);
+    auto untilMs = [](double end) { return [end] { return std::max(0.0, end - now()); }; };
 
     for (Other& other : others) {
         other.before = pssKib(other.pid);
@@ -445,41 +703,111 @@ int main(int argc, char** argv) {
     }
     double mappedMs = -1, paintedMs = -1;
     long mappedTicks = -1, paintedTicks = -1;
-    while (paintedMs < 0 && now() - start < timeoutMs) {
-        pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
-        poll(&p, 1, 100);
-        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-            // Errors (a window gone before the probe saw it) are no concern.
-            if (e->response_type != 0) {
-                watch.handle(e);
+    tacklet::bench::runUntil(
+        connection,
+        [&] {
+            if (watch.shown() < expected) {
+                return false;
             }
-            std::free(e);
-        }
-        watch.collectReplies();
-        if (watch.shown() >= expected) {
             const double at = now();
             if (mappedMs < 0) {
                 mappedMs = at - start;
                 mappedTicks = cpuTicks(pid);
             }
-            if (watch.waiting() == 0) {
-                paintedMs = at - start;
-                paintedTicks = cpuTicks(pid);
-                for (Other& other : others) {
-                    other.ticks = cpuTicks(other.pid) - other.ticksBefore;
-                }
+            if (moving || watch.waiting() != 0) {
+                return moving;
+            }
+            paintedMs = at - start;
+            paintedTicks = cpuTicks(pid);
+            for (Other& other : others) {
+                other.ticks = cpuTicks(other.pid) - other.ticksBefore;
+            }
+            return true;
+        },
+        untilMs(start + timeoutMs));
+
+    double movedMs = -1, firstMovedMs = -1;
+    long moveTicks = -1;
+    if (moving && mappedMs >= 0) {
+        watch.stopTakingMemos();
+        // The first key from XTEST switches the keyboard to its device, and every client reads
+        // the keyboard's map anew: a shift, pressed and released now, keeps that out of the
+        // figure.
+        const xcb_keycode_t shift = keycodeOf(c, 0xFFE1);
+        xcb_test_fake_input(c, XCB_KEY_PRESS, shift, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c, XCB_KEY_RELEASE, shift, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(c);
+        auto never = [] { return false; };
+        // Left alone long enough for anything started with the windows to end (a memo's place
+        // counts as settled two seconds after it first appears).
+        tacklet::bench::runUntil(connection, never, untilMs(now() + 3000));
+        if (!prepare.empty()) {
+            pid_t preparing = fork();
+            if (preparing == 0) {
+                execl("/bin/sh", "sh", "-c", prepare.c_str(), static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            int status = 0;
+            auto prepared = [&] { return waitpid(preparing, &status, WNOHANG) == preparing; };
+            while (!tacklet::bench::runUntil(connection, prepared, [] { return 50.0; })) {
             }
         }
-        if (xcb_connection_has_error(c)) {
-            break;
+        // Whatever the preparation started has settled once nothing has come for half a second.
+        tacklet::bench::runUntil(connection, never, [] { return 500.0; });
+        watch.startCountingMoves();
+        const long ticksBefore = cpuTicks(pid);
+        for (Other& other : others) {
+            other.ticksBefore = cpuTicks(other.pid);
+        }
+        const double pressed = now();
+        xcb_test_fake_input(c, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(c);
+        // Done once no window has moved for two seconds, or none has in the first ten.
+        tacklet::bench::runUntil(connection, never, [&] {
+            const Moves& moves = watch.moves();
+            return moves.latestMs < 0 ? std::max(0.0, pressed + 10000 - now())
+                                      : std::max(0.0, moves.latestMs + 2000 - now());
+        });
+        if (watch.moves().lastMs >= 0) {
+            movedMs = watch.moves().lastMs - pressed;
+            firstMovedMs = watch.moves().firstMs - pressed;
+        }
+        moveTicks = cpuTicks(pid) - ticksBefore;
+        for (Other& other : others) {
+            other.ticks = cpuTicks(other.pid) - other.ticksBefore;
+        }
+        if (!geometryOut.empty()) {
+            std::ofstream out(geometryOut);
+            const xcb_atom_t title = atomOf(c, "_NET_WM_NAME");
+            for (xcb_window_t w : watch.memos()) {
+                out << geometryLine(c, w, title) << '\n';
+            }
         }
     }
+
     int checkOk = 0, checkBad = 0;
     if (check && paintedMs >= 0) {
         for (xcb_window_t w : watch.wholeMemos()) {
             bool good = pixelOf(c, w, 0, 0) == 0 && isMemoColour(pixelOf(c, w, 1, 1));
             ++(good ? checkOk : checkBad);
         }
+    }
+    if (moving) {
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        xcb_disconnect(c);
+        std::string ticks;
+        for (const Other& other : others) {
+            ticks += " " + other.name + "_move_ticks=" + std::to_string(other.ticks);
+        }
+        std::printf(
+            "mapped_ms=%.1f moved_ms=%.1f first_moved_ms=%.1f moved=%d configures=%d "
+            "hints=%d late=%d windows=%d move_ticks=%ld%s\n",
+            mappedMs, movedMs, firstMovedMs, watch.moved(), watch.moves().configures,
+            watch.moves().hints, watch.moves().late, watch.shown(), moveTicks, ticks.c_str());
+        return movedMs < 0 ? 1 : 0;
     }
     // Let anything started at once settle (a memo's position counts as settled two seconds
     // after it first appears), then watch it idle.
