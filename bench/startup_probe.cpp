@@ -4,7 +4,7 @@
 // windows takes once they are shown.
 //
 //   startup_probe [--skip-title TITLE] [--timeout SECONDS] [--check] [--process NAME PID]...
-//                 [--move KEY [--prepare COMMAND] [--geometry-out FILE]]
+//                 [--command WHAT [--prepare COMMAND] [--geometry-out FILE]]
 //                 <windows> <idle-seconds> <program> [args...]
 //
 // Two end points, both from the start of the process:
@@ -41,21 +41,31 @@
 // time until then) peak_rss_kib=... idle_ticks=... idle_wakeups=... windows=... unsure=...
 // pss_kib=... [NAME_growth_kib=... NAME_ticks=...]... [check_ok=... check_bad=...]
 //
-// --move KEY measures a command instead: once the windows are mapped and have been left alone
-// for a while, COMMAND runs to its end (it opens the program's menu, say), then the probe
-// presses KEY (a key name such as Return, or one lower-case letter) through the XTEST
-// extension. From that press every memo window's ConfigureNotify is followed (the window's own
-// and its frame's): moved_ms is the time to the last one before the first half second in which
-// none comes, first_moved_ms to the first one. What comes after that pause (a correction of a
-// place the window manager changed, found by a later save) is counted as late=, until none has
-// come for two seconds. No DAMAGE object exists then: with one on each of 1,000 windows the X
-// server is about twenty times slower at moving them, as every move damages the windows it
-// uncovers, and the figure would be the probe's. Prints mapped_ms=... moved_ms=...
-// first_moved_ms=... moved=... (memos moved or resized) configures=... (ConfigureNotify events
-// of the memos and their frames) hints=... (changes of their WM_NORMAL_HINTS) late=...
-// windows=... move_ticks=... (the program's processor time from the press to the end)
-// [NAME_move_ticks=...]... --geometry-out writes where each memo is afterwards, a line each:
-// "x y width height min-width min-height title".
+// --command measures what the program does at a command of the user's instead. Once the
+// windows are mapped and have been left alone for a while, COMMAND (a shell line) runs to its end
+// (it opens the program's menu, say), then the probe, through the XTEST extension or a command:
+//   key:KEY       presses KEY (Return, Escape, Tab, space, or one lower-case letter or digit):
+//                 moved_ms is the time until the last change of any memo's place or size, as
+//                 the server's ConfigureNotify events tell (its frame's on the root, and its
+//                 own), first_moved_ms until the first; a move to where the memo already is
+//                 changes nothing. Done once no memo has had an event for two seconds;
+//   double-click  double-clicks in the middle of a memo that nothing covers there: opened_ms is
+//                 the time until another window is mapped, focused_ms until it has the keyboard;
+//   open:LINE     runs the shell line (the program's --new, say): opened_ms and focused_ms too;
+//   exit:LINE     runs the shell line: exited_ms is the time until it ends (the program's --save);
+//   drag:STEPS    presses in the middle of a memo that nothing covers there and moves the pointer
+//                 STEPS times by 3 and 2 pixels: lag_ms (the median) and lag_max_ms are the time
+//                 from each step until the memo or its frame has moved.
+// No DAMAGE object exists then: with one on each of 1,000 windows the X server is about twenty
+// times slower at moving them, as every move damages the windows it uncovers, and the figure
+// would be the probe's. Prints mapped_ms=... moved_ms=... first_moved_ms=... moved=... (memos
+// moved or resized) configures=... (ConfigureNotify events of the memos and their frames)
+// hints=... (changes of their WM_NORMAL_HINTS) opened_ms=... focused_ms=...
+// exited_ms=... lag_ms=... lag_max_ms=... windows=... command_ticks=... (the program's processor
+// time from the command to the end) [NAME_command_ticks=...]... [focused=TITLE], -1 for what
+// does not apply.
+// --geometry-out writes where each memo is afterwards, a line each: "x y width height min-width
+// min-height title".
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -74,6 +84,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -181,18 +192,21 @@ struct Window {
     bool moved = false;  // configured since the key was pressed
 };
 
-// What the windows went through since the key was pressed.
+// What the memos went through since the command began.
 struct Moves {
-    double firstMs = -1;   // the first ConfigureNotify of a memo or its frame
-    double lastMs = -1;    // the last one before the first pause
-    double latestMs = -1;  // the last event of a memo of all
-    int configures = 0;
+    double firstMs = -1;   // the first change of a memo's place or size
+    double lastMs = -1;    // the last one
+    double latestMs = -1;  // the last event of a memo's, whether it changed anything or not
+    int configures = 0;    // ConfigureNotify events of the memos and their frames
+    int changes = 0;       // those that changed a place or size
     int hints = 0;
-    int late = 0;  // configures and hints after the pause
 };
 
-// How long no memo moves before the command counts as done; what comes later is counted apart.
-constexpr double kPauseMs = 500;
+// A window's place and size as one kind of ConfigureNotify tells them.
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Geometry&) const = default;
+};
 
 // Watches every top-level window from its creation and keeps the count of memos shown but not
 // yet on the screen; with `drawing` false it puts no DAMAGE object on them, and follows their
@@ -232,13 +246,56 @@ class Watch {
     void stopTakingMemos() { memosTaken_ = true; }
     // From now on every move of a memo counts.
     void startCountingMoves() {
+        takePlaces();
         counting_ = true;
         moves_ = {};
+        opened_ = {};
+        openedWindows_.clear();
         for (auto& [id, w] : windows_) {
             w.moved = false;
         }
     }
     const Moves& moves() const { return moves_; }
+    // When the first window was mapped since the moves are counted, and when one of those took
+    // the keyboard, and which.
+    struct Opened {
+        double mappedMs = -1;
+        double focusedMs = -1;
+        xcb_window_t focused = XCB_WINDOW_NONE;
+    };
+    const Opened& opened() const { return opened_; }
+
+    // The middle of a memo that nothing covers there, on the screen, and the memo; nothing when
+    // every memo's middle is covered.
+    std::optional<std::pair<xcb_window_t, std::pair<int, int>>> uncoveredMemoMiddle() {
+        for (xcb_window_t w : memos()) {
+            auto size = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr);
+            auto at = xcb_translate_coordinates_reply(
+                c_, xcb_translate_coordinates(c_, w, root_, 0, 0), nullptr);
+            std::optional<std::pair<int, int>> middle;
+            if (size != nullptr && at != nullptr) {
+                middle = std::pair(at->dst_x + size->width / 2, at->dst_y + size->height / 2);
+            }
+            std::free(size);
+            std::free(at);
+            if (!middle) {
+                continue;
+            }
+            // The top-level window there: the memo, or its frame.
+            auto top = xcb_translate_coordinates_reply(
+                c_,
+                xcb_translate_coordinates(c_, root_, root_, static_cast<int16_t>(middle->first),
+                                          static_cast<int16_t>(middle->second)),
+                nullptr);
+            xcb_window_t child = top != nullptr ? top->child : XCB_WINDOW_NONE;
+            std::free(top);
+            auto client = clientOfFrame_.find(child);
+            if ((client != clientOfFrame_.end() ? client->second : child) == w) {
+                return std::pair(w, *middle);
+            }
+        }
+        return std::nullopt;
+    }
     int moved() const {
         int count = 0;
         for (const auto& [id, w] : windows_) {
@@ -274,15 +331,23 @@ class Watch {
                 mapped(client != clientOfFrame_.end() ? client->second : map->window);
             }
         } else if (type == XCB_CONFIGURE_NOTIFY) {
-            auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(e);
-            auto client = clientOfFrame_.find(configure->window);
-            configured(client != clientOfFrame_.end() ? client->second : configure->window);
+            configured(reinterpret_cast<xcb_configure_notify_event_t*>(e));
         } else if (type == XCB_PROPERTY_NOTIFY) {
             auto* property = reinterpret_cast<xcb_property_notify_event_t*>(e);
             auto it = windows_.find(property->window);
             if (counting_ && property->atom == XCB_ATOM_WM_NORMAL_HINTS && it != windows_.end() &&
                 it->second.memo) {
-                ++(inBurst() ? moves_.hints : moves_.late);
+                ++moves_.hints;
+                moves_.latestMs = now();
+            }
+        } else if (type == XCB_FOCUS_IN) {
+            auto* focus = reinterpret_cast<xcb_focus_in_event_t*>(e);
+            if (counting_ && opened_.focusedMs < 0 && focus->mode == XCB_NOTIFY_MODE_NORMAL &&
+                focus->detail != XCB_NOTIFY_DETAIL_POINTER &&
+                std::find(openedWindows_.begin(), openedWindows_.end(), focus->event) !=
+                    openedWindows_.end()) {
+                opened_.focusedMs = now();
+                opened_.focused = focus->event;
             }
         } else if (type == XCB_VISIBILITY_NOTIFY) {
             auto* visibility = reinterpret_cast<xcb_visibility_notify_event_t*>(e);
@@ -385,8 +450,10 @@ class Watch {
             xcb_damage_create(c_, w.damage, id, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
             mask = XCB_EVENT_MASK_VISIBILITY_CHANGE;
         } else {
-            // Its own configure events (a resize inside a frame moves no frame) and its hints.
-            mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+            // Its own configure events (a resize inside a frame moves no frame), its hints, and
+            // whether it has the keyboard.
+            mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE |
+                   XCB_EVENT_MASK_FOCUS_CHANGE;
         }
         xcb_change_window_attributes(c_, id, XCB_CW_EVENT_MASK, &mask);
         pending_.emplace_back(id, xcb_get_window_attributes(c_, id));
@@ -395,6 +462,13 @@ class Watch {
 
     void mapped(xcb_window_t id) {
         if (memosTaken_) {
+            // The first window a command opens: a dialog, say.
+            if (counting_ && (windows_.count(id) == 0 || !windows_[id].memo)) {
+                if (opened_.mappedMs < 0) {
+                    opened_.mappedMs = now();
+                }
+                openedWindows_.push_back(id);
+            }
             return;
         }
         if (!skipTitle_.empty() && titleOf(c_, id) == skipTitle_) {
@@ -410,32 +484,71 @@ class Watch {
         settle(w, wasWaiting);
     }
 
-    void configured(xcb_window_t id) {
+    // A memo's place or size changes when the server's word of it changes: its top-level
+    // window's (its frame's, or its own without one) place and size on the root, or its own
+    // place in its parent and size. The window manager's word of it (synthetic events) only
+    // repeats that, sometimes late. A move to where it already is changes nothing.
+    struct Places {
+        Geometry top, own;
+    };
+
+    void configured(const xcb_configure_notify_event_t* e) {
+        const bool onRoot = e->event == root_;
+        auto client = clientOfFrame_.find(e->window);
+        const xcb_window_t id =
+            onRoot && client != clientOfFrame_.end() ? client->second : e->window;
         auto it = windows_.find(id);
-        if (!counting_ || it == windows_.end() || !it->second.memo) {
+        auto places = places_.find(id);
+        if (!counting_ || it == windows_.end() || !it->second.memo || places == places_.end()) {
             return;
         }
         const double at = now();
-        if (!inBurst()) {
-            ++moves_.late;
+        ++moves_.configures;
+        moves_.latestMs = at;
+        if (!onRoot && (e->response_type & 0x80) != 0) {
             return;
         }
+        Geometry& known = onRoot ? places->second.top : places->second.own;
+        const Geometry told{e->x, e->y, e->width, e->height};
+        if (told == known) {
+            return;
+        }
+        known = told;
+        ++moves_.changes;
         it->second.moved = true;
-        ++moves_.configures;
         moves_.lastMs = at;
         if (moves_.firstMs < 0) {
             moves_.firstMs = at;
         }
     }
 
-    // Whether a memo's event now still belongs to the command's own, and notes it.
-    bool inBurst() {
-        const double at = now();
-        if (moves_.latestMs >= 0 && at - moves_.latestMs > kPauseMs) {
-            paused_ = true;
+    // Where each memo is before the command, as each kind of event would tell it.
+    void takePlaces() {
+        places_.clear();
+        std::unordered_map<xcb_window_t, xcb_window_t> frameOf;
+        for (const auto& [frame, client] : clientOfFrame_) {
+            frameOf[client] = frame;
         }
-        moves_.latestMs = at;
-        return !paused_;
+        struct Asked {
+            xcb_window_t memo;
+            xcb_get_geometry_cookie_t top, own;
+        };
+        std::vector<Asked> asked;
+        for (xcb_window_t memo : memos()) {
+            auto frame = frameOf.find(memo);
+            const xcb_window_t top = frame != frameOf.end() ? frame->second : memo;
+            asked.push_back({memo, xcb_get_geometry(c_, top), xcb_get_geometry(c_, memo)});
+        }
+        for (const Asked& a : asked) {
+            auto top = xcb_get_geometry_reply(c_, a.top, nullptr);
+            auto own = xcb_get_geometry_reply(c_, a.own, nullptr);
+            if (top != nullptr && own != nullptr) {
+                places_[a.memo] = {{top->x, top->y, top->width, top->height},
+                                   {own->x, own->y, own->width, own->height}};
+            }
+            std::free(top);
+            std::free(own);
+        }
     }
 
     void seen(xcb_window_t id, uint8_t state) {
@@ -476,8 +589,10 @@ class Watch {
     bool ready_ = false;
     bool memosTaken_ = false;
     bool counting_ = false;
-    bool paused_ = false;
     Moves moves_;
+    std::unordered_map<xcb_window_t, Places> places_;
+    Opened opened_;
+    std::vector<xcb_window_t> openedWindows_;
     std::unordered_map<xcb_window_t, Window> windows_;
     std::unordered_map<xcb_window_t, xcb_window_t> clientOfFrame_;
     // Clients in a window whose frame is still to be found, and the question asked of it.
@@ -617,7 +732,7 @@ int main(int argc, char** argv) {
     std::string skipTitle;
     double timeoutMs = 120000;
     bool check = false;
-    std::string moveKey, prepare, geometryOut;
+    std::string command, prepare, geometryOut;
     struct Other {
         std::string name;
         pid_t pid = 0;
@@ -643,8 +758,8 @@ int main(int argc, char** argv) {
             timeoutMs = std::atof(argv[2]) * 1000;
             argv += 2;
             argc -= 2;
-        } else if (argc > 2 && std::strcmp(argv[1], "--move") == 0) {
-            moveKey = argv[2];
+        } else if (argc > 2 && std::strcmp(argv[1], "--command") == 0) {
+            command = argv[2];
             argv += 2;
             argc -= 2;
         } else if (argc > 2 && std::strcmp(argv[1], "--prepare") == 0) {
@@ -659,12 +774,20 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    const bool moving = !moveKey.empty();
-    if (argc < 4 || (moving && keysymOf(moveKey) == 0)) {
+    // What the command is, and what it says after its colon.
+    const std::string kind = command.substr(0, command.find(':'));
+    const std::string what = command.find(':') == std::string::npos
+                                 ? std::string()
+                                 : command.substr(command.find(':') + 1);
+    const bool moving = !command.empty();
+    const bool knownCommand = kind == "key" || kind == "double-click" || kind == "drag" ||
+                              kind == "open" || kind == "exit";
+    if (argc < 4 || (moving && (!knownCommand || (kind == "key" && keysymOf(what) == 0)))) {
         std::fprintf(stderr,
                      "usage: startup_probe [--skip-title TITLE] [--timeout SECONDS] [--check] "
-                     "[--process NAME PID]... [--move KEY [--prepare COMMAND] [--geometry-out "
-                     "FILE]] windows idle-seconds program [args...]\n");
+                     "[--process NAME PID]... [--command key:KEY|double-click|drag:STEPS|"
+                     "open:COMMAND|exit:COMMAND [--prepare COMMAND] [--geometry-out FILE]] "
+                     "windows idle-seconds program [args...]\n");
         return 2;
     }
     const int expected = std::atoi(argv[1]);
@@ -679,12 +802,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the X server has no DAMAGE extension\n");
         return 2;
     }
-    xcb_keycode_t key = 0;
     if (moving) {
         const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c, &xcb_test_id);
-        key = keycodeOf(c, keysymOf(moveKey));
-        if (xtest == nullptr || !xtest->present || key == 0) {
-            std::fprintf(stderr, "no XTEST extension, or no key for %s\n", moveKey.c_str());
+        if (xtest == nullptr || !xtest->present) {
+            std::fprintf(stderr, "the X server has no XTEST extension\n");
             return 2;
         }
     }
@@ -726,8 +847,14 @@ int main(int argc, char** argv) {
         },
         untilMs(start + timeoutMs));
 
-    double movedMs = -1, firstMovedMs = -1;
-    long moveTicks = -1;
+    // What the command took: -1 where it does not apply or never happened.
+    struct Took {
+        double movedMs = -1, firstMovedMs = -1;  // key: the memos' moves
+        double openedMs = -1, focusedMs = -1;    // double-click, open: the window it opens
+        double exitedMs = -1;                    // exit: the command's end
+        double lagMs = -1, lagMaxMs = -1;        // drag: from each step to the memo's move
+        long ticks = -1;
+    } took;
     if (moving && mappedMs >= 0) {
         watch.stopTakingMemos();
         // The first key from XTEST switches the keyboard to its device, and every client reads
@@ -741,16 +868,36 @@ int main(int argc, char** argv) {
         // Left alone long enough for anything started with the windows to end (a memo's place
         // counts as settled two seconds after it first appears).
         tacklet::bench::runUntil(connection, never, untilMs(now() + 3000));
-        if (!prepare.empty()) {
-            pid_t preparing = fork();
-            if (preparing == 0) {
-                execl("/bin/sh", "sh", "-c", prepare.c_str(), static_cast<char*>(nullptr));
+        auto runCommand = [](const std::string& line) {
+            pid_t child = fork();
+            if (child == 0) {
+                execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
                 _exit(127);
             }
+            return child;
+        };
+        if (!prepare.empty()) {
+            pid_t preparing = runCommand(prepare);
             int status = 0;
             auto prepared = [&] { return waitpid(preparing, &status, WNOHANG) == preparing; };
             while (!tacklet::bench::runUntil(connection, prepared, [] { return 50.0; })) {
             }
+        }
+        // The pointer goes where a click or a drag begins, away from where it was: the windows
+        // it leaves and enters have their say before the clock starts.
+        std::optional<std::pair<xcb_window_t, std::pair<int, int>>> target;
+        if (kind == "double-click" || kind == "drag") {
+            target = watch.uncoveredMemoMiddle();
+            if (!target) {
+                std::fprintf(stderr, "no memo's middle is uncovered\n");
+                kill(pid, SIGTERM);
+                waitpid(pid, nullptr, 0);
+                return 1;
+            }
+            const auto [x, y] = target->second;
+            xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, XCB_NONE,
+                                static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
+            xcb_flush(c);
         }
         // Whatever the preparation started has settled once nothing has come for half a second.
         tacklet::bench::runUntil(connection, never, [] { return 500.0; });
@@ -759,21 +906,89 @@ int main(int argc, char** argv) {
         for (Other& other : others) {
             other.ticksBefore = cpuTicks(other.pid);
         }
-        const double pressed = now();
-        xcb_test_fake_input(c, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(c, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(c);
-        // Done once no window has moved for two seconds, or none has in the first ten.
-        tacklet::bench::runUntil(connection, never, [&] {
-            const Moves& moves = watch.moves();
-            return moves.latestMs < 0 ? std::max(0.0, pressed + 10000 - now())
-                                      : std::max(0.0, moves.latestMs + 2000 - now());
-        });
-        if (watch.moves().lastMs >= 0) {
-            movedMs = watch.moves().lastMs - pressed;
-            firstMovedMs = watch.moves().firstMs - pressed;
+        auto fake = [&](uint8_t type, uint8_t detail) {
+            xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        };
+        const double began = now();
+        if (kind == "key") {
+            const xcb_keycode_t key = keycodeOf(c, keysymOf(what));
+            fake(XCB_KEY_PRESS, key);
+            fake(XCB_KEY_RELEASE, key);
+            xcb_flush(c);
+            // Done once no window has moved for two seconds, or none has in the first ten.
+            tacklet::bench::runUntil(connection, never, [&] {
+                const Moves& moves = watch.moves();
+                return moves.latestMs < 0 ? std::max(0.0, began + 10000 - now())
+                                          : std::max(0.0, moves.latestMs + 2000 - now());
+            });
+            if (watch.moves().lastMs >= 0) {
+                took.movedMs = watch.moves().lastMs - began;
+                took.firstMovedMs = watch.moves().firstMs - began;
+            }
+        } else if (kind == "double-click" || kind == "open") {
+            pid_t opening = -1;
+            if (kind == "double-click") {
+                for (int i = 0; i < 2; ++i) {
+                    fake(XCB_BUTTON_PRESS, 1);
+                    fake(XCB_BUTTON_RELEASE, 1);
+                }
+                xcb_flush(c);
+            } else {
+                opening = runCommand(what);
+            }
+            // Done once the window it opened has the keyboard.
+            tacklet::bench::runUntil(
+                connection, [&] { return watch.opened().focusedMs >= 0; }, untilMs(began + 30000));
+            if (watch.opened().mappedMs >= 0) {
+                took.openedMs = watch.opened().mappedMs - began;
+            }
+            if (watch.opened().focusedMs >= 0) {
+                took.focusedMs = watch.opened().focusedMs - began;
+            }
+            if (opening > 0) {
+                waitpid(opening, nullptr, 0);
+            }
+        } else if (kind == "exit") {
+            pid_t running = runCommand(what);
+            int status = 0;
+            auto ended = [&] { return waitpid(running, &status, WNOHANG) == running; };
+            while (!tacklet::bench::runUntil(connection, ended, [] { return 10.0; })) {
+            }
+            took.exitedMs = now() - began;
+        } else if (kind == "drag") {
+            // Pressed in the memo's middle, then moved a few pixels at a time: each step's lag
+            // is the time until the memo (or its frame) has moved.
+            const int steps = std::max(1, std::atoi(what.c_str()));
+            auto [x, y] = target->second;
+            fake(XCB_BUTTON_PRESS, 1);
+            xcb_flush(c);
+            tacklet::bench::runUntil(connection, never, [] { return 200.0; });
+            std::vector<double> lags;
+            for (int i = 0; i < steps; ++i) {
+                x += 3;
+                y += 2;
+                const int before = watch.moves().changes;
+                const double moved = now();
+                xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, XCB_NONE,
+                                    static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
+                xcb_flush(c);
+                if (tacklet::bench::runUntil(
+                        connection, [&] { return watch.moves().changes > before; },
+                        untilMs(moved + 5000))) {
+                    lags.push_back(watch.moves().lastMs - moved);
+                }
+                // Its window manager's echo of the move comes before the next step.
+                tacklet::bench::runUntil(connection, never, [] { return 20.0; });
+            }
+            fake(XCB_BUTTON_RELEASE, 1);
+            xcb_flush(c);
+            if (static_cast<int>(lags.size()) == steps) {
+                std::sort(lags.begin(), lags.end());
+                took.lagMs = lags[lags.size() / 2];
+                took.lagMaxMs = lags.back();
+            }
         }
-        moveTicks = cpuTicks(pid) - ticksBefore;
+        took.ticks = cpuTicks(pid) - ticksBefore;
         for (Other& other : others) {
             other.ticks = cpuTicks(other.pid) - other.ticksBefore;
         }
@@ -794,20 +1009,30 @@ int main(int argc, char** argv) {
         }
     }
     if (moving) {
+        std::string ticks;
+        for (const Other& other : others) {
+            ticks += " " + other.name + "_command_ticks=" + std::to_string(other.ticks);
+        }
+        if (watch.opened().focused != XCB_WINDOW_NONE) {
+            // Last on the line: a title may hold anything.
+            ticks += " focused=" + titleOf(c, watch.opened().focused, atomOf(c, "_NET_WM_NAME"));
+        }
         kill(pid, SIGTERM);
         int status = 0;
         waitpid(pid, &status, 0);
         xcb_disconnect(c);
-        std::string ticks;
-        for (const Other& other : others) {
-            ticks += " " + other.name + "_move_ticks=" + std::to_string(other.ticks);
-        }
         std::printf(
             "mapped_ms=%.1f moved_ms=%.1f first_moved_ms=%.1f moved=%d configures=%d "
-            "hints=%d late=%d windows=%d move_ticks=%ld%s\n",
-            mappedMs, movedMs, firstMovedMs, watch.moved(), watch.moves().configures,
-            watch.moves().hints, watch.moves().late, watch.shown(), moveTicks, ticks.c_str());
-        return movedMs < 0 ? 1 : 0;
+            "hints=%d opened_ms=%.1f focused_ms=%.1f exited_ms=%.1f lag_ms=%.2f "
+            "lag_max_ms=%.2f windows=%d command_ticks=%ld%s\n",
+            mappedMs, took.movedMs, took.firstMovedMs, watch.moved(), watch.moves().configures,
+            watch.moves().hints, took.openedMs, took.focusedMs, took.exitedMs, took.lagMs,
+            took.lagMaxMs, watch.shown(), took.ticks, ticks.c_str());
+        const bool done = kind == "key"                              ? took.movedMs >= 0
+                          : kind == "double-click" || kind == "open" ? took.focusedMs >= 0
+                          : kind == "exit"                           ? took.exitedMs >= 0
+                                                                     : took.lagMs >= 0;
+        return done ? 0 : 1;
     }
     // Let anything started at once settle (a memo's position counts as settled two seconds
     // after it first appears), then watch it idle.
