@@ -161,7 +161,9 @@ void MemoWindow::followScreen() {
 void MemoWindow::placeAt(QPoint topLeft) {
     followScreen();
     stored_.moveTo(topLeft);
-    move(topLeft);
+    if (!desk_.windowSystem().positionKeeper().moveTo(this, topLeft)) {
+        move(topLeft);
+    }
 }
 
 void MemoWindow::watchAppearance() {
