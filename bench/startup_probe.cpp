@@ -1,7 +1,7 @@
 // Starts a program and measures it from outside, through the X server: how long until its
 // windows are on the screen, its peak resident memory then, and the processor time it takes
-// while left alone afterwards; or, with --move, how long one command that moves or resizes its
-// windows takes once they are shown.
+// while left alone afterwards; or, with --command, how long one of the user's commands takes once
+// the windows are shown.
 //
 //   startup_probe [--skip-title TITLE] [--timeout SECONDS] [--check] [--process NAME PID]...
 //                 [--command WHAT [--prepare COMMAND] [--geometry-out FILE]]
@@ -160,7 +160,7 @@ long contextSwitches(pid_t pid) {
     return switches;
 }
 
-// The title of a window as the window manager shows it (in UTF-8), or nothing.
+// A window's title (its WM_NAME, or the property named), or nothing.
 std::string titleOf(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name = XCB_ATOM_WM_NAME) {
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         c, xcb_get_property(c, 0, w, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
@@ -189,7 +189,7 @@ struct Window {
     bool covered = false;  // fully obscured
     bool whole = false;    // nothing covers any of it
     bool unsure = false;
-    bool moved = false;  // configured since the key was pressed
+    bool moved = false;  // moved or resized since the command began
 };
 
 // What the memos went through since the command began.

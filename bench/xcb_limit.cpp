@@ -229,7 +229,7 @@ class Limit {
                                         nullptr);
             const bool grabbed = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
             std::free(reply);
-            if (grabbed) {
+            if (grabbed || xcb_connection_has_error(c_)) {
                 return;
             }
             usleep(10000);
