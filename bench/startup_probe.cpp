@@ -287,7 +287,7 @@ class Watch {
                 xcb_translate_coordinates(c_, root_, root_, static_cast<int16_t>(middle->first),
                                           static_cast<int16_t>(middle->second)),
                 nullptr);
-            xcb_window_t child = top != nullptr ? top->child : XCB_WINDOW_NONE;
+            const xcb_window_t child = top != nullptr ? top->child : xcb_window_t{XCB_WINDOW_NONE};
             std::free(top);
             auto client = clientOfFrame_.find(child);
             if ((client != clientOfFrame_.end() ? client->second : child) == w) {
