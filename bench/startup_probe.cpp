@@ -56,14 +56,14 @@
 //   drag:STEPS    presses in the middle of a memo that nothing covers there and moves the pointer
 //                 STEPS times by 3 and 2 pixels: lag_ms (the median) and lag_max_ms are the time
 //                 from each step until the memo or its frame has moved.
-// No DAMAGE object exists then: with one on each of 1,000 windows the X server is about twenty
-// times slower at moving them, as every move damages the windows it uncovers, and the figure
-// would be the probe's. Prints mapped_ms=... moved_ms=... first_moved_ms=... moved=... (memos
-// moved or resized) configures=... (ConfigureNotify events of the memos and their frames)
-// hints=... (changes of their WM_NORMAL_HINTS) opened_ms=... focused_ms=...
-// exited_ms=... lag_ms=... lag_max_ms=... windows=... command_ticks=... (the program's processor
-// time from the command to the end) [NAME_command_ticks=...]... [focused=TITLE], -1 for what
-// does not apply.
+// No DAMAGE object exists then: with one on each of 1,000 windows every move damages the windows
+// it uncovers and the server reports each to the probe, which made Arrange of 1,000 memos up to
+// twice as slow, unlike for different programs: the figure would be partly the probe's. Prints
+// mapped_ms=... moved_ms=... first_moved_ms=... moved=... (memos moved or resized) configures=...
+// (ConfigureNotify events of the memos and their frames) hints=... (changes of their
+// WM_NORMAL_HINTS) opened_ms=... focused_ms=... exited_ms=... lag_ms=... lag_max_ms=... windows=...
+// command_ticks=... (the program's processor time from the command to the end)
+// [NAME_command_ticks=...]... [focused=TITLE], -1 for what does not apply.
 // --geometry-out writes where each memo is afterwards, a line each: "x y width height min-width
 // min-height title".
 #include <poll.h>
