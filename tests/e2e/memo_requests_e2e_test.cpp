@@ -362,29 +362,14 @@ TEST_P(ArrangeThenRefitE2e, ArrangedMemosKeepTheirPlacesThroughARefit) {
     }
 }
 
-const char* nameOf(WindowManager manager) {
-    switch (manager) {
-        case WindowManager::Openbox:
-            return "Openbox";
-        case WindowManager::Fluxbox:
-            return "Fluxbox";
-        case WindowManager::Icewm:
-            return "Icewm";
-        case WindowManager::Xfwm4:
-            return "Xfwm4";
-        case WindowManager::Kwin:
-            return "Kwin";
-        default:
-            return "LatePlacer";
-    }
-}
-
 // Not mutter: there the keys do not always reach the icon's menu, which no test chooses from.
 INSTANTIATE_TEST_SUITE_P(Desktops, ArrangeThenRefitE2e,
                          ::testing::Values(WindowManager::Openbox, WindowManager::Fluxbox,
                                            WindowManager::Icewm, WindowManager::Xfwm4,
                                            WindowManager::Kwin, WindowManager::LatePlacer),
-                         [](const auto& info) { return std::string(nameOf(info.param)); });
+                         [](const auto& info) {
+                             return std::string(windowManagerName(info.param));
+                         });
 
 }  // namespace
 }  // namespace tacklet::e2e
