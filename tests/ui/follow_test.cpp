@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -446,15 +447,24 @@ TEST_P(FollowRun, OwnSavesAreNoChangeFromOutside) {
     ASSERT_NO_FATAL_FAILURE(start());
     QSignalSpy followed(follower.get(), &DataFileFollower::followed);
     QSignalSpy nothingNew(follower.get(), &DataFileFollower::nothingNew);
-    // Saves of the program's own, one with a change, one without, each looked at.
+    // A save of the program's own with a change, looked at; then one without, which writes
+    // nothing at all: a sync tool would take a file written again for a change.
     const MemoRecord goesMoved{520, 90, 120, 40, kGoes.text};
     memoWithText(kGoes.text)->setMemoGeometry(QRect(520, 90, 120, 40));
-    for (int i = 0; i < 2; ++i) {
-        nothingNew.clear();
-        window->session().save(SaveTrigger::Command);
-        window->session().waitForSaves();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return nothingNew.count() >= 1; }, 30000)) << i;
-    }
+    window->session().save(SaveTrigger::Command);
+    window->session().waitForSaves();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nothingNew.count() >= 1; }, 30000));
+    struct stat before {};
+    ASSERT_EQ(::stat(path(QStringLiteral("tacklet.dat")).toLocal8Bit().constData(), &before), 0);
+    QSignalSpy saved(&window->session(), &Session::saveFinished);
+    window->session().save(SaveTrigger::Command);
+    window->session().waitForSaves();
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_TRUE(saved[0][1].toBool()) << "a save that finds nothing to write succeeds";
+    struct stat after {};
+    ASSERT_EQ(::stat(path(QStringLiteral("tacklet.dat")).toLocal8Bit().constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "written again";
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << "written again";
     // Then another program's version, made from the one saved: it is the only one taken on,
     // and taken on whole.
     std::vector<MemoRecord> theirs = kTheirs;

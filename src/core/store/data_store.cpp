@@ -476,6 +476,7 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
     Outside outside;
     std::string bytes;
     FileResult result;
+    bool unchanged = false;
     std::span<const MemoRecord> written = records;
     for (int attempt = 0;; ++attempt) {
         outside = lookOutside(records);
@@ -493,6 +494,14 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
             written = order;
         }
         bytes = formatDataFile(written, writing);
+        // The file holds these very memos already: writing it again would only tell a sync
+        // tool of a change that is none, and against a version on its way from another machine
+        // make a conflict of it.
+        if (outside.kind == Outside::Kind::None && outside.exists && bytes == outside.found) {
+            unchanged = true;
+            result = FileResult::success();
+            break;
+        }
         const bool switching = classic && encodingOf(bytes) == TextEncoding::Utf8;
         const Stamp looked = stampOf(dataPath());
         const bool lastAttempt = attempt >= 4;
@@ -528,6 +537,12 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
         }
     }
     if (!result.ok) {
+        return result;
+    }
+    if (unchanged) {
+        std::lock_guard lock(mutex_);
+        known_ = {true, true, bytes};
+        lastSaved_.assign(written.begin(), written.end());
         return result;
     }
     if (outside.kind == Outside::Kind::Merged) {
