@@ -83,7 +83,7 @@ void saveInterfaceTime(benchmark::State& state, Desk& desk) {
         state.PauseTiming();
         moveFrontMemo(desk);
         state.ResumeTiming();
-        desk.window->session().save(SaveTrigger::Automatic);
+        desk.window->session().saveInBackground(SaveTrigger::Automatic);
         state.PauseTiming();
         desk.window->session().waitForSaves();
         state.ResumeTiming();
@@ -97,7 +97,7 @@ void saveWaitingForTheDisk(benchmark::State& state, Desk& desk) {
         state.PauseTiming();
         moveFrontMemo(desk);
         state.ResumeTiming();
-        desk.window->session().save(SaveTrigger::Session);
+        desk.window->session().saveAndWait(SaveTrigger::Session);
     }
 }
 

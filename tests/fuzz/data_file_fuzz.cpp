@@ -17,6 +17,27 @@ namespace {
 
 using tacklet::MemoRecord;
 
+// A number field by the rules: blanks and tabs, one sign, decimal digits summed in 32 bits with
+// wrap-around, the low 16 bits as a signed number.
+std::int16_t numberOf(std::string_view field) {
+    std::size_t i = 0;
+    while (i < field.size() && (field[i] == ' ' || field[i] == '\t')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < field.size() && (field[i] == '-' || field[i] == '+')) {
+        negative = field[i++] == '-';
+    }
+    std::uint32_t sum = 0;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+        sum = sum * 10u + static_cast<std::uint32_t>(field[i] - '0');
+    }
+    if (negative) {
+        sum = 0u - sum;
+    }
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(sum & 0xFFFFu));
+}
+
 // The rules, one byte at a time: after the UTF-8 mark, if any, Ctrl-Z ends the data, lines end
 // at LF (a CR before it goes), five fields each ended by 0x01, marks in the text become CR LF,
 // in code page 932 at most 383 bytes kept; lines after the Ctrl-Z with anything but blanks, CRs
@@ -66,9 +87,8 @@ tacklet::DataFileContents readByTheRules(std::string_view bytes) {
         if (!utf8) {
             text.resize(tacklet::cp932PrefixLength(text, tacklet::kWindowTextMax));
         }
-        out.records.push_back(
-            {tacklet::parseRecordNumber(fields[0]), tacklet::parseRecordNumber(fields[1]),
-             tacklet::parseRecordNumber(fields[2]), tacklet::parseRecordNumber(fields[3]), text});
+        out.records.push_back({numberOf(fields[0]), numberOf(fields[1]), numberOf(fields[2]),
+                               numberOf(fields[3]), text});
     }
     return out;
 }

@@ -624,7 +624,7 @@ TEST_F(Commands, SaveAnswersOnceTheMemosAreOnDiskAndQuitSavesAndEnds) {
     {
         // Nobody at the screen was told: the next save by itself that fails says so.
         MessageBoxAnswer told(QMessageBox::Ok);
-        window->session().save(SaveTrigger::Automatic);
+        window->session().saveInBackground(SaveTrigger::Automatic);
         window->session().waitForSaves();
         ASSERT_TRUE(QTest::qWaitFor([&] { return told.seen(); }, 60000));
     }
@@ -659,11 +659,11 @@ TEST_P(CommandsBehindABox, EveryCommandIsAnsweredAtOnceAndNoneRunsLater) {
             window->runCommand(IDM_SAVE);
             break;
         case FailedSave::Automatic:
-            window->session().save(SaveTrigger::Automatic);
+            window->session().saveInBackground(SaveTrigger::Automatic);
             break;
         case FailedSave::IconsSaveWhileAnotherWaits:
             // Both are told one outcome: one box.
-            window->session().save(SaveTrigger::Automatic);
+            window->session().saveInBackground(SaveTrigger::Automatic);
             window->runCommand(IDM_SAVE);
             break;
     }

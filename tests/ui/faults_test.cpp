@@ -288,7 +288,7 @@ TEST_P(NotAFile, TheUserIsToldWhichFileAndWhyAndItStays) {
     }
 
     MessageBoxAnswer failed(QMessageBox::Ok);
-    window.session().save(SaveTrigger::Command);
+    window.session().saveInBackground(SaveTrigger::Command);
     window.session().waitForSaves();
     ASSERT_TRUE(QTest::qWaitFor([&] { return failed.seen(); }, 3000));
     EXPECT_TRUE(failed.text().contains(usedText)) << failed.text().toStdString();

@@ -158,7 +158,7 @@ TEST(SettingsFile, OneAtItsOldPlaceIsMovedWhereItCanBeAndTheOneThatStaysIsUsed) 
         EXPECT_EQ(settings.AlignPos.number(), align);
         EXPECT_EQ(settings.DestroyCheck, c.used == Used::Old ? 0 : 1);
         // Saved where it is used, what else it holds kept.
-        window.session().save(SaveTrigger::Command);
+        window.session().saveInBackground(SaveTrigger::Command);
         window.session().waitForSaves();
         const std::string saved = readFile(used);
         EXPECT_NE(saved.find("AlignPos=" + std::to_string(align)), std::string::npos) << saved;

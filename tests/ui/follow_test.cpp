@@ -197,7 +197,7 @@ TEST_P(Follow, BothSidesChangesStayAndNothingIsLost) {
         // Saves go on in the encoding of the version taken on, and a save of the same memos
         // writes the same file.
         const std::string before = readFile(memosPath());
-        window->session().save(SaveTrigger::Command);
+        window->session().saveInBackground(SaveTrigger::Command);
         window->session().waitForSaves();
         EXPECT_EQ(readFile(memosPath()), before);
         EXPECT_EQ(encodingOf(before), c.encoding);
@@ -338,7 +338,7 @@ TEST_P(FollowWriters, BothVersionsEndMerged) {
     // The save that comes on its own soon after a change.
     auto saveAsAutomatically = [&] {
         QSignalSpy finished(&window->session(), &Session::saveFinished);
-        window->session().save(SaveTrigger::Automatic);
+        window->session().saveInBackground(SaveTrigger::Automatic);
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= 1; }, 30000));
     };
     if (c.change == UserChange::BeforeTheWrite) {
@@ -451,13 +451,13 @@ TEST_P(FollowRun, OwnSavesAreNoChangeFromOutside) {
     // nothing at all: a sync tool would take a file written again for a change.
     const MemoRecord goesMoved{520, 90, 120, 40, kGoes.text};
     memoWithText(kGoes.text)->setMemoGeometry(QRect(520, 90, 120, 40));
-    window->session().save(SaveTrigger::Command);
+    window->session().saveInBackground(SaveTrigger::Command);
     window->session().waitForSaves();
     ASSERT_TRUE(QTest::qWaitFor([&] { return nothingNew.count() >= 1; }, 30000));
     struct stat before {};
     ASSERT_EQ(::stat(path(QStringLiteral("tacklet.dat")).toLocal8Bit().constData(), &before), 0);
     QSignalSpy saved(&window->session(), &Session::saveFinished);
-    window->session().save(SaveTrigger::Command);
+    window->session().saveInBackground(SaveTrigger::Command);
     window->session().waitForSaves();
     ASSERT_EQ(saved.count(), 1);
     EXPECT_TRUE(saved[0][1].toBool()) << "a save that finds nothing to write succeeds";
@@ -543,7 +543,7 @@ TEST_P(FollowRun, ALinkThatTakesTheFilesPlaceIsNeitherReadNorWritten) {
     // Saving writes nothing there, and says why.
     MessageBoxAnswer answer(QMessageBox::Ok);
     memoWithText(kGoes.text)->setMemoGeometry(QRect(520, 90, 120, 40));
-    window->session().save(SaveTrigger::Automatic);
+    window->session().saveInBackground(SaveTrigger::Automatic);
     window->session().waitForSaves();
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.seen(); }, 30000));
     EXPECT_TRUE(answer.text().contains(reasonText(kLinkAppeared)));
@@ -557,7 +557,7 @@ TEST_P(FollowRun, ANewMemoIsNotWrittenBeforeItsFirstOk) {
     WhenShown<MemoDialog> edit([&](MemoDialog* d) {
         QTest::keyClicks(d->textBox(), QStringLiteral("typed"));
         // The automatic save while the first edit is open writes the memos there were.
-        window->session().save(SaveTrigger::Automatic);
+        window->session().saveInBackground(SaveTrigger::Automatic);
         window->session().waitForSaves();
         EXPECT_TRUE(sameMemos(parseDataFile(file("tacklet.dat")).records, kOurs));
         d->control<QAbstractButton>(IDC_MEMO_OK)->click();
@@ -565,7 +565,7 @@ TEST_P(FollowRun, ANewMemoIsNotWrittenBeforeItsFirstOk) {
     window->openIcon();
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit.ran(); }, 30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return memoWithText("1typed") != nullptr; }, 30000));
-    window->session().save(SaveTrigger::Automatic);
+    window->session().saveInBackground(SaveTrigger::Automatic);
     window->session().waitForSaves();
     EXPECT_EQ(parseDataFile(file("tacklet.dat")).records.size(), 4u);
 }

@@ -752,7 +752,7 @@ TEST(Files, ASaveWritesTheSameBytesInEveryLanguage) {
         MainWindow window(windowSystem, settings, optionsBelow(dir.path(), dir.path()));
         ASSERT_TRUE(startAndWaitForMemos(window));
         settings.AlignPos = ArrangeMode::RightTopLeftAligned;
-        window.session().save(SaveTrigger::Command);
+        window.session().saveInBackground(SaveTrigger::Command);
         window.session().waitForSaves();
         written[language] = {readFile(dir.filePath(QStringLiteral("tacklet.dat"))),
                              readFile(dir.filePath(QStringLiteral("config/tacklet/tacklet.ini")))};

@@ -321,13 +321,13 @@ TEST(Restore, AMemoBroughtBackLeavesTheDeletedOnesOnlyOnceItIsSaved) {
     ASSERT_NO_FATAL_FAILURE(p.start(600000));
     p.closeByWindowManager(kGamma.text);
     ASSERT_EQ(p.deletedOnDisk(), std::vector<MemoRecord>{kGamma});
-    p.window->session().save(SaveTrigger::Command);
+    p.window->session().saveInBackground(SaveTrigger::Command);
     p.window->session().waitForSaves();
     ASSERT_TRUE(p.window->memoKeeper().restoreLast().restored);
     // The program could end now: the data file does not hold it yet, so this one still does.
     EXPECT_EQ(p.deletedOnDisk(), std::vector<MemoRecord>{kGamma});
     EXPECT_FALSE(p.window->memoKeeper().anyLeft()) << "and it is not offered twice";
-    p.window->session().save(SaveTrigger::Command);
+    p.window->session().saveInBackground(SaveTrigger::Command);
     p.window->session().waitForSaves();
     EXPECT_TRUE(p.deletedOnDisk().empty());
     EXPECT_TRUE(sameMemos(parseDataFile(readFile(p.path("tacklet.dat"))).records, kStored));

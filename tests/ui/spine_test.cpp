@@ -103,7 +103,7 @@ TEST_F(Spine, MemosBeyondThoseShownAtOnceAppearToo) {
 TEST_F(Spine, SavingWritesTheSameRecordsAndKeepsTheOldFileAsBackup) {
     writeFile(path("tacklet.dat"), kThreeMemos);
     start();
-    window->session().save(SaveTrigger::Command);
+    window->session().saveInBackground(SaveTrigger::Command);
     window->session().waitForSaves();
     // Records follow the stacking order, front first, so a save reverses the loaded order.
     auto reversed = parseDataFile(kThreeMemos).records;
@@ -122,7 +122,7 @@ TEST_F(Spine, AFailedSaveKeepsTheDataFileAndTellsTheUser) {
     writeFile(path("tacklet.dat/inside"), "kept");
 
     MessageBoxAnswer answer(QMessageBox::Ok);
-    window->session().save(SaveTrigger::Command);
+    window->session().saveInBackground(SaveTrigger::Command);
     window->session().waitForSaves();
     // Shown without a loop of its own: answered from the event loop.
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.seen(); }, 10000));
@@ -193,7 +193,7 @@ TEST_F(Spine, AFailedSaveAtTheEndOfTheSessionAsksOnlyWhereTheSessionManagerLetsI
         SCOPED_TRACE(c.name);
         // After a save that worked, nothing of a failure is told yet.
         QDir(dir.path()).rmdir(QStringLiteral("tacklet.dat"));
-        window->session().save(SaveTrigger::Command);
+        window->session().saveInBackground(SaveTrigger::Command);
         window->session().waitForSaves();
         ASSERT_TRUE(QFileInfo(path("tacklet.dat")).isFile());
         QFile::remove(path("tacklet.dat"));
@@ -211,7 +211,7 @@ TEST_F(Spine, AFailedSaveAtTheEndOfTheSessionAsksOnlyWhereTheSessionManagerLetsI
         // The user at the screen heard of it only through a box: a save by itself that fails
         // next says so again.
         MessageBoxAnswer next(QMessageBox::Ok);
-        window->session().save(SaveTrigger::Automatic);
+        window->session().saveInBackground(SaveTrigger::Automatic);
         window->session().waitForSaves();
         ASSERT_TRUE(QTest::qWaitFor([&] { return next.seen(); }, 60000));
     }
@@ -354,7 +354,7 @@ TEST_F(Spine, NothingIsSavedBeforeTheMemosAreLoaded) {
     writeFile(path("tacklet.dat"), kThreeMemos);
     MainWindow early(windowSystem, settings, optionsBelow(dir.path(), dir.path()));
     early.start();  // loading is posted, not yet done
-    EXPECT_TRUE(early.session().save(SaveTrigger::Signal));
+    EXPECT_TRUE(early.session().saveAndWait(SaveTrigger::Signal));
     EXPECT_EQ(readFile(path("tacklet.dat")), kThreeMemos);
     EXPECT_FALSE(QFile::exists(path("tacklet.dbk")));
 }
@@ -475,7 +475,7 @@ TEST_F(Spine, SettingsAreReadAtStartAndWrittenWithEverySave) {
     EXPECT_EQ(settings.AdjustAfterFont, 1);
     EXPECT_EQ(settings.MemoFont, systemLogFont());
     settings.AdjustAfterFont = 0;
-    window->session().save(SaveTrigger::Command);
+    window->session().saveInBackground(SaveTrigger::Command);
     window->session().waitForSaves();
     std::string ini = readFile(path("config/tacklet/tacklet.ini"));
     for (const char* line : {"; mine", "AlignPos=1015", "DestroyCheck=0", "AdjustAfterFont=0",
@@ -552,13 +552,13 @@ TEST_F(Spine, AutomaticSavesThatFailTellTheUserOnce) {
     EXPECT_EQ(boxes, 1);
     // Once saving works again, a new failure is told again.
     QDir(dir.path()).rmdir(QStringLiteral("tacklet.dat"));
-    window->session().save(SaveTrigger::Automatic);
+    window->session().saveInBackground(SaveTrigger::Automatic);
     window->session().waitForSaves();
     ASSERT_TRUE(QFile::exists(path("tacklet.dat")));
     QFile::remove(path("tacklet.dat"));
     QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
     MessageBoxAnswer again(QMessageBox::Ok);
-    window->session().save(SaveTrigger::Automatic);
+    window->session().saveInBackground(SaveTrigger::Automatic);
     window->session().waitForSaves();
     // Shown without a loop of its own: answered from the event loop.
     ASSERT_TRUE(QTest::qWaitFor([&] { return again.seen(); }, 10000));
@@ -587,7 +587,7 @@ TEST_F(Spine, ADataFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_TRUE(answer.text().contains(path("tacklet.dat")));
     EXPECT_EQ(memos().size(), 0u);
     MessageBoxAnswer failed(QMessageBox::Ok);
-    window->session().save(SaveTrigger::Command);
+    window->session().saveInBackground(SaveTrigger::Command);
     window->session().waitForSaves();
     // Shown without a loop of its own: answered from the event loop.
     ASSERT_TRUE(QTest::qWaitFor([&] { return failed.seen(); }, 10000));
@@ -620,7 +620,7 @@ TEST_F(Spine, AWindowThatCannotBeMadeEndsTheProgramWithoutSaving) {
     EXPECT_EQ(answer.icon(), QMessageBox::Critical);
     EXPECT_EQ(memos().size(), 1u);  // no record after the failed one is read
     window->session().quitAfterSignal(15);
-    window->session().save(SaveTrigger::Command);
+    window->session().saveInBackground(SaveTrigger::Command);
     window->session().waitForSaves();
     EXPECT_EQ(readFile(path("tacklet.dat")), kThreeMemos);
     EXPECT_FALSE(QFile::exists(path("tacklet.dbk")));

@@ -225,7 +225,7 @@ TEST(RecordNumber, ParsesLikeTheClassicReader) {
         {"abc", 0},
         {"-", 0},
         {"+-5", 0},
-        {"\n5", 0},
+        {"\v5", 0},
         {"32767", 32767},
         {"32768", -32768},
         {"65536", 0},
@@ -236,7 +236,16 @@ TEST(RecordNumber, ParsesLikeTheClassicReader) {
         {"99999999999999999999", -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(parseRecordNumber(c.field), c.value) << c.field;
+        // As a record's first field: its low 16 bits, a signed number.
+        const std::string line = std::string(c.field) +
+                                 "\x01"
+                                 "1\x01"
+                                 "1\x01"
+                                 "1\x01"
+                                 "1t\x01\r\n";
+        const DataFileView read = readDataFile(line);
+        ASSERT_EQ(read.memoRecords().size(), 1u) << c.field;
+        EXPECT_EQ(read.memoRecords()[0].left, c.value) << c.field;
     }
 }
 
@@ -413,15 +422,6 @@ TEST(DataFileReading, NumbersWithBlanksAndSigns) {
         "1t\x01\r\n"s);
     ASSERT_EQ(read.records.size(), 1u);
     EXPECT_EQ(read.records[0], (MemoRecord{10, 20, -30, 40, "1t"}));
-}
-
-TEST(ReplaceText, ReplacesWithoutOverlap) {
-    EXPECT_EQ(replaceText("a\r\nb\r\n", "\r\n", "\x03"),
-              "a\x03"
-              "b\x03");
-    EXPECT_EQ(replaceText("aaa", "aa", "b"), "ba");
-    EXPECT_EQ(replaceText("\x03x\x03", "\x03", "\r\n"), "\r\nx\r\n");
-    EXPECT_EQ(replaceText("abc", "", "z"), "abc");
 }
 
 }  // namespace

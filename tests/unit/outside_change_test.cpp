@@ -139,12 +139,11 @@ TEST(OutsideVersion, ASaveOverAVersionThisRunDidNotWriteMergesItOrKeepsItWhenDam
             }
         }
         ASSERT_TRUE(store.save(next, kWhen).ok);
-        // A run that found no file makes its file anew, in UTF-8; a version of another
-        // program's that it merges with keeps that version's encoding.
-        EXPECT_EQ(
-            dir.read(kDataFileName),
-            formatDataFile(c.written, c.atStart == nullptr && !c.merged ? TextEncoding::Utf8
-                                                                        : TextEncoding::Cp932));
+        // A run that found no file makes its file anew, in UTF-8, and a merge keeps to UTF-8
+        // where either side did.
+        EXPECT_EQ(dir.read(kDataFileName),
+                  formatDataFile(c.written,
+                                 c.atStart == nullptr ? TextEncoding::Utf8 : TextEncoding::Cp932));
         std::optional<MergedOnSave> merged = store.takeMergedOnSave();
         ASSERT_EQ(merged.has_value(), c.merged);
         if (merged) {
@@ -311,7 +310,24 @@ TEST(OutsideVersion, TakingAVersionOnKeepsTheOneItReplacedAsTheBackup) {
     EXPECT_TRUE(store.takeKeptVersions().empty());
     EXPECT_EQ(dir.read(kBackupFileName), ours);
     EXPECT_EQ(store.saveCount(), 1u);
-    EXPECT_EQ(store.lastSavedRecords(), std::vector<MemoRecord>{kC});
+    EXPECT_EQ(dir.read(kDataFileName), formatDataFile(std::vector<MemoRecord>{kC}));
+}
+
+TEST(OutsideVersion, ABackupThatCannotBeWrittenAsAVersionIsTakenOnIsToldOnce) {
+    Folder dir;
+    dir.write(kDataFileName, formatDataFile(std::vector<MemoRecord>{kA}));
+    // A directory where the backup would go.
+    std::filesystem::create_directory(dir.path() + kBackupFileName);
+    DataStore store(dir.path());
+    store.load(kWhen);
+    const std::string theirs = formatDataFile(std::vector<MemoRecord>{kB});
+    dir.write(kDataFileName, theirs);
+    store.adopt(theirs);
+    EXPECT_EQ(store.known().bytes, theirs) << "taken on all the same";
+    const FileResult problem = store.takeBackupProblem();
+    EXPECT_FALSE(problem.ok);
+    EXPECT_EQ(problem.path, dir.path() + kBackupFileName);
+    EXPECT_TRUE(store.takeBackupProblem().ok) << "told once";
 }
 
 TEST(OutsideVersion, AFileThatCouldNotBeReadAtTheStartMayBeWrittenOnceTakenOn) {

@@ -131,6 +131,12 @@ std::string_view loadString(StringId id) {
             return QT_TRANSLATE_NOOP("StringTable",
                                      "メモのファイルを読むことも書くこともしません。\n\n"
                                      "ファイル: %1\n理由: %2\n\n画面のメモはそのままです。");
+        case IDS_BACKUP_NOT_WRITTEN:
+            //: Said without stopping the program. %1: the backup file, %2: the reason.
+            return QT_TRANSLATE_NOOP("StringTable",
+                                     "ほかのマシンで変更されたメモを取り込みましたが、"
+                                     "その前のメモをバックアップに残せませんでした。\n\n"
+                                     "ファイル: %1\n理由: %2");
         case IDS_TYPED_KEPT:
             //: At the start after a session ended with a memo's dialog open. %1: where the
             //: memos with the text as typed were kept.

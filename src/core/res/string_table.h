@@ -134,6 +134,7 @@ enum StringId : int {
     IDS_EMPTIED_KEPT = 10154,
     IDS_FILE_NOT_FOLLOWED = 10155,
     IDS_TYPED_KEPT = 10156,
+    IDS_BACKUP_NOT_WRITTEN = 10157,
 
     // Deleted memos brought back, and the daily copies of the data file.
     IDS_RESTORE_DELETED = 10300,

@@ -28,6 +28,9 @@ struct SaveOutcome {
     FileResult settings;
     // Which write of the saver's this was: saves that waited together share one.
     std::uint64_t write = 0;
+
+    // The memos and the settings are both on the disk.
+    bool ok() const { return memos.ok && settings.ok; }
 };
 
 class BackgroundSaver {

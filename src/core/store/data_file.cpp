@@ -160,33 +160,6 @@ int countLinesWithContent(std::string_view rest) {
 
 }  // namespace
 
-std::string replaceText(std::string_view text, std::string_view pattern,
-                        std::string_view replacement) {
-    if (pattern.empty()) {
-        return std::string(text);
-    }
-    std::string out;
-    out.reserve(text.size());
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        auto hit = text.find(pattern, pos);
-        if (hit == std::string_view::npos) {
-            out.append(text.substr(pos));
-            break;
-        }
-        out.append(text.substr(pos, hit - pos));
-        out.append(replacement);
-        pos = hit + pattern.size();
-    }
-    return out;
-}
-
-std::int16_t parseRecordNumber(std::string_view field) {
-    std::int16_t value = 0;
-    parseNumber(field.data(), field.data() + field.size(), value);
-    return value;
-}
-
 TextEncoding encodingOf(std::string_view bytes) {
     return bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark ? TextEncoding::Utf8
                                                           : TextEncoding::Cp932;

@@ -18,14 +18,6 @@ inline constexpr char kFieldEnd = '\x01';
 inline constexpr char kLineBreakMark = '\x03';
 inline constexpr char kEndOfData = '\x1A';
 
-// Every occurrence of `pattern`, scanning left to right without overlaps, becomes `replacement`.
-std::string replaceText(std::string_view text, std::string_view pattern,
-                        std::string_view replacement);
-
-// A number field: blanks and tabs, one optional sign, digits up to the first non-digit, summed
-// in 32 bits with wrap-around; the low 16 bits as a signed number. No digits give 0.
-std::int16_t parseRecordNumber(std::string_view field);
-
 // The encoding a file's bytes say they are in.
 TextEncoding encodingOf(std::string_view bytes);
 

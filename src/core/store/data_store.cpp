@@ -437,7 +437,6 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
     bool turned = false;
     TextEncoding encoding = TextEncoding::Cp932;
     bool classic = false;
-    bool unicode = false;
     std::vector<MemoRecord> order;
     {
         std::lock_guard lock(mutex_);
@@ -446,8 +445,7 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
         }
         turned = backupTurned_;
         classic = encoding_ == TextEncoding::Cp932;
-        unicode = unicodeChosen_;
-        encoding = unicode ? TextEncoding::Utf8 : encoding_;
+        encoding = unicodeChosen_ ? TextEncoding::Utf8 : encoding_;
         order = mergeOrder_;
     }
     if (FileResult problem = outsideFileProblem(); !problem.ok) {
@@ -487,9 +485,10 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
         written = records;
         if (outside.kind == Outside::Kind::Merged) {
             written = outside.merge.records;
-            // The memos take on the encoding of the version that arrives, unless the user
-            // chose UTF-8 in this run.
-            writing = unicode ? TextEncoding::Utf8 : encodingOf(outside.found);
+            // Merged, the memos keep to UTF-8 where either side did.
+            if (encodingOf(outside.found) == TextEncoding::Utf8) {
+                writing = TextEncoding::Utf8;
+            }
         } else if (!order.empty() && sameMemos(order, {records.begin(), records.end()})) {
             written = order;
         }
@@ -540,14 +539,21 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
         return result;
     }
     if (unchanged) {
+        // Saved all the same: the disk holds these memos.
         std::lock_guard lock(mutex_);
         known_ = {true, true, bytes};
         lastSaved_.assign(written.begin(), written.end());
+        ++saves_;
         return result;
     }
     if (outside.kind == Outside::Kind::Merged) {
         if (const Known before = known(); before.known && before.exists) {
-            writeFileSafely({directory_, kBackupFileName, ""}, before.bytes);
+            if (FileResult backup =
+                    writeFileSafely({directory_, kBackupFileName, ""}, before.bytes);
+                !backup.ok) {
+                std::lock_guard lock(mutex_);
+                backupProblem_ = backup;
+            }
         }
     }
     std::string shared;
@@ -706,7 +712,11 @@ void DataStore::adopt(const std::string& bytes, std::vector<MemoRecord> order, b
         writtenSince_.clear();
     }
     if (previous.known && previous.exists) {
-        writeFileSafely({directory_, kBackupFileName, ""}, previous.bytes);
+        if (FileResult backup = writeFileSafely({directory_, kBackupFileName, ""}, previous.bytes);
+            !backup.ok) {
+            std::lock_guard lock(mutex_);
+            backupProblem_ = backup;
+        }
     }
 }
 
@@ -743,14 +753,14 @@ std::vector<KeptVersion> DataStore::takeKeptVersions() {
     return std::exchange(kept_, {});
 }
 
+FileResult DataStore::takeBackupProblem() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(backupProblem_, FileResult::success());
+}
+
 std::uint64_t DataStore::saveCount() const {
     std::lock_guard lock(mutex_);
     return saves_;
-}
-
-std::vector<MemoRecord> DataStore::lastSavedRecords() const {
-    std::lock_guard lock(mutex_);
-    return lastSaved_;
 }
 
 void DataStore::keepDailyCopiesIn(std::string directory) {

@@ -182,9 +182,12 @@ class DataStore {
                         std::time_t now = std::time(nullptr));
     // Where versions were kept since the last call.
     std::vector<KeptVersion> takeKeptVersions();
-    // How many saves of this run succeeded, and the memos the last of them wrote.
+    // Why the backup could not be made the memos as they were before another program's
+    // version was taken on or merged, once; success when nothing went wrong. The data file
+    // is written all the same.
+    FileResult takeBackupProblem();
+    // How many saves of this run succeeded.
     std::uint64_t saveCount() const;
-    std::vector<MemoRecord> lastSavedRecords() const;
 
     // Set when the data file exists but could not be read: saving would lose it, or replace a
     // link whose target is not there yet.
@@ -244,6 +247,7 @@ class DataStore {
     // Used by saves alone, which never run two at a time.
     std::optional<DailyCopies> dailyCopies_;
     FileResult dailyCopyProblem_;
+    FileResult backupProblem_;
 };
 
 }  // namespace tacklet

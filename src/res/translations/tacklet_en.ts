@@ -862,6 +862,17 @@ Lines not read whole: %2
 What could be read is shown.%3</translation>
     </message>
     <message>
+        <source>ほかのマシンで変更されたメモを取り込みましたが、その前のメモをバックアップに残せませんでした。
+
+ファイル: %1
+理由: %2</source>
+        <extracomment>Said without stopping the program. %1: the backup file, %2: the reason.</extracomment>
+        <translation>The memos changed on another machine are here now, but the memos as they were before could not be kept as the backup.
+
+File: %1
+Reason: %2</translation>
+    </message>
+    <message>
         <source>ほかのマシンで変更されたメモを取り込みました。%1 個のメモはこちらでもあちらでもそれぞれに変更されていたので、両方の版をメモとして表示しています。</source>
         <extracomment>Said without stopping the program. %1: how many memos.</extracomment>
         <translation>The memos changed on another machine are here now. %1 memos were changed both here and there, each in its own way: both versions are shown as memos.</translation>

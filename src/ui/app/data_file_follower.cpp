@@ -216,7 +216,7 @@ void DataFileFollower::look() {
         qCDebug(followLog) << "another version with" << view.unreadLines()
                            << "lines not read whole: kept, the memos shown saved";
         // The memos on the screen stay, and are saved; the save keeps the other version first.
-        session.save(SaveTrigger::Automatic);
+        session.saveInBackground(SaveTrigger::Automatic);
         return;
     }
     merge(now.bytes, view);
@@ -283,7 +283,7 @@ void DataFileFollower::merge(const std::string& bytes, const DataFileView& view)
     store.adopt(bytes, asItIs ? theirs : merged.records, !asItIs);
     if (!asItIs) {
         // What this side adds to theirs goes back to the other side.
-        session.save(SaveTrigger::Automatic);
+        session.saveInBackground(SaveTrigger::Automatic);
     }
     tellMerged(merged);
     afterSave(SaveTrigger::Automatic);
@@ -337,6 +337,11 @@ void DataFileFollower::afterSave(SaveTrigger trigger) {
             case KeptVersion::Kind::Typed:
                 break;  // the next start names it
         }
+    }
+    if (const FileResult backup = store->takeBackupProblem(); !backup.ok) {
+        tell(interfaceString(IDS_BACKUP_NOT_WRITTEN)
+                 .arg(QString::fromLocal8Bit(backup.path.c_str()), reasonText(backup.error)),
+             trigger);
     }
 }
 

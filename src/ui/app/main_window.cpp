@@ -271,7 +271,7 @@ void MainWindow::runCommand(int id) {
             openIcon();
             break;
         case IDM_SAVE:
-            session_->save(SaveTrigger::Command);
+            session_->saveInBackground(SaveTrigger::Command);
             break;
         case IDM_ARRANGE:
             arrangeMemos();

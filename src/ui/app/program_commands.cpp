@@ -84,8 +84,9 @@ void ProgramCommands::run(const ProgramCommand& command,
             return;
         case CommandKind::Save:
             // Answered once the memos are on the disk, with the file and the reason when not.
-            session.save(SaveTrigger::CommandLine,
-                         [answer](const SaveOutcome& outcome) { answer(answerTo(outcome)); });
+            session.saveInBackground(
+                SaveTrigger::CommandLine,
+                [answer](const SaveOutcome& outcome) { answer(answerTo(outcome)); });
             return;
         case CommandKind::Restore: {
             const MemoKeeper::Restored restored = window_.memoKeeper().restoreLast();

@@ -90,7 +90,7 @@ Session::Session(Settings& settings, MemoDesk& desk, SessionOptions options, QWi
             return;
         }
         savesHeld_ = 0;
-        save(SaveTrigger::Automatic);
+        saveInBackground(SaveTrigger::Automatic);
     });
     // Told to quit, Qt would next close every window, and a memo closed is a memo deleted.
     QCoreApplication::instance()->installEventFilter(this);
@@ -197,33 +197,33 @@ void Session::noteChange() {
     }
 }
 
-bool Session::save(SaveTrigger trigger) {
-    if (trigger == SaveTrigger::Automatic || trigger == SaveTrigger::Command ||
-        trigger == SaveTrigger::CommandLine) {
-        save(trigger, nullptr);
-        return true;
-    }
+bool Session::saveAndWait(SaveTrigger trigger) {
     // Before the stored memos are loaded there is nothing to save, and writing would lose them.
     if (!loaded_ || !saver_) {
         return true;
     }
-    autoSaveTimer_.stop();
     // Ending with a dialog open keeps what the user typed in it.
     const bool ending = trigger == SaveTrigger::Signal || trigger == SaveTrigger::Session;
-    SaveJob job{saver_->takeSpareRecords(), settings_};
-    if (ending) {
-        job.records = endingRecords();
-    } else {
-        desk_.recordsInto(job.records, false);
+    return writeAndReport(trigger, ending ? endingRecords() : desk_.records(false),
+                          [] { return true; });
+}
+
+bool Session::writeAndReport(SaveTrigger trigger, std::vector<MemoRecord> records,
+                             const std::function<bool()>& mayAsk, const Told& told, bool announce) {
+    autoSaveTimer_.stop();
+    const SaveOutcome outcome = saver_->saveNow(SaveJob{std::move(records), settings_});
+    const bool goOn = report(trigger, outcome, mayAsk);
+    // Answered before anything the save makes happen.
+    if (told) {
+        told(outcome, goOn);
     }
-    // The program is about to end, or the session is: wait for the disk.
-    SaveOutcome outcome = saver_->saveNow(job);
-    bool goOn = report(trigger, outcome, [] { return true; });
-    emit saveFinished(trigger, outcome.memos.ok && outcome.settings.ok);
+    if (announce) {
+        emit saveFinished(trigger, outcome.ok());
+    }
     return goOn;
 }
 
-void Session::save(SaveTrigger trigger, std::function<void(const SaveOutcome&)> told) {
+void Session::saveInBackground(SaveTrigger trigger, std::function<void(const SaveOutcome&)> told) {
     if (!loaded_ || !saver_) {
         if (told) {
             told({});
@@ -234,19 +234,19 @@ void Session::save(SaveTrigger trigger, std::function<void(const SaveOutcome&)> 
     SaveJob job{saver_->takeSpareRecords(), settings_};
     desk_.recordsInto(job.records, false);
     // Written in the background; a failure is told when the disk has answered.
-    saver_->saveLater(
-        std::move(job), [this, trigger, told = std::move(told)](const SaveOutcome& outcome) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, trigger, told, outcome] {
-                    report(trigger, outcome, [] { return true; });
-                    if (told) {
-                        told(outcome);
-                    }
-                    emit saveFinished(trigger, outcome.memos.ok && outcome.settings.ok);
-                },
-                Qt::QueuedConnection);
-        });
+    saver_->saveLater(std::move(job),
+                      [this, trigger, told = std::move(told)](const SaveOutcome& outcome) {
+                          QMetaObject::invokeMethod(
+                              this,
+                              [this, trigger, told, outcome] {
+                                  report(trigger, outcome, [] { return true; });
+                                  if (told) {
+                                      told(outcome);
+                                  }
+                                  emit saveFinished(trigger, outcome.ok());
+                              },
+                              Qt::QueuedConnection);
+                      });
 }
 
 void Session::waitForSaves() {
@@ -308,7 +308,7 @@ void Session::closeProgram() {
     if (quitting_) {
         return;
     }
-    if (save(SaveTrigger::Close)) {
+    if (saveAndWait(SaveTrigger::Close)) {
         quit();
     }
 }
@@ -321,15 +321,15 @@ void Session::quitOnCommand(const std::function<void(const SaveOutcome&)>& told)
         }
         return;
     }
-    autoSaveTimer_.stop();
-    SaveJob job{saver_->takeSpareRecords(), settings_};
-    desk_.recordsInto(job.records, false);
-    SaveOutcome outcome = saver_->saveNow(job);
-    report(SaveTrigger::CommandLine, outcome, [] { return false; });
-    // Answered before the program goes, and before anything the save makes happen.
-    told(outcome);
-    emit saveFinished(SaveTrigger::CommandLine, outcome.memos.ok && outcome.settings.ok);
-    if (outcome.memos.ok && outcome.settings.ok) {
+    // Answered before the program goes.
+    bool saved = false;
+    writeAndReport(
+        SaveTrigger::CommandLine, desk_.records(false), [] { return false; },
+        [&](const SaveOutcome& outcome, bool) {
+            saved = outcome.ok();
+            told(outcome);
+        });
+    if (saved) {
         quit();
     }
 }
@@ -347,20 +347,21 @@ void Session::commitSession(SessionEnd& end) {
     if (!loaded_ || !saver_) {
         return;
     }
-    autoSaveTimer_.stop();
-    SaveOutcome outcome = saver_->saveNow(SaveJob{endingRecords(), settings_});
     bool mayAsk = false;
-    bool goOn = report(SaveTrigger::Session, outcome, [&] {
-        mayAsk = end.allowsInteraction();
-        return mayAsk;
-    });
-    if (mayAsk) {
-        if (!goOn) {
-            end.cancel();
-        }
-        end.release();
-    }
-    emit saveFinished(SaveTrigger::Session, outcome.memos.ok && outcome.settings.ok);
+    writeAndReport(
+        SaveTrigger::Session, endingRecords(),
+        [&] {
+            mayAsk = end.allowsInteraction();
+            return mayAsk;
+        },
+        [&](const SaveOutcome&, bool goOn) {
+            if (mayAsk) {
+                if (!goOn) {
+                    end.cancel();
+                }
+                end.release();
+            }
+        });
 }
 
 void Session::saveBeforeExit() {
@@ -369,8 +370,9 @@ void Session::saveBeforeExit() {
     }
     quitting_ = true;
     if (loaded_ && saver_) {
-        report(SaveTrigger::Signal, saver_->saveNow(SaveJob{endingRecords(), settings_}),
-               [] { return false; });
+        // No event loop is left to tell anyone the save finished.
+        writeAndReport(
+            SaveTrigger::Signal, endingRecords(), [] { return false; }, nullptr, false);
     }
 }
 
@@ -378,7 +380,7 @@ void Session::saveAndQuit(SaveTrigger trigger) {
     if (quitting_) {
         return;
     }
-    save(trigger);
+    saveAndWait(trigger);
     quit();
 }
 

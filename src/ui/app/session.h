@@ -74,14 +74,16 @@ class Session : public QObject {
     // automatic save waits, a few times at most.
     void holdAutomaticSaves(std::function<bool()> hold) { holdAutomaticSaves_ = std::move(hold); }
 
-    // Saves the memos and the settings; on failure tells the user in the way that fits the
-    // trigger. Automatic saves and the Save commands are written in the background and return
-    // at once; the others wait for the disk. At Close, false means the user chose to keep the
-    // program running.
-    bool save(SaveTrigger trigger);
-    // A save in the background whose outcome also goes to `told`, once it is on the disk and
-    // told as the trigger wants. Every save asked for is told its own outcome.
-    void save(SaveTrigger trigger, std::function<void(const SaveOutcome&)> told);
+    // Saves the memos and the settings on the saving thread and returns at once (an automatic
+    // save, the Save commands); on failure tells the user in the way that fits the trigger,
+    // once the disk has answered. `told` also gets the outcome then: every save asked for is
+    // told its own.
+    void saveInBackground(SaveTrigger trigger,
+                          std::function<void(const SaveOutcome&)> told = nullptr);
+    // Saves the memos and the settings and waits for the disk: the program or the desktop
+    // session is about to end. Tells a failure as the trigger wants; at Close, false means the
+    // user chose to keep the program running.
+    bool saveAndWait(SaveTrigger trigger);
     // Returns once every save asked for is on disk and its outcome told.
     void waitForSaves();
     // Whether a save is waiting or being written now.
@@ -127,6 +129,14 @@ class Session : public QObject {
                     StringId message, StringId messageAtClose, FailureTold& told,
                     const std::function<bool()>& mayAsk);
     void reportDamage(const DataStore::Loaded& stored);
+    // What every save that waits for the disk does: writes `records` and the settings at once,
+    // tells a failure as `trigger` wants (asking `mayAsk` only when it matters), hands `told`
+    // the outcome and whether to go on, and, unless the program ends without its event loop,
+    // says the save finished. False unless the user chose to go on after a failure.
+    using Told = std::function<void(const SaveOutcome& outcome, bool goOn)>;
+    bool writeAndReport(SaveTrigger trigger, std::vector<MemoRecord> records,
+                        const std::function<bool()>& mayAsk, const Told& told = nullptr,
+                        bool announce = true);
     // The memos as the end of the program writes them: what was typed in an open dialog too,
     // unless the file cannot hold it and the user never chose UTF-8; then the memo as it was,
     // and what was typed in a copy the next start names.

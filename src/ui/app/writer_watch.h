@@ -25,8 +25,6 @@ class WriterWatch : public QObject {
     // A write came since the last writer closed the file. False where nothing is told (a
     // file system that does not say, or no watch).
     bool writing() const { return writing_; }
-    // Whether writes are told at all.
-    bool watching() const { return watch_ >= 0; }
 
   signals:
     // A write came, or a writer closed the file.
