@@ -11,10 +11,17 @@
 //   glyphs of the text are left out: laying out text is the client's own work, not traffic.
 // Then it answers the window manager's pings until it is ended.
 //
-//   xcb_limit [--no-icon] memo-list
+//   xcb_limit [--no-icon] [--moves geometry-list] memo-list
 //
 // The memo list is what make_memo_file writes: "x y width height colour text" per line.
 //   --no-icon  no _NET_WM_ICON on any window, to see what the icons cost
+//   --moves    the limit for a command that moves or resizes the memos (Arrange, a refit after
+//              the font changed): at the first key pressed, each memo goes where the list puts
+//              the memo of its title ("x y width height min-width min-height title" a line, as
+//              startup_probe --geometry-out writes), in one ConfigureWindow with whatever of its
+//              place and size changed, followed by its least size when that changed; then each
+//              memo whose size changed gets its new picture. The keyboard is grabbed once the
+//              windows are made, so that the key comes here wherever the focus is.
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -24,6 +31,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -45,6 +53,12 @@ struct ListedMemo {
     int x = 0, y = 0, width = 0, height = 0;
     int colour = 0;
     std::string title;
+};
+
+// Where a command puts a memo.
+struct Target {
+    int x = 0, y = 0, width = 0, height = 0;
+    int minWidth = 0, minHeight = 0;
 };
 
 // The title: the text with each line break as a blank.
@@ -77,6 +91,21 @@ std::vector<ListedMemo> readMemoList(const char* path) {
         memos.push_back(std::move(memo));
     }
     return memos;
+}
+
+std::unordered_map<std::string, Target> readTargets(const char* path) {
+    std::unordered_map<std::string, Target> targets;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        Target t;
+        int titleStart = 0;
+        if (std::sscanf(line.c_str(), "%d %d %d %d %d %d %n", &t.x, &t.y, &t.width, &t.height,
+                        &t.minWidth, &t.minHeight, &titleStart) == 6) {
+            targets[line.substr(static_cast<std::size_t>(titleStart))] = t;
+        }
+    }
+    return targets;
 }
 
 enum Atom {
@@ -175,13 +204,48 @@ class Limit {
     }
 
     void makeMemo(const ListedMemo& memo) {
-        makeWindow(memo, kColours[memo.colour], true, memoIcon_);
+        Made made{memo, makeWindow(memo, kColours[memo.colour], true, memoIcon_)};
+        made.minWidth = std::min(kMinimumWidth, made.memo.width);
+        made.minHeight = std::min(kMinimumHeight, made.memo.height);
+        made_.push_back(made);
     }
 
-    // Answers the window manager's pings, as a live client must.
-    void serve() {
+    // Takes every key until the program ends: the moves wait for the first that is no
+    // modifier.
+    void grabKeyboard() {
+        xcb_get_modifier_mapping_reply_t* modifiers =
+            xcb_get_modifier_mapping_reply(c_, xcb_get_modifier_mapping(c_), nullptr);
+        if (modifiers != nullptr) {
+            const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(modifiers);
+            modifierKeys_.assign(codes,
+                                 codes + xcb_get_modifier_mapping_keycodes_length(modifiers));
+            std::free(modifiers);
+        }
+        for (;;) {
+            xcb_grab_keyboard_reply_t* reply =
+                xcb_grab_keyboard_reply(c_,
+                                        xcb_grab_keyboard(c_, 0, screen_->root, XCB_CURRENT_TIME,
+                                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                        nullptr);
+            const bool grabbed = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
+            std::free(reply);
+            if (grabbed || xcb_connection_has_error(c_)) {
+                return;
+            }
+            usleep(10000);
+        }
+    }
+
+    // Answers the window manager's pings, as a live client must; makes the moves at the first
+    // key pressed.
+    void serve(const std::unordered_map<std::string, Target>& targets) {
+        bool moved = false;
         while (xcb_generic_event_t* e = xcb_wait_for_event(c_)) {
-            if ((e->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
+            if ((e->response_type & 0x7F) == XCB_KEY_PRESS && !moved && !targets.empty() &&
+                !isModifier(reinterpret_cast<xcb_key_press_event_t*>(e)->detail)) {
+                move(targets);
+                moved = true;
+            } else if ((e->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
                 auto* message = reinterpret_cast<xcb_client_message_event_t*>(e);
                 if (message->type == atoms_[kWmProtocols] &&
                     message->data.data32[0] == atoms_[kNetWmPing]) {
@@ -198,6 +262,78 @@ class Limit {
     }
 
   private:
+    bool isModifier(xcb_keycode_t key) const {
+        return std::find(modifierKeys_.begin(), modifierKeys_.end(), key) != modifierKeys_.end();
+    }
+
+    struct Made {
+        ListedMemo memo;
+        xcb_window_t window = 0;
+        int minWidth = 0, minHeight = 0;
+    };
+
+    // Every memo to its target in one request, its least size after it; then the pictures.
+    void move(const std::unordered_map<std::string, Target>& targets) {
+        std::vector<const Made*> resized;
+        for (Made& made : made_) {
+            auto found = targets.find(made.memo.title);
+            if (found == targets.end()) {
+                continue;
+            }
+            const Target& t = found->second;
+            ListedMemo& m = made.memo;
+            std::uint16_t mask = 0;
+            std::uint32_t values[4];
+            int n = 0;
+            if (t.x != m.x || t.y != m.y) {
+                mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+                values[n++] = static_cast<std::uint32_t>(t.x);
+                values[n++] = static_cast<std::uint32_t>(t.y);
+            }
+            const bool newSize = t.width != m.width || t.height != m.height;
+            if (newSize) {
+                mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+                values[n++] = static_cast<std::uint32_t>(t.width);
+                values[n++] = static_cast<std::uint32_t>(t.height);
+            }
+            if (mask != 0) {
+                xcb_configure_window(c_, made.window, mask, values);
+            }
+            m.x = t.x;
+            m.y = t.y;
+            m.width = t.width;
+            m.height = t.height;
+            if (t.minWidth != made.minWidth || t.minHeight != made.minHeight) {
+                made.minWidth = t.minWidth;
+                made.minHeight = t.minHeight;
+                sizeHints(made.window, m, made.minWidth, made.minHeight);
+            }
+            if (newSize) {
+                resized.push_back(&made);
+            }
+        }
+        for (const Made* made : resized) {
+            const ListedMemo& m = made->memo;
+            givePicture(made->window, static_cast<std::uint16_t>(m.width),
+                        static_cast<std::uint16_t>(m.height), kColours[m.colour]);
+        }
+        xcb_flush(c_);
+    }
+
+    void sizeHints(xcb_window_t window, const ListedMemo& memo, int minWidth, int minHeight) {
+        // flags, x, y, width, height, min width, min height, then unused fields, gravity last.
+        std::uint32_t hints[18] = {};
+        hints[0] = kUserPosition | kUserSize | kGravity | (minWidth > 0 ? kMinimumSize : 0);
+        hints[1] = static_cast<std::uint32_t>(memo.x);
+        hints[2] = static_cast<std::uint32_t>(memo.y);
+        hints[3] = static_cast<std::uint32_t>(memo.width);
+        hints[4] = static_cast<std::uint32_t>(memo.height);
+        hints[5] = static_cast<std::uint32_t>(minWidth);
+        hints[6] = static_cast<std::uint32_t>(minHeight);
+        hints[17] = kNorthWestGravity;
+        property(window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+    }
+
     void property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type, int format,
                   std::size_t count, const void* data) {
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, name, type,
@@ -212,8 +348,8 @@ class Limit {
         return icon;
     }
 
-    void makeWindow(const ListedMemo& memo, std::uint32_t colour, bool isMemo,
-                    const std::vector<std::uint32_t>& icon) {
+    xcb_window_t makeWindow(const ListedMemo& memo, std::uint32_t colour, bool isMemo,
+                            const std::vector<std::uint32_t>& icon) {
         const auto width = static_cast<std::uint16_t>(std::max(memo.width, 1));
         const auto height = static_cast<std::uint16_t>(std::max(memo.height, 1));
         const xcb_window_t window = xcb_generate_id(c_);
@@ -231,17 +367,8 @@ class Limit {
         property(window, atoms_[kNetWmName], atoms_[kUtf8String], 8, title.size(), title.data());
         static constexpr char kClass[] = "tacklet\0tacklet";
         property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof kClass, kClass);
-        // flags, x, y, width, height, min width, min height, then unused fields, gravity last.
-        std::uint32_t sizeHints[18] = {};
-        sizeHints[0] = kUserPosition | kUserSize | kGravity | (isMemo ? kMinimumSize : 0);
-        sizeHints[1] = static_cast<std::uint32_t>(memo.x);
-        sizeHints[2] = static_cast<std::uint32_t>(memo.y);
-        sizeHints[3] = width;
-        sizeHints[4] = height;
-        sizeHints[5] = static_cast<std::uint32_t>(std::min<int>(kMinimumWidth, width));
-        sizeHints[6] = static_cast<std::uint32_t>(std::min<int>(kMinimumHeight, height));
-        sizeHints[17] = kNorthWestGravity;
-        property(window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
+        sizeHints(window, memo, isMemo ? std::min<int>(kMinimumWidth, width) : 0,
+                  isMemo ? std::min<int>(kMinimumHeight, height) : 0);
         // flags, input, initial state, icon pixmap, icon window, icon x, y, icon mask, group.
         const std::uint32_t hints[9] = {
             kInputHint | kStateHint | kGroupHint, 1, kNormalState, 0, 0, 0, 0, 0, leader_};
@@ -269,6 +396,7 @@ class Limit {
 
         givePicture(window, width, height, colour);
         xcb_map_window(c_, window);
+        return window;
     }
 
     void givePicture(xcb_window_t window, std::uint16_t width, std::uint16_t height,
@@ -308,6 +436,8 @@ class Limit {
     xcb_gcontext_t gc_ = 0;
     std::vector<std::uint32_t> memoIcon_;
     std::vector<std::uint32_t> iconWindowIcon_;
+    std::vector<Made> made_;
+    std::vector<xcb_keycode_t> modifierKeys_;
     // One picture at a time: xcb has sent or copied the pixels before put_image returns.
     std::vector<std::uint32_t> picture_;
 };
@@ -317,9 +447,12 @@ class Limit {
 int main(int argc, char** argv) {
     bool icons = true;
     const char* list = nullptr;
+    const char* moves = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-icon") == 0) {
             icons = false;
+        } else if (std::strcmp(argv[i], "--moves") == 0 && i + 1 < argc) {
+            moves = argv[++i];
         } else if (argv[i][0] == '-' || list != nullptr) {
             list = nullptr;
             break;
@@ -328,7 +461,7 @@ int main(int argc, char** argv) {
         }
     }
     if (list == nullptr) {
-        std::fprintf(stderr, "usage: xcb_limit [--no-icon] memo-list\n");
+        std::fprintf(stderr, "usage: xcb_limit [--no-icon] [--moves geometry-list] memo-list\n");
         return 2;
     }
     const std::vector<ListedMemo> memos = readMemoList(list);
@@ -347,7 +480,12 @@ int main(int argc, char** argv) {
         limit.makeMemo(memo);
     }
     xcb_flush(c);
-    limit.serve();
+    std::unordered_map<std::string, Target> targets;
+    if (moves != nullptr) {
+        targets = readTargets(moves);
+        limit.grabKeyboard();
+    }
+    limit.serve(targets);
     xcb_disconnect(c);
     return 0;
 }

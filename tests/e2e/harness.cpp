@@ -126,6 +126,32 @@ void writeText(const QString& path, const std::string& text) {
 
 }  // namespace
 
+const char* windowManagerName(WindowManager manager) {
+    switch (manager) {
+        case WindowManager::Openbox:
+            return "Openbox";
+        case WindowManager::Fluxbox:
+            return "Fluxbox";
+        case WindowManager::Icewm:
+            return "Icewm";
+        case WindowManager::Xfwm4:
+            return "Xfwm4";
+        case WindowManager::Mutter:
+            return "Mutter";
+        case WindowManager::Kwin:
+            return "Kwin";
+        case WindowManager::Marco:
+            return "Marco";
+        case WindowManager::I3:
+            return "I3";
+        case WindowManager::WestonXWayland:
+            return "WestonXWayland";
+        case WindowManager::LatePlacer:
+            return "LatePlacer";
+    }
+    return "?";
+}
+
 void giveOwnHome(QProcessEnvironment& environment, const QString& home) {
     const QDir dir(home);
     environment.insert(QStringLiteral("HOME"), home);

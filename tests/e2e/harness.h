@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,12 @@ enum class WindowManager {
     WestonXWayland,
     LatePlacer
 };
+
+// The window manager's name, as test names and messages give it.
+const char* windowManagerName(WindowManager manager);
+inline void PrintTo(WindowManager manager, std::ostream* out) {
+    *out << windowManagerName(manager);
+}
 
 class XSession {
   public:

@@ -317,6 +317,12 @@ void MemoWindow::placeWindow(const QRect& rect) {
     if (rect == geometry() && placedThroughWindow_) {
         return;
     }
+    // A move alone goes with one request of its own: Qt's would write the size hints anew,
+    // which the window manager then reads again (Arrange moves every memo at once).
+    if (rect.size() == size() && isVisible() &&
+        desk_.windowSystem().positionKeeper().moveTo(this, rect.topLeft())) {
+        return;
+    }
     resize(rect.size());
     move(rect.topLeft());
     // A hidden window's place reaches the window manager only through the window itself:

@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace tacklet {
 
@@ -29,8 +30,23 @@ bool WindowPositionKeeper::watch(QWidget* window, std::function<void()> mapped) 
         return false;
     }
     auto id = static_cast<unsigned int>(window->winId());
-    windows_[id] = {window, std::move(mapped)};
+    windows_[id] = {window, std::move(mapped), false, std::nullopt};
     QObject::connect(window, &QObject::destroyed, &context_, [this, id] { windows_.erase(id); });
+    return true;
+}
+
+bool WindowPositionKeeper::moveTo(QWidget* window, QPoint topLeft) {
+    auto it = windows_.find(static_cast<unsigned int>(window->winId()));
+    if (!installed_ || it == windows_.end() || !window->isVisible()) {
+        return false;
+    }
+    QWindow* handle = window->windowHandle();
+    const qreal ratio = handle != nullptr ? handle->devicePixelRatio() : 1.0;
+    const uint32_t values[] = {static_cast<uint32_t>(qRound(topLeft.x() * ratio)),
+                               static_cast<uint32_t>(qRound(topLeft.y() * ratio))};
+    xcb_configure_window(connection_, it->first, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection_);
+    it->second.movingTo = topLeft;
     return true;
 }
 
@@ -98,12 +114,18 @@ bool WindowPositionKeeper::nativeEventFilter(const QByteArray& eventType, void* 
         }
         return false;
     }
-    if (event->response_type != XCB_CONFIGURE_NOTIFY) {  // synthetic events have bit 0x80 set
+    if ((event->response_type & 0x7F) != XCB_CONFIGURE_NOTIFY) {
         return false;
     }
     auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
     auto it = windows_.find(configure->window);
-    if (it == windows_.end() || !it->second.framed) {
+    if (it == windows_.end()) {
+        return false;
+    }
+    const std::optional<QPoint> movingTo = std::exchange(it->second.movingTo, std::nullopt);
+    // The window manager's word of where the window is (synthetic events have bit 0x80 set) is
+    // Qt's to take, and so is the server's of a window in no frame.
+    if (event->response_type != XCB_CONFIGURE_NOTIFY || !it->second.framed) {
         return false;
     }
     QWidget* w = it->second.window;
@@ -111,10 +133,12 @@ bool WindowPositionKeeper::nativeEventFilter(const QByteArray& eventType, void* 
     QSize size(qRound(configure->width / ratio), qRound(configure->height / ratio));
     if (size == w->size()) {
         // Qt still sees the event (it answers the window manager on it) but with the position
-        // it already knows, given as a synthetic event's position is: no asking the server.
+        // it already knows, or has just asked for, given as a synthetic event's position is:
+        // no asking the server.
+        const QPoint at = movingTo.value_or(w->pos());
         configure->response_type |= 0x80;
-        configure->x = static_cast<int16_t>(qRound(w->x() * ratio));
-        configure->y = static_cast<int16_t>(qRound(w->y() * ratio));
+        configure->x = static_cast<int16_t>(qRound(at.x() * ratio));
+        configure->y = static_cast<int16_t>(qRound(at.y() * ratio));
     }
     return false;
 }

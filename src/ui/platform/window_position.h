@@ -41,6 +41,12 @@ class WindowPositionKeeper : public QAbstractNativeEventFilter {
     // server first maps it. False where there is no X server to watch.
     bool watch(QWidget* window, std::function<void()> mapped = {});
 
+    // Moves a watched window to `topLeft` with one request of its own, and has Qt learn the
+    // place from the server's answer. Qt's own move would also write the window's size hints
+    // anew, which every window manager then reads again. False where it cannot: the caller
+    // moves the window through Qt.
+    bool moveTo(QWidget* window, QPoint topLeft);
+
     // Where the window system says each window is now, in one round trip for all; nothing for
     // a window where it cannot say.
     std::vector<std::optional<QPoint>> screenPositions(const std::vector<QWidget*>& windows) const;
@@ -61,6 +67,8 @@ class WindowPositionKeeper : public QAbstractNativeEventFilter {
         QWidget* window = nullptr;
         std::function<void()> mapped;
         bool framed = false;  // the window manager put it in a frame of its own
+        // Where the last move of moveTo() puts it, until the server says it is there.
+        std::optional<QPoint> movingTo;
     };
     std::unordered_map<unsigned int, Watched> windows_;
     // Ends the watches with the keeper: a window may outlive it.
