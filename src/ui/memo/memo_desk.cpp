@@ -321,9 +321,11 @@ void MemoDesk::destroyAll() {
 }
 
 std::size_t MemoDesk::RecordTable::slotOf(const MemoWindow* memo) const {
-    // One pass over a few kilobytes of pointers: cheaper than keeping an index up to date as
-    // memos come to the front.
-    return static_cast<std::size_t>(std::find(memos.begin(), memos.end(), memo) - memos.begin());
+    // One pass over the rows: cheaper than keeping an index up to date as memos come to the
+    // front.
+    const auto at = std::find_if(rows.begin(), rows.end(),
+                                 [memo](const RecordRow& row) { return row.memo == memo; });
+    return static_cast<std::size_t>(at - rows.begin());
 }
 
 void MemoDesk::recordMayChange(MemoWindow* memo, std::optional<bool> shown) {
@@ -334,12 +336,13 @@ void MemoDesk::recordMayChange(MemoWindow* memo, std::optional<bool> shown) {
         return;
     }
     const std::size_t slot = table_.slotOf(memo);
-    if (slot == table_.memos.size()) {
+    if (slot == table_.rows.size()) {
         return;  // not yet, or no longer, one of the desk's memos
     }
-    table_.stale[slot] = 1;
+    RecordRow& row = table_.rows[slot];
+    row.stale = true;
     if (shown) {
-        table_.hidden[slot] = *shown ? 0 : 1;
+        row.hidden = !*shown;
     }
 }
 
@@ -351,12 +354,8 @@ void MemoDesk::forget(MemoWindow* memo) {
     heldGone(memo);
     if (table_.whole) {
         const std::size_t slot = table_.slotOf(memo);
-        if (slot < table_.memos.size()) {
-            const auto at = static_cast<std::ptrdiff_t>(slot);
-            table_.memos.erase(table_.memos.begin() + at);
-            table_.records.erase(table_.records.begin() + at);
-            table_.stale.erase(table_.stale.begin() + at);
-            table_.hidden.erase(table_.hidden.begin() + at);
+        if (slot < table_.rows.size()) {
+            table_.rows.erase(table_.rows.begin() + static_cast<std::ptrdiff_t>(slot));
         }
     }
 }
@@ -374,50 +373,53 @@ std::vector<MemoRecord> MemoDesk::records(bool editsAsConfirmed) const {
 void MemoDesk::recordsInto(std::vector<MemoRecord>& records, bool editsAsConfirmed) const {
     RecordTable& table = table_;
     if (!table.whole) {
-        table.memos = order_.frontToBack();
-        const std::size_t n = table.memos.size();
-        table.records.assign(n, MemoRecord{});
-        table.stale.assign(n, 1);
-        table.hidden.resize(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            table.hidden[i] = table.memos[i]->isVisible() ? 0 : 1;
+        const std::vector<MemoWindow*> memos = order_.frontToBack();
+        table.rows.resize(memos.size());
+        for (std::size_t i = 0; i < memos.size(); ++i) {
+            RecordRow& row = table.rows[i];
+            row.memo = memos[i];
+            row.stale = true;
+            row.hidden = !memos[i]->isVisible();
         }
         table.whole = true;
     }
     // Where the window system may have moved memos without telling, it is asked, for all of
     // them at once.
     std::vector<std::size_t> unsure;
-    for (std::size_t i = 0; i < table.memos.size(); ++i) {
-        if (table.stale[i] == 0 && table.hidden[i] == 0) {
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        RecordRow& row = table.rows[i];
+        if (!row.stale && !row.hidden) {
             continue;
         }
-        MemoWindow* memo = table.memos[i];
-        if (memo->positionAskedBeforeSave()) {
+        if (row.memo->positionAskedBeforeSave()) {
             unsure.push_back(i);
             continue;
         }
-        table.records[i] = memo->record();
-        table.stale[i] = 0;
+        row.record = row.memo->record();
+        row.stale = false;
     }
     if (!unsure.empty()) {
         std::vector<QWidget*> windows;
         windows.reserve(unsure.size());
         for (std::size_t i : unsure) {
-            windows.push_back(table.memos[i]);
+            windows.push_back(table.rows[i].memo);
         }
         std::vector<std::optional<QPoint>> found = positionKeeper_.screenPositions(windows);
         for (std::size_t k = 0; k < unsure.size(); ++k) {
-            const std::size_t i = unsure[k];
+            RecordRow& row = table.rows[unsure[k]];
             if (found[k]) {
-                table.memos[i]->positionFound(*found[k]);
+                row.memo->positionFound(*found[k]);
             }
-            table.records[i] = table.memos[i]->record();
+            row.record = row.memo->record();
             // A position the window system could not give is asked for again next time.
-            table.stale[i] = found[k] ? 0 : 1;
+            row.stale = !found[k];
         }
     }
     // Into the texts' own buffers where they are big enough: no allocation per memo.
-    records = table.records;
+    records.resize(table.rows.size());
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        records[i] = table.rows[i].record;
+    }
     // A new memo is the user's from its first OK on: before, it has neither text nor colour.
     // Only the end of the program takes what was typed in its dialog.
     std::vector<std::size_t> unconfirmed;
@@ -475,15 +477,9 @@ void MemoDesk::toFront(MemoWindow* memo) {
     order_.toFront(memo);
     if (table_.whole) {
         const std::size_t slot = table_.slotOf(memo);
-        if (slot < table_.memos.size()) {
-            const auto first = static_cast<std::ptrdiff_t>(slot);
-            const auto rotateToFront = [first](auto& column) {
-                std::rotate(column.begin(), column.begin() + first, column.begin() + first + 1);
-            };
-            rotateToFront(table_.memos);
-            rotateToFront(table_.records);
-            rotateToFront(table_.stale);
-            rotateToFront(table_.hidden);
+        if (slot < table_.rows.size()) {
+            const auto first = table_.rows.begin() + static_cast<std::ptrdiff_t>(slot);
+            std::rotate(table_.rows.begin(), first, first + 1);
         } else {
             table_.whole = false;
         }
@@ -501,10 +497,7 @@ void MemoDesk::toBack(MemoWindow* memo) {
         table_.whole = false;  // never done to a memo already made: taken again whole
         return;
     }
-    table_.memos.push_back(memo);
-    table_.records.emplace_back();
-    table_.stale.push_back(1);
-    table_.hidden.push_back(memo->isVisible() ? 0 : 1);
+    table_.rows.push_back({memo, true, !memo->isVisible(), {}});
 }
 
 }  // namespace tacklet

@@ -176,12 +176,16 @@ class MemoDesk : public QObject {
     // The records as last taken, in stacking order: a save copies this one table instead of
     // visiting thousands of windows spread over memory, and takes again only the records of
     // memos that changed since, and of hidden ones (Qt tells a hidden window of no move).
+    struct RecordRow {
+        MemoWindow* memo = nullptr;
+        bool stale = true;  // to be taken again
+        bool hidden = false;
+        MemoRecord record;
+    };
     struct RecordTable {
-        std::vector<MemoWindow*> memos;
-        std::vector<MemoRecord> records;
-        std::vector<unsigned char> stale;
-        std::vector<unsigned char> hidden;
-        bool whole = false;  // the four follow the stacking order
+        std::vector<RecordRow> rows;
+        bool whole = false;  // the rows follow the stacking order
+        // rows.size() for a memo not in the table.
         std::size_t slotOf(const MemoWindow* memo) const;
     };
     mutable RecordTable table_;
