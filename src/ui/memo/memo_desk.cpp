@@ -21,9 +21,7 @@ MemoDesk::MemoDesk(WindowSystem& windowSystem, Settings& settings, bool measureF
       positionKeeper_(windowSystem.positionKeeper()),
       positionsReported_(windowSystem.positionsReported()) {
     installMemoAccessibility();
-    // A batch that the window manager never finishes mapping holds up the rest no longer.
-    batchWait_.setSingleShot(true);
-    connect(&batchWait_, &QTimer::timeout, this, [this] { follow(showing_.waitEnded()); });
+    connect(&held_, &HeldMemos::ended, this, &MemoDesk::holdingEnded);
     watchScreens();
     if (measureFont) {
         applyMemoFont();
@@ -32,8 +30,7 @@ MemoDesk::MemoDesk(WindowSystem& windowSystem, Settings& settings, bool measureF
 
 MemoDesk::~MemoDesk() {
     // Memos going one by one show no held one, and none waits for its first edit.
-    showing_.stopHolding();
-    held_.clear();
+    held_.abandon();
     waitingForEdit_ = nullptr;
     for (MemoWindow* memo : order_.frontToBack()) {
         delete memo;
@@ -175,11 +172,11 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     memo->watchAppearance();
     // A memo never tiles: it keeps the size and the place it has.
     windowSystem_.keepFloating(*memo);
-    if (!isNew && holding_) {
+    if (!isNew && held_.collecting()) {
         // Its picture is painted when it is first exposed, once the window manager has mapped
         // it: thousands of pictures waiting in the X server for windows not yet taken over
         // make the taking over far slower.
-        held_.emplace_back(memo);
+        held_.add(memo);
     } else {
         // Its picture is ready before it shows: painted once, as it appears.
         memo->preparePicture();
@@ -202,74 +199,11 @@ bool MemoDesk::mapsReported() const {
     return positionKeeper_.installed();
 }
 
-void MemoDesk::holdShowing(std::size_t stored) {
-    holding_ = showing_.holds(stored);
-}
-
-void MemoDesk::showHeld() {
-    if (!holding_) {
-        return;
-    }
-    holding_ = false;
-    batchWait_.setInterval(showing_.limits().waitMs);
-    follow(showing_.start(held_.size(), mapsReported()));
-}
-
-void MemoDesk::follow(const ShowStep& step) {
-    for (std::size_t i : step.show) {
-        MemoWindow* memo = held_[i];
-        if (memo == nullptr || !order_.contains(memo)) {
-            continue;
-        }
-        connect(
-            memo, &MemoWindow::mapped, this, [this, i] { follow(showing_.mapped(i)); },
-            Qt::SingleShotConnection);
-        memo->show();
-    }
-    if (!showing_.waiting()) {
-        batchWait_.stop();
-    } else if (step.restartWait) {
-        batchWait_.start();
-    }
-    if (showing_.finished() && !held_.empty()) {
-        endHolding();
-    }
-}
-
-void MemoDesk::endHolding() {
-    batchWait_.stop();
-    for (MemoWindow* memo : held_) {
-        if (memo != nullptr) {
-            disconnect(memo, &MemoWindow::mapped, this, nullptr);
-        }
-    }
-    held_.clear();
-    emit holdingEnded();
-}
-
-void MemoDesk::heldGone(MemoWindow* memo) {
-    if (holding_ || held_.empty()) {
-        return;
-    }
-    // Plain addresses: a memo being destroyed is a MemoWindow no longer.
-    const auto at = std::find(held_.begin(), held_.end(), memo);
-    if (at != held_.end()) {
-        *at = nullptr;
-        follow(showing_.gone(static_cast<std::size_t>(at - held_.begin())));
-    }
-}
-
 void MemoDesk::stopShowingHeld() {
     // The memos not handed out yet stand where the start would have put them: each in front of
     // the ones before it.
-    for (std::size_t i = 0; i < held_.size(); ++i) {
-        if (showing_.held(i) && held_[i] != nullptr) {
-            toFront(held_[i]);
-        }
-    }
-    showing_.stopHolding();
-    if (!held_.empty()) {
-        endHolding();
+    for (MemoWindow* memo : held_.stop()) {
+        toFront(memo);
     }
 }
 
@@ -330,7 +264,7 @@ std::size_t MemoDesk::RecordTable::slotOf(const MemoWindow* memo) const {
 
 void MemoDesk::recordMayChange(MemoWindow* memo, std::optional<bool> shown) {
     if (shown == false) {
-        heldGone(memo);  // the window manager maps no hidden window
+        held_.hidden(memo);
     }
     if (!table_.whole) {
         return;
@@ -351,7 +285,7 @@ void MemoDesk::forget(MemoWindow* memo) {
         waitingForEdit_ = nullptr;
     }
     order_.remove(memo);
-    heldGone(memo);
+    held_.gone(memo);
     if (table_.whole) {
         const std::size_t slot = table_.slotOf(memo);
         if (slot < table_.rows.size()) {

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "core/memo/batch_showing.h"
 #include "core/memo/memo_placement.h"
 #include "core/platform/memo_text_codec.h"
 #include "core/platform/stacking_order.h"
 #include "core/store/memo_record.h"
 #include "core/store/settings.h"
+#include "ui/memo/held_memos.h"
 #include "ui/platform/dialog_busy.h"
 #include "ui/platform/window_system.h"
 
@@ -58,12 +58,12 @@ class MemoDesk : public QObject {
     // With more stored memos than are shown as they are made, the stored memos are made at
     // once but held (not shown); then they are shown a batch at a time (core/memo/batch_showing).
     // Until every one is out, a command over every memo decides for the held ones too.
-    void holdShowing(std::size_t stored);
-    void showHeld();
+    void holdShowing(std::size_t stored) { held_.expect(stored); }
+    void showHeld() { held_.start(mapsReported()); }
     // Whether memos of the start are still held or waited for.
-    bool holding() const { return holding_ || !showing_.finished(); }
+    bool holding() const { return held_.holding(); }
     // For tests: other limits than the program's.
-    void setShowLimits(const ShowLimits& limits) { showing_ = BatchShowing(limits); }
+    void setShowLimits(const ShowLimits& limits) { held_.setLimits(limits); }
 
     // Every memo shown (one the window manager minimised too) and brought to the front in the
     // order they stand, or every memo hidden: held ones included.
@@ -165,11 +165,6 @@ class MemoDesk : public QObject {
     QTimer screensChanged_;
     int cascade_ = 0;
     void forget(MemoWindow* memo);
-    // A memo of the start was taken away or hidden: its batch goes on without it.
-    void heldGone(MemoWindow* memo);
-    // Shows what the step hands out, and starts or stops the wait as it says.
-    void follow(const ShowStep& step);
-    void endHolding();
     // No held memo comes up on its own any more.
     void stopShowingHeld();
 
@@ -189,12 +184,7 @@ class MemoDesk : public QObject {
         std::size_t slotOf(const MemoWindow* memo) const;
     };
     mutable RecordTable table_;
-    // Memos are made held while this is set; held_ numbers them for showing_, and a memo that
-    // goes or is hidden leaves its place empty.
-    bool holding_ = false;
-    BatchShowing showing_;
-    std::vector<MemoWindow*> held_;
-    QTimer batchWait_;
+    HeldMemos held_;
     QPointer<MemoWindow> waitingForEdit_;
     struct Edit {
         MemoWindow* memo = nullptr;
