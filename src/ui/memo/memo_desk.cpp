@@ -102,45 +102,10 @@ bool MemoDesk::createNativeWindow(MemoWindow& memo) {
     return memo.windowHandle() != nullptr && memo.windowHandle()->handle() != nullptr;
 }
 
-QPoint MemoDesk::nextCascadePosition() {
-    // Without a window manager nobody places new windows: cascade from the top left.
-    QPoint origin(40, 40);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        origin += screen->availableGeometry().topLeft();
-    }
-    QPoint p = origin + QPoint(kCascadeStep, kCascadeStep) * (cascade_ % 10);
-    ++cascade_;
-    return p;
-}
-
 void MemoDesk::newMemoAppeared(MemoWindow& memo) {
-    // Some window managers put every new window at one spot: a new memo moves on, as new
-    // windows do, until it lies exactly on no other memo. Where it is the window system has
-    // just said, where it says so.
-    if (!positionsReported_) {
-        return;
-    }
-    const QPoint found = memo.pos();
-    const QRect area = QGuiApplication::primaryScreen() != nullptr
-                           ? QGuiApplication::primaryScreen()->availableGeometry()
-                           : QRect();
-    auto taken = [&](QPoint p) {
-        for (MemoWindow* other : order_.frontToBack()) {
-            if (other != &memo && other->isVisible() && other->pos() == p) {
-                return true;
-            }
-        }
-        return false;
-    };
-    QPoint at = found;
-    for (std::size_t step = 0; taken(at) && step <= order_.size(); ++step) {
-        at += QPoint(kCascadeStep, kCascadeStep);
-        if (!area.isEmpty() && !area.contains(QRect(at, memo.size()))) {
-            at = area.topLeft() + QPoint(kCascadeStep, kCascadeStep) * static_cast<int>(step % 10);
-        }
-    }
-    if (at != found) {
-        memo.placeAt(at);
+    // Where the window system never says where windows are, the memo is where it asked to be.
+    if (positionsReported_) {
+        newMemoPlacement_.appeared(memo, order_.frontToBack());
     }
 }
 
@@ -152,7 +117,7 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     auto* memo = new MemoWindow(*this, std::move(windowText));
     if (isNew) {
         // The smallest size; the window manager, where there is one, places it.
-        memo->startNew(QRect(nextCascadePosition(), memo->leastSize()));
+        memo->startNew(QRect(newMemoPlacement_.nextAsked(), memo->leastSize()));
     } else {
         // The size the program sets holds the least size too.
         memo->startAt(QRect(QPoint(x, y), QSize(width, height).expandedTo(memo->leastSize())));

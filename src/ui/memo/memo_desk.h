@@ -20,6 +20,7 @@
 #include "core/store/memo_record.h"
 #include "core/store/settings.h"
 #include "ui/memo/held_memos.h"
+#include "ui/memo/new_memo_placement.h"
 #include "ui/platform/dialog_busy.h"
 #include "ui/platform/window_system.h"
 
@@ -29,8 +30,6 @@ class MemoWindow;
 
 // No memo window can be narrower than this.
 inline constexpr int kMinimumMemoWidth = 32;
-// How far each new memo moves on from the one before where nobody else places it.
-inline constexpr int kCascadeStep = 24;
 
 enum class CreateOutcome { Created, Refused, Failed };
 
@@ -145,7 +144,6 @@ class MemoDesk : public QObject {
     virtual bool mapsReported() const;
 
   private:
-    QPoint nextCascadePosition();
     void remove(MemoWindow* memo);
     // Takes the monitors again and tells every memo, once for a burst of changes.
     void watchScreens();
@@ -163,7 +161,7 @@ class MemoDesk : public QObject {
     bool positionsReported_;
     std::vector<Monitor> monitors_;
     QTimer screensChanged_;
-    int cascade_ = 0;
+    NewMemoPlacement newMemoPlacement_;
     void forget(MemoWindow* memo);
     // No held memo comes up on its own any more.
     void stopShowingHeld();
