@@ -31,7 +31,7 @@ MemoDesk::MemoDesk(WindowSystem& windowSystem, Settings& settings, bool measureF
 MemoDesk::~MemoDesk() {
     // Memos going one by one show no held one, and none waits for its first edit.
     held_.abandon();
-    waitingForEdit_ = nullptr;
+    waiting_.clear();
     for (MemoWindow* memo : order_.frontToBack()) {
         delete memo;
     }
@@ -109,19 +109,7 @@ void MemoDesk::newMemoAppeared(MemoWindow& memo) {
     }
 }
 
-CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int width, int height,
-                                   bool isNew, MemoWindow** created) {
-    if (dialogBusy_.dialogOpen()) {
-        return CreateOutcome::Refused;
-    }
-    auto* memo = new MemoWindow(*this, std::move(windowText));
-    if (isNew) {
-        // The smallest size; the window manager, where there is one, places it.
-        memo->startNew(QRect(newMemoPlacement_.nextAsked(), memo->leastSize()));
-    } else {
-        // The size the program sets holds the least size too.
-        memo->startAt(QRect(QPoint(x, y), QSize(width, height).expandedTo(memo->leastSize())));
-    }
+bool MemoDesk::addToDesk(MemoWindow* memo) {
     connect(memo, &QObject::destroyed, this, [this, memo] { forget(memo); });
     connect(memo, &MemoWindow::editRequested, this, &MemoDesk::editRequested);
     connect(memo, &MemoWindow::placementChanged, this, &MemoDesk::placementChanged);
@@ -131,33 +119,67 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     // telling it later would have it take the window over again.
     if (!createNativeWindow(*memo)) {
         delete memo;
-        return CreateOutcome::Failed;
+        return false;
     }
     memo->applyMinimumSize();
     memo->watchAppearance();
     // A memo never tiles: it keeps the size and the place it has.
     windowSystem_.keepFloating(*memo);
-    if (!isNew && held_.collecting()) {
+    return true;
+}
+
+CreatedMemo MemoDesk::createStoredMemo(std::string windowText, const QRect& rect) {
+    if (dialogBusy_.dialogOpen()) {
+        return {CreateOutcome::Refused};
+    }
+    auto* memo = new MemoWindow(*this, std::move(windowText));
+    // The size the program sets holds the least size too.
+    memo->startAt(QRect(rect.topLeft(), rect.size().expandedTo(memo->leastSize())));
+    if (!addToDesk(memo)) {
+        return {CreateOutcome::Failed};
+    }
+    if (held_.collecting()) {
         // Its picture is painted when it is first exposed, once the window manager has mapped
         // it: thousands of pictures waiting in the X server for windows not yet taken over
         // make the taking over far slower.
         held_.add(memo);
     } else {
-        // Its picture is ready before it shows: painted once, as it appears.
+        // Its picture is ready before it shows: painted once, as it appears. The window
+        // manager takes these over while the rest are still being made.
         memo->preparePicture();
-        if (!isNew) {
-            // The window manager takes these over while the rest are still being made.
-            memo->show();
+        memo->show();
+    }
+    return {CreateOutcome::Created, memo};
+}
+
+CreatedMemo MemoDesk::createNewMemo(FirstEdit firstEdit) {
+    if (dialogBusy_.dialogOpen()) {
+        return {CreateOutcome::Refused};
+    }
+    auto* memo = new MemoWindow(*this, {});
+    // The smallest size; the window manager, where there is one, places it.
+    memo->startNew(QRect(newMemoPlacement_.nextAsked(), memo->leastSize()));
+    if (!addToDesk(memo)) {
+        return {CreateOutcome::Failed};
+    }
+    // Its picture is ready before it shows: painted once, as it appears.
+    memo->preparePicture();
+    waiting_.push_back({memo, std::move(firstEdit)});
+    QCoreApplication::postEvent(memo, new MemoEditEvent(true));
+    return {CreateOutcome::Created, memo};
+}
+
+FirstEdit MemoDesk::firstEditOf(const MemoWindow* memo) const {
+    for (const WaitingMemo& waiting : waiting_) {
+        if (waiting.memo == memo) {
+            return waiting.firstEdit;
         }
     }
-    if (created != nullptr) {
-        *created = memo;
-    }
-    if (isNew) {
-        waitingForEdit_ = memo;
-        QCoreApplication::postEvent(memo, new MemoEditEvent(true));
-    }
-    return CreateOutcome::Created;
+    return {};
+}
+
+void MemoDesk::stopWaiting(const MemoWindow* memo) {
+    std::erase_if(waiting_, [memo](const WaitingMemo& waiting) { return waiting.memo == memo; });
 }
 
 bool MemoDesk::mapsReported() const {
@@ -246,9 +268,7 @@ void MemoDesk::recordMayChange(MemoWindow* memo, std::optional<bool> shown) {
 }
 
 void MemoDesk::forget(MemoWindow* memo) {
-    if (waitingForEdit_ == memo) {
-        waitingForEdit_ = nullptr;
-    }
+    stopWaiting(memo);
     order_.remove(memo);
     held_.gone(memo);
     if (table_.whole) {
@@ -260,7 +280,9 @@ void MemoDesk::forget(MemoWindow* memo) {
 }
 
 bool MemoDesk::unconfirmed(const MemoWindow* memo) const {
-    return memo == waitingForEdit_.data() || (edit_.isNew && memo == edit_.memo);
+    return std::any_of(waiting_.begin(), waiting_.end(),
+                       [memo](const WaitingMemo& waiting) { return waiting.memo == memo; }) ||
+           (edit_.isNew && memo == edit_.memo);
 }
 
 std::vector<MemoRecord> MemoDesk::records(bool editsAsConfirmed) const {
@@ -322,8 +344,8 @@ void MemoDesk::recordsInto(std::vector<MemoRecord>& records, bool editsAsConfirm
     // A new memo is the user's from its first OK on: before, it has neither text nor colour.
     // Only the end of the program takes what was typed in its dialog.
     std::vector<std::size_t> unconfirmed;
-    if (waitingForEdit_) {
-        unconfirmed.push_back(table.slotOf(waitingForEdit_.data()));
+    for (const WaitingMemo& waiting : waiting_) {
+        unconfirmed.push_back(table.slotOf(waiting.memo));
     }
     if (edit_.memo != nullptr && edit_.isNew && !(editsAsConfirmed && edit_.asConfirmed)) {
         unconfirmed.push_back(table.slotOf(edit_.memo));
@@ -359,9 +381,7 @@ void MemoDesk::recordsInto(std::vector<MemoRecord>& records, bool editsAsConfirm
 }
 
 void MemoDesk::beginEdit(MemoWindow* memo, bool isNew, std::function<std::string()> asConfirmed) {
-    if (waitingForEdit_ == memo) {
-        waitingForEdit_ = nullptr;
-    }
+    stopWaiting(memo);
     edit_ = {memo, isNew, std::move(asConfirmed)};
 }
 

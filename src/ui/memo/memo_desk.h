@@ -5,7 +5,7 @@
 
 #include <QFont>
 #include <QObject>
-#include <QPointer>
+#include <QRect>
 #include <QTimer>
 
 #include <functional>
@@ -33,6 +33,19 @@ inline constexpr int kMinimumMemoWidth = 32;
 
 enum class CreateOutcome { Created, Refused, Failed };
 
+// What making a memo came to, and the memo when it was made.
+struct CreatedMemo {
+    CreateOutcome outcome = CreateOutcome::Failed;
+    MemoWindow* memo = nullptr;
+};
+
+// What the first edit of a new memo starts with: a memo text in its text box, and the
+// desktop's launch the dialog is shown for.
+struct FirstEdit {
+    std::string presetText;
+    std::string startupId;
+};
+
 class MemoDesk : public QObject {
     Q_OBJECT
 
@@ -48,11 +61,14 @@ class MemoDesk : public QObject {
     // Whether a dialog of the program is open: while one is, no memo is made or edited.
     DialogBusy& dialogBusy() { return dialogBusy_; }
 
-    // A new memo (isNew) is created hidden at the window manager's placement with the
-    // smallest size and asks for its first edit; a stored one is shown at once. Refused while
-    // a dialog is open; Failed when the window system could not make the window.
-    CreateOutcome createMemo(std::string windowText, int x, int y, int width, int height,
-                             bool isNew, MemoWindow** created = nullptr);
+    // A memo from its record, shown at once at `rect` (at least the least size), unless the
+    // start holds it. Refused while a dialog is open; Failed when the window system could not
+    // make the window.
+    CreatedMemo createStoredMemo(std::string windowText, const QRect& rect);
+    // A new memo: made hidden with the smallest size where the window manager (or the desk)
+    // places it, and waiting for its first edit, which starts with `firstEdit`. Refused and
+    // Failed as above.
+    CreatedMemo createNewMemo(FirstEdit firstEdit = {});
 
     // With more stored memos than are shown as they are made, the stored memos are made at
     // once but held (not shown); then they are shown a batch at a time (core/memo/batch_showing).
@@ -76,7 +92,9 @@ class MemoDesk : public QObject {
     void destroyAll();
 
     // A new memo was made whose first edit has not opened yet.
-    bool newMemoWaiting() const { return !waitingForEdit_.isNull(); }
+    bool newMemoWaiting() const { return !waiting_.empty(); }
+    // What the first edit of `memo` starts with, while it waits for it: nothing for any other.
+    FirstEdit firstEditOf(const MemoWindow* memo) const;
 
     std::vector<MemoWindow*> memos() const { return order_.frontToBack(); }
     std::size_t count() const { return order_.size(); }
@@ -144,6 +162,9 @@ class MemoDesk : public QObject {
     virtual bool mapsReported() const;
 
   private:
+    // The memo joins the desk at the back, its window made; false, and the memo gone, where
+    // the window system could not make the window.
+    bool addToDesk(MemoWindow* memo);
     void remove(MemoWindow* memo);
     // Takes the monitors again and tells every memo, once for a burst of changes.
     void watchScreens();
@@ -183,7 +204,13 @@ class MemoDesk : public QObject {
     };
     mutable RecordTable table_;
     HeldMemos held_;
-    QPointer<MemoWindow> waitingForEdit_;
+    // Made and not yet in their first edit: no memos of the user's yet.
+    struct WaitingMemo {
+        const MemoWindow* memo;
+        FirstEdit firstEdit;
+    };
+    std::vector<WaitingMemo> waiting_;
+    void stopWaiting(const MemoWindow* memo);
     struct Edit {
         MemoWindow* memo = nullptr;
         bool isNew = false;
