@@ -1,6 +1,7 @@
 // All memo windows of the program, front to back, and what they share: the memo font and its
 // minimum height. Every operation over all memos (saving, arranging, refitting) goes through
-// this enumeration.
+// this enumeration. The held memos of a start (HeldMemos) and where new memos go
+// (NewMemoPlacement) are kept by owners of their own.
 #pragma once
 
 #include <QFont>
@@ -166,6 +167,10 @@ class MemoDesk : public QObject {
     // the window system could not make the window.
     bool addToDesk(MemoWindow* memo);
     void remove(MemoWindow* memo);
+    void forget(MemoWindow* memo);
+    void stopWaiting(const MemoWindow* memo);
+    // No held memo comes up on its own any more.
+    void stopShowingHeld();
     // Takes the monitors again and tells every memo, once for a burst of changes.
     void watchScreens();
     void takeMonitors();
@@ -183,9 +188,6 @@ class MemoDesk : public QObject {
     std::vector<Monitor> monitors_;
     QTimer screensChanged_;
     NewMemoPlacement newMemoPlacement_;
-    void forget(MemoWindow* memo);
-    // No held memo comes up on its own any more.
-    void stopShowingHeld();
 
     // The records as last taken, in stacking order: a save copies this one table instead of
     // visiting thousands of windows spread over memory, and takes again only the records of
@@ -210,7 +212,6 @@ class MemoDesk : public QObject {
         FirstEdit firstEdit;
     };
     std::vector<WaitingMemo> waiting_;
-    void stopWaiting(const MemoWindow* memo);
     struct Edit {
         MemoWindow* memo = nullptr;
         bool isNew = false;
