@@ -31,11 +31,9 @@ class Arrange : public ::testing::Test {
     }
 
     MemoWindow* add(const char* text, QRect at) {
-        MemoWindow* memo = nullptr;
-        EXPECT_EQ(
-            window->desk().createMemo(text, at.x(), at.y(), at.width(), at.height(), false, &memo),
-            CreateOutcome::Created);
-        return memo;
+        const CreatedMemo made = window->desk().createStoredMemo(text, at);
+        EXPECT_EQ(made.outcome, CreateOutcome::Created);
+        return made.memo;
     }
 
     QTemporaryDir dir;
@@ -122,9 +120,7 @@ TEST(ArrangeMany, MemosBeyondTheTableStayWhereTheyAre) {
     const QRect stored(300, 303, 40, 40);
     const std::size_t count = kArrangeTableCapacity + 2;
     for (std::size_t i = 0; i < count; ++i) {
-        ASSERT_EQ(
-            desk.createMemo("1m", stored.x(), stored.y(), stored.width(), stored.height(), false),
-            CreateOutcome::Created);
+        ASSERT_EQ(desk.createStoredMemo("1m", stored).outcome, CreateOutcome::Created);
     }
     auto memos = desk.memos();
     EXPECT_EQ(arrangeMemoWindows(desk, ArrangeMode::LeftTop), 2u);

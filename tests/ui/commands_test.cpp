@@ -556,8 +556,9 @@ TEST_F(Commands, TheMenuListsTheMemosNewestFirstAndAChosenOneComesIntoViewForEdi
 
 TEST_F(Commands, TheMenuListsAsManyMemosAsTheScreenHasRoomFor) {
     for (int i = 0; i < 150; ++i) {
-        ASSERT_EQ(window->desk().createMemo("3memo " + std::to_string(i), 10, 10, 60, 30, false),
-                  CreateOutcome::Created);
+        ASSERT_EQ(
+            window->desk().createStoredMemo("3memo " + std::to_string(i), {10, 10, 60, 30}).outcome,
+            CreateOutcome::Created);
     }
     MemoListMenu* list = window->memoList();
     list->refresh();

@@ -75,17 +75,15 @@ class Editing : public ::testing::Test {
     }
 
     MemoWindow* existing(std::string text, QRect r = {100, 100, 200, 80}) {
-        MemoWindow* memo = nullptr;
-        EXPECT_EQ(
-            desk->createMemo(std::move(text), r.x(), r.y(), r.width(), r.height(), false, &memo),
-            CreateOutcome::Created);
-        return memo;
+        const CreatedMemo made = desk->createStoredMemo(std::move(text), r);
+        EXPECT_EQ(made.outcome, CreateOutcome::Created);
+        return made.memo;
     }
 
     MemoWindow* fresh() {
-        MemoWindow* memo = nullptr;
-        EXPECT_EQ(desk->createMemo({}, -1, -1, -1, -1, true, &memo), CreateOutcome::Created);
-        return memo;
+        const CreatedMemo made = desk->createNewMemo();
+        EXPECT_EQ(made.outcome, CreateOutcome::Created);
+        return made.memo;
     }
 
     // Runs the flow, working the dialog with `action` once it shows.
@@ -617,7 +615,7 @@ TEST_F(Editing, WhileADialogIsOpenOtherRequestsDoNothingButMemosStillMove) {
     edit(memo, false, [&](MemoDialog* d) {
         busyDuringDialog = desk->dialogBusy().dialogOpen();
         second = flow->run(other, false);
-        created = desk->createMemo({}, -1, -1, -1, -1, true);
+        created = desk->createNewMemo().outcome;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             dialogsOpen += qobject_cast<MemoDialog*>(w) != nullptr && w->isVisible();
         }
@@ -646,6 +644,30 @@ TEST_F(Editing, ANewMemoWhoseFirstEditCannotOpenIsRemoved) {
     DialogBusy::Scope open(desk->dialogBusy());
     EXPECT_EQ(flow->run(memo, true), EditOutcome::NotRun);
     EXPECT_FALSE(desk->contains(memo));
+}
+
+// Two new memos may wait at once (one from a command, one from the icon, before either edit
+// opens): neither is the user's yet, and each keeps what its own first edit starts with.
+TEST_F(Editing, EveryNewMemoWaitingForItsFirstEditIsNoMemoOfTheUsersYet) {
+    existing("1stored");
+    const CreatedMemo given = desk->createNewMemo({"given", "launch-1"});
+    ASSERT_EQ(given.outcome, CreateOutcome::Created);
+    MemoWindow* plain = fresh();
+    EXPECT_TRUE(desk->newMemoWaiting());
+    EXPECT_EQ(desk->records().size(), 1u);
+    EXPECT_EQ(desk->firstEditOf(given.memo).presetText, "given");
+    EXPECT_EQ(desk->firstEditOf(given.memo).startupId, "launch-1");
+    EXPECT_EQ(desk->firstEditOf(plain).presetText, "");
+    // One's edit opens and is cancelled: the other still waits, and is still not the user's.
+    edit(given.memo, true, [&](MemoDialog* d) {
+        EXPECT_TRUE(desk->unconfirmed(plain));
+        EXPECT_EQ(desk->records().size(), 1u);
+        click(d, IDC_MEMO_CANCEL);
+    });
+    EXPECT_TRUE(desk->newMemoWaiting());
+    EXPECT_EQ(desk->records().size(), 1u);
+    desk->destroyMemo(plain);
+    EXPECT_FALSE(desk->newMemoWaiting());
 }
 
 TEST_F(Editing, ControlsSitAtTheirTemplateGeometry) {

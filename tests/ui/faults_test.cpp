@@ -202,7 +202,7 @@ TEST_P(Faults, OldFilesStayAndTheUserIsToldOnce) {
         if (!window.desk().memos().empty()) {
             drag(window.desk().memos()[0]);
         } else {
-            window.desk().createMemo("1new", 5, 5, 80, 30, false);
+            window.desk().createStoredMemo("1new", {5, 5, 80, 30});
         }
         if (window.session().autoSavePending()) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));

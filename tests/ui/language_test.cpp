@@ -214,9 +214,9 @@ TEST_F(Dialogs, EveryControlIsNamedAndEveryFieldTiedToItsLabel) {
     }
     EXPECT_EQ(fonts.sizes()->edit()->accessibleName(), QStringLiteral("ｻｲｽﾞ(S):"));
     // A memo: a note named by its text, described by its colour.
-    MemoWindow* memo = nullptr;
-    ASSERT_EQ(desk->createMemo("3line one\r\nline two", 10, 10, 100, 40, false, &memo),
-              CreateOutcome::Created);
+    const CreatedMemo made = desk->createStoredMemo("3line one\r\nline two", {10, 10, 100, 40});
+    ASSERT_EQ(made.outcome, CreateOutcome::Created);
+    MemoWindow* memo = made.memo;
     QAccessibleInterface* note = QAccessible::queryAccessibleInterface(memo);
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->role(), QAccessible::Note);

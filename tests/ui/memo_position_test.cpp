@@ -26,10 +26,9 @@ class MemoPositions : public ::testing::TestWithParam<bool> {
         desk.setPositionsReported(GetParam());
     }
     MemoWindow* memo(QRect r) {
-        MemoWindow* m = nullptr;
-        EXPECT_EQ(desk.createMemo("1memo", r.x(), r.y(), r.width(), r.height(), false, &m),
-                  CreateOutcome::Created);
-        return m;
+        const CreatedMemo made = desk.createStoredMemo("1memo", r);
+        EXPECT_EQ(made.outcome, CreateOutcome::Created);
+        return made.memo;
     }
     QPoint recorded(MemoWindow* m) {
         MemoRecord r = desk.records().front();
@@ -90,8 +89,9 @@ TEST_P(MemoPositions, RecordsFollowEveryChange) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return m->placed(); }, 10000));
     }
     // Hidden until its first edit, from before the desk first takes the records.
-    MemoWindow* waiting = nullptr;
-    ASSERT_EQ(desk.createMemo({}, -1, -1, -1, -1, true, &waiting), CreateOutcome::Created);
+    const CreatedMemo made = desk.createNewMemo();
+    ASSERT_EQ(made.outcome, CreateOutcome::Created);
+    MemoWindow* waiting = made.memo;
     MemoWindow* added = nullptr;
     MemoWindow* later = nullptr;
     struct Change {
@@ -129,7 +129,9 @@ TEST_P(MemoPositions, RecordsFollowEveryChange) {
         {"its text", [&] { added->setWindowText("3made later"); }},
         {"a new memo made",
          [&] {
-             ASSERT_EQ(desk.createMemo({}, -1, -1, -1, -1, true, &later), CreateOutcome::Created);
+             const CreatedMemo madeLater = desk.createNewMemo();
+             ASSERT_EQ(madeLater.outcome, CreateOutcome::Created);
+             later = madeLater.memo;
          }},
         {"moved before its first edit too", [&] { later->move(40, 650); }},
         {"a memo taken away", [&] { desk.destroyMemo(b); }},

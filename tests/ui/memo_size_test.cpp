@@ -62,15 +62,14 @@ class MemoSizes : public ::testing::Test {
         desk.applyMemoFont();
     }
     MemoWindow* memo(std::string text, QRect r) {
-        MemoWindow* m = nullptr;
-        EXPECT_EQ(desk.createMemo(std::move(text), r.x(), r.y(), r.width(), r.height(), false, &m),
-                  CreateOutcome::Created);
-        return m;
+        const CreatedMemo made = desk.createStoredMemo(std::move(text), r);
+        EXPECT_EQ(made.outcome, CreateOutcome::Created);
+        return made.memo;
     }
     MemoWindow* fresh() {
-        MemoWindow* m = nullptr;
-        EXPECT_EQ(desk.createMemo({}, -1, -1, -1, -1, true, &m), CreateOutcome::Created);
-        return m;
+        const CreatedMemo made = desk.createNewMemo();
+        EXPECT_EQ(made.outcome, CreateOutcome::Created);
+        return made.memo;
     }
 
     WindowSystem windowSystem;

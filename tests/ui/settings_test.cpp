@@ -55,9 +55,7 @@ class Settings : public ::testing::Test {
     }
 
     MemoWindow* memo(std::string text, QRect r) {
-        MemoWindow* m = nullptr;
-        desk->createMemo(std::move(text), r.x(), r.y(), r.width(), r.height(), false, &m);
-        return m;
+        return desk->createStoredMemo(std::move(text), r).memo;
     }
 
     // Runs the settings dialog, worked by `action`.

@@ -252,7 +252,7 @@ bool DataFileFollower::show(const std::vector<MemoRecord>& records) {
     // Each new memo comes to the front as it shows: the file's front one last.
     for (auto j = plan.create.rbegin(); j != plan.create.rend(); ++j) {
         const MemoRecord& r = records[*j];
-        if (desk.createMemo(r.text, r.left, r.top, r.width, r.height, false) ==
+        if (desk.createStoredMemo(r.text, QRect(r.left, r.top, r.width, r.height)).outcome ==
             CreateOutcome::Failed) {
             window_.session().endWithoutSaving();
             return false;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -203,7 +204,7 @@ bool MainWindow::event(QEvent* event) {
 }
 
 void MainWindow::newMemo() {
-    if (desk_->createMemo({}, -1, -1, -1, -1, true) == CreateOutcome::Failed) {
+    if (desk_->createNewMemo().outcome == CreateOutcome::Failed) {
         session_->endWithoutSaving();
     }
 }
@@ -212,14 +213,9 @@ void MainWindow::editMemo(MemoWindow* memo, bool isNew) {
     if (isNew && memoList_ != nullptr) {
         memoList_->noteMade(memo);
     }
-    std::string preset;
-    std::string startupId;
-    if (isNew && memo == newMemoWithText_) {
-        preset = std::exchange(newMemoText_, {});
-        startupId = std::exchange(newMemoStartupId_, {});
-        newMemoWithText_ = nullptr;
-    }
-    EditOutcome outcome = editFlow_.run(memo, isNew, preset, startupId);
+    // A new memo asked for from a command starts with the text it gave.
+    const FirstEdit first = isNew ? desk_->firstEditOf(memo) : FirstEdit{};
+    EditOutcome outcome = editFlow_.run(memo, isNew, first.presetText, first.startupId);
     if (outcome == EditOutcome::Changed || outcome == EditOutcome::Deleted) {
         session_->noteChange();
     }
@@ -246,12 +242,8 @@ bool MainWindow::newMemoWithText(std::string text, std::string startupId) {
     if (desk_->newMemoWaiting()) {
         return false;
     }
-    MemoWindow* memo = nullptr;
-    switch (desk_->createMemo({}, -1, -1, -1, -1, true, &memo)) {
+    switch (desk_->createNewMemo({std::move(text), std::move(startupId)}).outcome) {
         case CreateOutcome::Created:
-            newMemoWithText_ = memo;
-            newMemoText_ = std::move(text);
-            newMemoStartupId_ = std::move(startupId);
             return true;
         case CreateOutcome::Refused:
             return false;

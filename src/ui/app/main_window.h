@@ -3,7 +3,6 @@
 // itself is never shown: it owns the memos' desk, the session and the dialogs.
 #pragma once
 
-#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -122,10 +121,6 @@ class MainWindow : public QWidget, public DialogHost {
     QStringList notices_;
     QTimer noticeShown_;
     MinimiseGuard minimiseGuard_;
-    // For the edit dialog of a new memo made from a command.
-    QPointer<MemoWindow> newMemoWithText_;
-    std::string newMemoText_;
-    std::string newMemoStartupId_;
 };
 
 }  // namespace tacklet

@@ -76,7 +76,8 @@ MemoKeeper::Restored MemoKeeper::restoreLast() {
     const std::uint64_t heldAfter = store->saveCount() + (session.saving() ? 2 : 1);
     const std::optional<DeletedMemo> memo = file_->take(heldAfter);
     const MemoRecord& r = memo->record;
-    if (desk.createMemo(r.text, r.left, r.top, r.width, r.height, false) == CreateOutcome::Failed) {
+    if (desk.createStoredMemo(r.text, QRect(r.left, r.top, r.width, r.height)).outcome ==
+        CreateOutcome::Failed) {
         session.endWithoutSaving();
         return {};
     }

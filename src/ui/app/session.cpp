@@ -133,8 +133,8 @@ void Session::loadMemos() {
     desk_.applyMemoFont();
     desk_.holdShowing(stored.contents.records.size());
     for (const StoredRecord& r : stored.contents.records) {
-        if (desk_.createMemo(stored.contents.text(r), r.left, r.top, r.width, r.height, false) ==
-            CreateOutcome::Failed) {
+        if (desk_.createStoredMemo(stored.contents.text(r), QRect(r.left, r.top, r.width, r.height))
+                .outcome == CreateOutcome::Failed) {
             endWithoutSaving();
             return;
         }

@@ -21,9 +21,7 @@ MemoDesk::MemoDesk(WindowSystem& windowSystem, Settings& settings, bool measureF
       positionKeeper_(windowSystem.positionKeeper()),
       positionsReported_(windowSystem.positionsReported()) {
     installMemoAccessibility();
-    // A batch that the window manager never finishes mapping holds up the rest no longer.
-    batchWait_.setSingleShot(true);
-    connect(&batchWait_, &QTimer::timeout, this, [this] { follow(showing_.waitEnded()); });
+    connect(&held_, &HeldMemos::ended, this, &MemoDesk::holdingEnded);
     watchScreens();
     if (measureFont) {
         applyMemoFont();
@@ -32,9 +30,8 @@ MemoDesk::MemoDesk(WindowSystem& windowSystem, Settings& settings, bool measureF
 
 MemoDesk::~MemoDesk() {
     // Memos going one by one show no held one, and none waits for its first edit.
-    showing_.stopHolding();
-    held_.clear();
-    waitingForEdit_ = nullptr;
+    held_.abandon();
+    waiting_.clear();
     for (MemoWindow* memo : order_.frontToBack()) {
         delete memo;
     }
@@ -105,61 +102,14 @@ bool MemoDesk::createNativeWindow(MemoWindow& memo) {
     return memo.windowHandle() != nullptr && memo.windowHandle()->handle() != nullptr;
 }
 
-QPoint MemoDesk::nextCascadePosition() {
-    // Without a window manager nobody places new windows: cascade from the top left.
-    QPoint origin(40, 40);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        origin += screen->availableGeometry().topLeft();
-    }
-    QPoint p = origin + QPoint(kCascadeStep, kCascadeStep) * (cascade_ % 10);
-    ++cascade_;
-    return p;
-}
-
 void MemoDesk::newMemoAppeared(MemoWindow& memo) {
-    // Some window managers put every new window at one spot: a new memo moves on, as new
-    // windows do, until it lies exactly on no other memo. Where it is the window system has
-    // just said, where it says so.
-    if (!positionsReported_) {
-        return;
-    }
-    const QPoint found = memo.pos();
-    const QRect area = QGuiApplication::primaryScreen() != nullptr
-                           ? QGuiApplication::primaryScreen()->availableGeometry()
-                           : QRect();
-    auto taken = [&](QPoint p) {
-        for (MemoWindow* other : order_.frontToBack()) {
-            if (other != &memo && other->isVisible() && other->pos() == p) {
-                return true;
-            }
-        }
-        return false;
-    };
-    QPoint at = found;
-    for (std::size_t step = 0; taken(at) && step <= order_.size(); ++step) {
-        at += QPoint(kCascadeStep, kCascadeStep);
-        if (!area.isEmpty() && !area.contains(QRect(at, memo.size()))) {
-            at = area.topLeft() + QPoint(kCascadeStep, kCascadeStep) * static_cast<int>(step % 10);
-        }
-    }
-    if (at != found) {
-        memo.placeAt(at);
+    // Where the window system never says where windows are, the memo is where it asked to be.
+    if (positionsReported_) {
+        newMemoPlacement_.appeared(memo, order_.frontToBack());
     }
 }
 
-CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int width, int height,
-                                   bool isNew, MemoWindow** created) {
-    if (dialogBusy_.dialogOpen()) {
-        return CreateOutcome::Refused;
-    }
-    auto* memo = new MemoWindow(*this, std::move(windowText));
-    if (isNew) {
-        // The smallest size; the window manager, where there is one, places it.
-        memo->startNew(QRect(nextCascadePosition(), memo->leastSize()));
-    } else {
-        // The size the program sets holds the least size too.
-        memo->startAt(QRect(QPoint(x, y), QSize(width, height).expandedTo(memo->leastSize())));
-    }
+bool MemoDesk::addToDesk(MemoWindow* memo) {
     connect(memo, &QObject::destroyed, this, [this, memo] { forget(memo); });
     connect(memo, &MemoWindow::editRequested, this, &MemoDesk::editRequested);
     connect(memo, &MemoWindow::placementChanged, this, &MemoDesk::placementChanged);
@@ -169,107 +119,78 @@ CreateOutcome MemoDesk::createMemo(std::string windowText, int x, int y, int wid
     // telling it later would have it take the window over again.
     if (!createNativeWindow(*memo)) {
         delete memo;
-        return CreateOutcome::Failed;
+        return false;
     }
     memo->applyMinimumSize();
     memo->watchAppearance();
     // A memo never tiles: it keeps the size and the place it has.
     windowSystem_.keepFloating(*memo);
-    if (!isNew && holding_) {
+    return true;
+}
+
+CreatedMemo MemoDesk::createStoredMemo(std::string windowText, const QRect& rect) {
+    if (dialogBusy_.dialogOpen()) {
+        return {CreateOutcome::Refused};
+    }
+    auto* memo = new MemoWindow(*this, std::move(windowText));
+    // The size the program sets holds the least size too.
+    memo->startAt(QRect(rect.topLeft(), rect.size().expandedTo(memo->leastSize())));
+    if (!addToDesk(memo)) {
+        return {CreateOutcome::Failed};
+    }
+    if (held_.collecting()) {
         // Its picture is painted when it is first exposed, once the window manager has mapped
         // it: thousands of pictures waiting in the X server for windows not yet taken over
         // make the taking over far slower.
-        held_.emplace_back(memo);
+        held_.add(memo);
     } else {
-        // Its picture is ready before it shows: painted once, as it appears.
+        // Its picture is ready before it shows: painted once, as it appears. The window
+        // manager takes these over while the rest are still being made.
         memo->preparePicture();
-        if (!isNew) {
-            // The window manager takes these over while the rest are still being made.
-            memo->show();
+        memo->show();
+    }
+    return {CreateOutcome::Created, memo};
+}
+
+CreatedMemo MemoDesk::createNewMemo(FirstEdit firstEdit) {
+    if (dialogBusy_.dialogOpen()) {
+        return {CreateOutcome::Refused};
+    }
+    auto* memo = new MemoWindow(*this, {});
+    // The smallest size; the window manager, where there is one, places it.
+    memo->startNew(QRect(newMemoPlacement_.nextAsked(), memo->leastSize()));
+    if (!addToDesk(memo)) {
+        return {CreateOutcome::Failed};
+    }
+    // Its picture is ready before it shows: painted once, as it appears.
+    memo->preparePicture();
+    waiting_.push_back({memo, std::move(firstEdit)});
+    QCoreApplication::postEvent(memo, new MemoEditEvent(true));
+    return {CreateOutcome::Created, memo};
+}
+
+FirstEdit MemoDesk::firstEditOf(const MemoWindow* memo) const {
+    for (const WaitingMemo& waiting : waiting_) {
+        if (waiting.memo == memo) {
+            return waiting.firstEdit;
         }
     }
-    if (created != nullptr) {
-        *created = memo;
-    }
-    if (isNew) {
-        waitingForEdit_ = memo;
-        QCoreApplication::postEvent(memo, new MemoEditEvent(true));
-    }
-    return CreateOutcome::Created;
+    return {};
+}
+
+void MemoDesk::stopWaiting(const MemoWindow* memo) {
+    std::erase_if(waiting_, [memo](const WaitingMemo& waiting) { return waiting.memo == memo; });
 }
 
 bool MemoDesk::mapsReported() const {
     return positionKeeper_.installed();
 }
 
-void MemoDesk::holdShowing(std::size_t stored) {
-    holding_ = showing_.holds(stored);
-}
-
-void MemoDesk::showHeld() {
-    if (!holding_) {
-        return;
-    }
-    holding_ = false;
-    batchWait_.setInterval(showing_.limits().waitMs);
-    follow(showing_.start(held_.size(), mapsReported()));
-}
-
-void MemoDesk::follow(const ShowStep& step) {
-    for (std::size_t i : step.show) {
-        MemoWindow* memo = held_[i];
-        if (memo == nullptr || !order_.contains(memo)) {
-            continue;
-        }
-        connect(
-            memo, &MemoWindow::mapped, this, [this, i] { follow(showing_.mapped(i)); },
-            Qt::SingleShotConnection);
-        memo->show();
-    }
-    if (!showing_.waiting()) {
-        batchWait_.stop();
-    } else if (step.restartWait) {
-        batchWait_.start();
-    }
-    if (showing_.finished() && !held_.empty()) {
-        endHolding();
-    }
-}
-
-void MemoDesk::endHolding() {
-    batchWait_.stop();
-    for (MemoWindow* memo : held_) {
-        if (memo != nullptr) {
-            disconnect(memo, &MemoWindow::mapped, this, nullptr);
-        }
-    }
-    held_.clear();
-    emit holdingEnded();
-}
-
-void MemoDesk::heldGone(MemoWindow* memo) {
-    if (holding_ || held_.empty()) {
-        return;
-    }
-    // Plain addresses: a memo being destroyed is a MemoWindow no longer.
-    const auto at = std::find(held_.begin(), held_.end(), memo);
-    if (at != held_.end()) {
-        *at = nullptr;
-        follow(showing_.gone(static_cast<std::size_t>(at - held_.begin())));
-    }
-}
-
 void MemoDesk::stopShowingHeld() {
     // The memos not handed out yet stand where the start would have put them: each in front of
     // the ones before it.
-    for (std::size_t i = 0; i < held_.size(); ++i) {
-        if (showing_.held(i) && held_[i] != nullptr) {
-            toFront(held_[i]);
-        }
-    }
-    showing_.stopHolding();
-    if (!held_.empty()) {
-        endHolding();
+    for (MemoWindow* memo : held_.stop()) {
+        toFront(memo);
     }
 }
 
@@ -321,48 +242,47 @@ void MemoDesk::destroyAll() {
 }
 
 std::size_t MemoDesk::RecordTable::slotOf(const MemoWindow* memo) const {
-    // One pass over a few kilobytes of pointers: cheaper than keeping an index up to date as
-    // memos come to the front.
-    return static_cast<std::size_t>(std::find(memos.begin(), memos.end(), memo) - memos.begin());
+    // One pass over the rows: cheaper than keeping an index up to date as memos come to the
+    // front.
+    const auto at = std::find_if(rows.begin(), rows.end(),
+                                 [memo](const RecordRow& row) { return row.memo == memo; });
+    return static_cast<std::size_t>(at - rows.begin());
 }
 
 void MemoDesk::recordMayChange(MemoWindow* memo, std::optional<bool> shown) {
     if (shown == false) {
-        heldGone(memo);  // the window manager maps no hidden window
+        held_.hidden(memo);
     }
     if (!table_.whole) {
         return;
     }
     const std::size_t slot = table_.slotOf(memo);
-    if (slot == table_.memos.size()) {
+    if (slot == table_.rows.size()) {
         return;  // not yet, or no longer, one of the desk's memos
     }
-    table_.stale[slot] = 1;
+    RecordRow& row = table_.rows[slot];
+    row.stale = true;
     if (shown) {
-        table_.hidden[slot] = *shown ? 0 : 1;
+        row.hidden = !*shown;
     }
 }
 
 void MemoDesk::forget(MemoWindow* memo) {
-    if (waitingForEdit_ == memo) {
-        waitingForEdit_ = nullptr;
-    }
+    stopWaiting(memo);
     order_.remove(memo);
-    heldGone(memo);
+    held_.gone(memo);
     if (table_.whole) {
         const std::size_t slot = table_.slotOf(memo);
-        if (slot < table_.memos.size()) {
-            const auto at = static_cast<std::ptrdiff_t>(slot);
-            table_.memos.erase(table_.memos.begin() + at);
-            table_.records.erase(table_.records.begin() + at);
-            table_.stale.erase(table_.stale.begin() + at);
-            table_.hidden.erase(table_.hidden.begin() + at);
+        if (slot < table_.rows.size()) {
+            table_.rows.erase(table_.rows.begin() + static_cast<std::ptrdiff_t>(slot));
         }
     }
 }
 
 bool MemoDesk::unconfirmed(const MemoWindow* memo) const {
-    return memo == waitingForEdit_.data() || (edit_.isNew && memo == edit_.memo);
+    return std::any_of(waiting_.begin(), waiting_.end(),
+                       [memo](const WaitingMemo& waiting) { return waiting.memo == memo; }) ||
+           (edit_.isNew && memo == edit_.memo);
 }
 
 std::vector<MemoRecord> MemoDesk::records(bool editsAsConfirmed) const {
@@ -374,55 +294,58 @@ std::vector<MemoRecord> MemoDesk::records(bool editsAsConfirmed) const {
 void MemoDesk::recordsInto(std::vector<MemoRecord>& records, bool editsAsConfirmed) const {
     RecordTable& table = table_;
     if (!table.whole) {
-        table.memos = order_.frontToBack();
-        const std::size_t n = table.memos.size();
-        table.records.assign(n, MemoRecord{});
-        table.stale.assign(n, 1);
-        table.hidden.resize(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            table.hidden[i] = table.memos[i]->isVisible() ? 0 : 1;
+        const std::vector<MemoWindow*> memos = order_.frontToBack();
+        table.rows.resize(memos.size());
+        for (std::size_t i = 0; i < memos.size(); ++i) {
+            RecordRow& row = table.rows[i];
+            row.memo = memos[i];
+            row.stale = true;
+            row.hidden = !memos[i]->isVisible();
         }
         table.whole = true;
     }
     // Where the window system may have moved memos without telling, it is asked, for all of
     // them at once.
     std::vector<std::size_t> unsure;
-    for (std::size_t i = 0; i < table.memos.size(); ++i) {
-        if (table.stale[i] == 0 && table.hidden[i] == 0) {
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        RecordRow& row = table.rows[i];
+        if (!row.stale && !row.hidden) {
             continue;
         }
-        MemoWindow* memo = table.memos[i];
-        if (memo->positionAskedBeforeSave()) {
+        if (row.memo->positionAskedBeforeSave()) {
             unsure.push_back(i);
             continue;
         }
-        table.records[i] = memo->record();
-        table.stale[i] = 0;
+        row.record = row.memo->record();
+        row.stale = false;
     }
     if (!unsure.empty()) {
         std::vector<QWidget*> windows;
         windows.reserve(unsure.size());
         for (std::size_t i : unsure) {
-            windows.push_back(table.memos[i]);
+            windows.push_back(table.rows[i].memo);
         }
         std::vector<std::optional<QPoint>> found = positionKeeper_.screenPositions(windows);
         for (std::size_t k = 0; k < unsure.size(); ++k) {
-            const std::size_t i = unsure[k];
+            RecordRow& row = table.rows[unsure[k]];
             if (found[k]) {
-                table.memos[i]->positionFound(*found[k]);
+                row.memo->positionFound(*found[k]);
             }
-            table.records[i] = table.memos[i]->record();
+            row.record = row.memo->record();
             // A position the window system could not give is asked for again next time.
-            table.stale[i] = found[k] ? 0 : 1;
+            row.stale = !found[k];
         }
     }
     // Into the texts' own buffers where they are big enough: no allocation per memo.
-    records = table.records;
+    records.resize(table.rows.size());
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        records[i] = table.rows[i].record;
+    }
     // A new memo is the user's from its first OK on: before, it has neither text nor colour.
     // Only the end of the program takes what was typed in its dialog.
     std::vector<std::size_t> unconfirmed;
-    if (waitingForEdit_) {
-        unconfirmed.push_back(table.slotOf(waitingForEdit_.data()));
+    for (const WaitingMemo& waiting : waiting_) {
+        unconfirmed.push_back(table.slotOf(waiting.memo));
     }
     if (edit_.memo != nullptr && edit_.isNew && !(editsAsConfirmed && edit_.asConfirmed)) {
         unconfirmed.push_back(table.slotOf(edit_.memo));
@@ -458,9 +381,7 @@ void MemoDesk::recordsInto(std::vector<MemoRecord>& records, bool editsAsConfirm
 }
 
 void MemoDesk::beginEdit(MemoWindow* memo, bool isNew, std::function<std::string()> asConfirmed) {
-    if (waitingForEdit_ == memo) {
-        waitingForEdit_ = nullptr;
-    }
+    stopWaiting(memo);
     edit_ = {memo, isNew, std::move(asConfirmed)};
 }
 
@@ -475,15 +396,9 @@ void MemoDesk::toFront(MemoWindow* memo) {
     order_.toFront(memo);
     if (table_.whole) {
         const std::size_t slot = table_.slotOf(memo);
-        if (slot < table_.memos.size()) {
-            const auto first = static_cast<std::ptrdiff_t>(slot);
-            const auto rotateToFront = [first](auto& column) {
-                std::rotate(column.begin(), column.begin() + first, column.begin() + first + 1);
-            };
-            rotateToFront(table_.memos);
-            rotateToFront(table_.records);
-            rotateToFront(table_.stale);
-            rotateToFront(table_.hidden);
+        if (slot < table_.rows.size()) {
+            const auto first = table_.rows.begin() + static_cast<std::ptrdiff_t>(slot);
+            std::rotate(table_.rows.begin(), first, first + 1);
         } else {
             table_.whole = false;
         }
@@ -501,10 +416,7 @@ void MemoDesk::toBack(MemoWindow* memo) {
         table_.whole = false;  // never done to a memo already made: taken again whole
         return;
     }
-    table_.memos.push_back(memo);
-    table_.records.emplace_back();
-    table_.stale.push_back(1);
-    table_.hidden.push_back(memo->isVisible() ? 0 : 1);
+    table_.rows.push_back({memo, true, !memo->isVisible(), {}});
 }
 
 }  // namespace tacklet

@@ -1,11 +1,12 @@
 // All memo windows of the program, front to back, and what they share: the memo font and its
 // minimum height. Every operation over all memos (saving, arranging, refitting) goes through
-// this enumeration.
+// this enumeration. The held memos of a start (HeldMemos) and where new memos go
+// (NewMemoPlacement) are kept by owners of their own.
 #pragma once
 
 #include <QFont>
 #include <QObject>
-#include <QPointer>
+#include <QRect>
 #include <QTimer>
 
 #include <functional>
@@ -14,12 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "core/memo/batch_showing.h"
 #include "core/memo/memo_placement.h"
 #include "core/platform/memo_text_codec.h"
 #include "core/platform/stacking_order.h"
 #include "core/store/memo_record.h"
 #include "core/store/settings.h"
+#include "ui/memo/held_memos.h"
+#include "ui/memo/new_memo_placement.h"
 #include "ui/platform/dialog_busy.h"
 #include "ui/platform/window_system.h"
 
@@ -29,10 +31,21 @@ class MemoWindow;
 
 // No memo window can be narrower than this.
 inline constexpr int kMinimumMemoWidth = 32;
-// How far each new memo moves on from the one before where nobody else places it.
-inline constexpr int kCascadeStep = 24;
 
 enum class CreateOutcome { Created, Refused, Failed };
+
+// What making a memo came to, and the memo when it was made.
+struct CreatedMemo {
+    CreateOutcome outcome = CreateOutcome::Failed;
+    MemoWindow* memo = nullptr;
+};
+
+// What the first edit of a new memo starts with: a memo text in its text box, and the
+// desktop's launch the dialog is shown for.
+struct FirstEdit {
+    std::string presetText;
+    std::string startupId;
+};
 
 class MemoDesk : public QObject {
     Q_OBJECT
@@ -49,21 +62,24 @@ class MemoDesk : public QObject {
     // Whether a dialog of the program is open: while one is, no memo is made or edited.
     DialogBusy& dialogBusy() { return dialogBusy_; }
 
-    // A new memo (isNew) is created hidden at the window manager's placement with the
-    // smallest size and asks for its first edit; a stored one is shown at once. Refused while
-    // a dialog is open; Failed when the window system could not make the window.
-    CreateOutcome createMemo(std::string windowText, int x, int y, int width, int height,
-                             bool isNew, MemoWindow** created = nullptr);
+    // A memo from its record, shown at once at `rect` (at least the least size), unless the
+    // start holds it. Refused while a dialog is open; Failed when the window system could not
+    // make the window.
+    CreatedMemo createStoredMemo(std::string windowText, const QRect& rect);
+    // A new memo: made hidden with the smallest size where the window manager (or the desk)
+    // places it, and waiting for its first edit, which starts with `firstEdit`. Refused and
+    // Failed as above.
+    CreatedMemo createNewMemo(FirstEdit firstEdit = {});
 
     // With more stored memos than are shown as they are made, the stored memos are made at
     // once but held (not shown); then they are shown a batch at a time (core/memo/batch_showing).
     // Until every one is out, a command over every memo decides for the held ones too.
-    void holdShowing(std::size_t stored);
-    void showHeld();
+    void holdShowing(std::size_t stored) { held_.expect(stored); }
+    void showHeld() { held_.start(mapsReported()); }
     // Whether memos of the start are still held or waited for.
-    bool holding() const { return holding_ || !showing_.finished(); }
+    bool holding() const { return held_.holding(); }
     // For tests: other limits than the program's.
-    void setShowLimits(const ShowLimits& limits) { showing_ = BatchShowing(limits); }
+    void setShowLimits(const ShowLimits& limits) { held_.setLimits(limits); }
 
     // Every memo shown (one the window manager minimised too) and brought to the front in the
     // order they stand, or every memo hidden: held ones included.
@@ -77,7 +93,9 @@ class MemoDesk : public QObject {
     void destroyAll();
 
     // A new memo was made whose first edit has not opened yet.
-    bool newMemoWaiting() const { return !waitingForEdit_.isNull(); }
+    bool newMemoWaiting() const { return !waiting_.empty(); }
+    // What the first edit of `memo` starts with, while it waits for it: nothing for any other.
+    FirstEdit firstEditOf(const MemoWindow* memo) const;
 
     std::vector<MemoWindow*> memos() const { return order_.frontToBack(); }
     std::size_t count() const { return order_.size(); }
@@ -145,8 +163,14 @@ class MemoDesk : public QObject {
     virtual bool mapsReported() const;
 
   private:
-    QPoint nextCascadePosition();
+    // The memo joins the desk at the back, its window made; false, and the memo gone, where
+    // the window system could not make the window.
+    bool addToDesk(MemoWindow* memo);
     void remove(MemoWindow* memo);
+    void forget(MemoWindow* memo);
+    void stopWaiting(const MemoWindow* memo);
+    // No held memo comes up on its own any more.
+    void stopShowingHeld();
     // Takes the monitors again and tells every memo, once for a burst of changes.
     void watchScreens();
     void takeMonitors();
@@ -163,35 +187,31 @@ class MemoDesk : public QObject {
     bool positionsReported_;
     std::vector<Monitor> monitors_;
     QTimer screensChanged_;
-    int cascade_ = 0;
-    void forget(MemoWindow* memo);
-    // A memo of the start was taken away or hidden: its batch goes on without it.
-    void heldGone(MemoWindow* memo);
-    // Shows what the step hands out, and starts or stops the wait as it says.
-    void follow(const ShowStep& step);
-    void endHolding();
-    // No held memo comes up on its own any more.
-    void stopShowingHeld();
+    NewMemoPlacement newMemoPlacement_;
 
     // The records as last taken, in stacking order: a save copies this one table instead of
     // visiting thousands of windows spread over memory, and takes again only the records of
     // memos that changed since, and of hidden ones (Qt tells a hidden window of no move).
+    struct RecordRow {
+        MemoWindow* memo = nullptr;
+        bool stale = true;  // to be taken again
+        bool hidden = false;
+        MemoRecord record;
+    };
     struct RecordTable {
-        std::vector<MemoWindow*> memos;
-        std::vector<MemoRecord> records;
-        std::vector<unsigned char> stale;
-        std::vector<unsigned char> hidden;
-        bool whole = false;  // the four follow the stacking order
+        std::vector<RecordRow> rows;
+        bool whole = false;  // the rows follow the stacking order
+        // rows.size() for a memo not in the table.
         std::size_t slotOf(const MemoWindow* memo) const;
     };
     mutable RecordTable table_;
-    // Memos are made held while this is set; held_ numbers them for showing_, and a memo that
-    // goes or is hidden leaves its place empty.
-    bool holding_ = false;
-    BatchShowing showing_;
-    std::vector<MemoWindow*> held_;
-    QTimer batchWait_;
-    QPointer<MemoWindow> waitingForEdit_;
+    HeldMemos held_;
+    // Made and not yet in their first edit: no memos of the user's yet.
+    struct WaitingMemo {
+        const MemoWindow* memo;
+        FirstEdit firstEdit;
+    };
+    std::vector<WaitingMemo> waiting_;
     struct Edit {
         MemoWindow* memo = nullptr;
         bool isNew = false;
