@@ -296,7 +296,7 @@ TEST_F(AboutCommand, OkEnterEscapeAndCloseEachEndTheBoxAndReleaseThePictures) {
             endedAtOnce = !box->isVisible();
             releasedAtEnd = !box->holdsPictures();
         });
-        window->runCommand(IDM_ABOUT);
+        window->commands().about->trigger();
         ASSERT_TRUE(script.ran());
         EXPECT_TRUE(busyWhileOpen);
         EXPECT_FALSE(commandsWhileOpen);
