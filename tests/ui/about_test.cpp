@@ -8,7 +8,6 @@
 #include <climits>
 #include <functional>
 
-#include "core/res/resource_ids.h"
 #include "ui/app/main_window.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/transparent_draw.h"
