@@ -8,7 +8,6 @@
 #include <climits>
 #include <functional>
 
-#include "core/res/resource_ids.h"
 #include "ui/app/main_window.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/transparent_draw.h"
@@ -296,7 +295,7 @@ TEST_F(AboutCommand, OkEnterEscapeAndCloseEachEndTheBoxAndReleaseThePictures) {
             endedAtOnce = !box->isVisible();
             releasedAtEnd = !box->holdsPictures();
         });
-        window->runCommand(IDM_ABOUT);
+        window->commands().about->trigger();
         ASSERT_TRUE(script.ran());
         EXPECT_TRUE(busyWhileOpen);
         EXPECT_FALSE(commandsWhileOpen);

@@ -657,7 +657,7 @@ TEST_P(CommandsBehindABox, EveryCommandIsAnsweredAtOnceAndNoneRunsLater) {
     QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
     switch (GetParam().save) {
         case FailedSave::IconsSave:
-            window->runCommand(IDM_SAVE);
+            window->commands().save->trigger();
             break;
         case FailedSave::Automatic:
             window->session().saveInBackground(SaveTrigger::Automatic);
@@ -665,7 +665,7 @@ TEST_P(CommandsBehindABox, EveryCommandIsAnsweredAtOnceAndNoneRunsLater) {
         case FailedSave::IconsSaveWhileAnotherWaits:
             // Both are told one outcome: one box.
             window->session().saveInBackground(SaveTrigger::Automatic);
-            window->runCommand(IDM_SAVE);
+            window->commands().save->trigger();
             break;
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return aBoxIsOpen(); }, 60000));

@@ -206,15 +206,16 @@ TEST_P(Restores, TheLastDeletedComesBackFirstAtItsPlace) {
             case Way::RestoreByShell: {
                 const std::size_t before = p.window->desk().count();
                 if (step.memos.empty()) {
-                    // Nothing is left: the item is greyed, and the shell is told so.
+                    // Nothing is left: the item is greyed and does nothing, and the shell is
+                    // told so.
                     EXPECT_FALSE(p.restoreItem()->isEnabled());
                     if (step.way == Way::RestoreByShell) {
                         EXPECT_EQ(p.restoreFromShell().reply, CommandReply::NothingToRestore);
+                        EXPECT_TRUE(p.iconSaid().endsWith(
+                            QStringLiteral("戻せる削除したメモはありません")));
                     } else {
-                        p.window->runCommand(IDM_RESTORE_DELETED);
+                        p.restoreItem()->trigger();
                     }
-                    EXPECT_TRUE(
-                        p.iconSaid().endsWith(QStringLiteral("戻せる削除したメモはありません")));
                     EXPECT_EQ(p.window->desk().count(), before);
                     break;
                 }

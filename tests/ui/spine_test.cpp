@@ -141,13 +141,13 @@ TEST_F(Spine, AFailedSaveAtCloseLetsTheUserKeepTheProgramRunning) {
     QDir(dir.path()).mkdir(QStringLiteral("tacklet.dat"));
     {
         MessageBoxAnswer answer(QMessageBox::Cancel);
-        window->closeProgram();
+        window->commands().close->trigger();
         EXPECT_TRUE(answer.seen());
         EXPECT_EQ(memos().size(), 3u);
     }
     {
         MessageBoxAnswer answer(QMessageBox::Ok);
-        window->closeProgram();
+        window->commands().close->trigger();
         EXPECT_TRUE(answer.seen());
         EXPECT_EQ(memos().size(), 0u);
     }
@@ -440,14 +440,26 @@ TEST_F(Spine, TheSystemMenuHoldsTheCommandsInOrder) {
               "メモの整列(&L)|削除したメモを戻す(&U)|設定(&S)...|-|バージョン情報(&B)...");
     EXPECT_TRUE(names.contains(QStringLiteral("IDM_SAVE")));
 
-    {
-        // While a dialog is open, whoever opened it, the menu takes no command.
-        DialogBusy::Scope open(window->desk().dialogBusy());
+    // While a dialog is open, whoever opened it, the menu takes no command; after it, every
+    // one again but the one with nothing to bring back.
+    auto enabledCommands = [&] {
+        QStringList enabled;
         for (QAction* action : window->systemMenu()->actions()) {
-            EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+            if (!action->isSeparator() && action->isEnabled()) {
+                enabled << action->objectName();
+            }
         }
+        return enabled.join(QLatin1Char(' ')).toStdString();
+    };
+    {
+        DialogBusy::Scope open(window->desk().dialogBusy());
+        EXPECT_EQ(enabledCommands(), "");
+        { DialogBusy::Scope inner(window->desk().dialogBusy()); }
+        EXPECT_EQ(enabledCommands(), "") << "until the outer dialog ends";
     }
-    EXPECT_TRUE(window->systemMenu()->actions().first()->isEnabled());
+    EXPECT_EQ(enabledCommands(),
+              "SC_RESTORE SC_MAXIMIZE SC_MOVE SC_CLOSE IDM_NEW IDM_SAVE IDM_ARRANGE IDM_SETTINGS "
+              "IDM_ABOUT");
 }
 
 TEST_F(Spine, SaveCommandWritesTheDataFile) {

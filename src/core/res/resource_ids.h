@@ -1,18 +1,10 @@
-// The ids of the program's commands and of the controls of its dialog templates: each has its
-// one home here, beside the templates that place the controls (dialog_templates.cpp).
+// The ids of the controls of the dialog templates: each has its one home here, beside the
+// templates that place them (dialog_templates.cpp).
 #pragma once
 
 #include "core/store/settings.h"
 
 namespace tacklet {
-
-// Commands of the icon's menu.
-inline constexpr int IDM_ABOUT = 1005;
-inline constexpr int IDM_ARRANGE = 1007;
-inline constexpr int IDM_NEW = 1008;
-inline constexpr int IDM_SAVE = 1009;
-inline constexpr int IDM_SETTINGS = 1011;
-inline constexpr int IDM_RESTORE_DELETED = 1020;
 
 // "memodialog"
 inline constexpr int IDC_MEMO_OK = 1001;

@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "core/app/command_line_text.h"
-#include "core/res/resource_ids.h"
 #include "core/res/string_table.h"
 #include "ui/app/desktop_icon.h"
 #include "ui/app/memo_keeper.h"
@@ -37,18 +36,22 @@ MainWindow::MainWindow(WindowSystem& windowSystem, Settings& settings, MainWindo
       session_(std::make_unique<Session>(settings, *desk_, std::move(options), this)),
       editFlow_(*desk_, *this),
       keeper_(std::make_unique<MemoKeeper>(*this)),
+      commands_(*this),
       minimiseGuard_(windowSystem.ownership()) {
     initResources();
     setWindowTitle(QStringLiteral("Tacklet"));
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_QuitOnClose, false);
     noticeShown_.setSingleShot(true);
+    connectCommands();
+    commands_.setEnabled(!desk_->dialogBusy().dialogOpen());
     desk_->dialogBusy().onChange([this](bool open) { enableCommands(!open); });
     connect(desk_.get(), &MemoDesk::editRequested, this, &MainWindow::editMemo);
     connect(desk_.get(), &MemoDesk::placementChanged, session_.get(), &Session::noteChange);
     connect(desk_.get(), &MemoDesk::memoRemoved, session_.get(), &Session::noteChange);
     connect(session_.get(), &Session::ending, this, &MainWindow::hideIcon);
-    connect(keeper_.get(), &MemoKeeper::changed, this, &MainWindow::enableRestoreItem);
+    connect(keeper_.get(), &MemoKeeper::changed, this,
+            [this] { commands_.setRestorable(keeper_->anyLeft()); });
     connect(session_.get(), &Session::memosLoaded, this, [this] {
         if (session_->firstStart()) {
             showFirstStartHint();
@@ -58,33 +61,23 @@ MainWindow::MainWindow(WindowSystem& windowSystem, Settings& settings, MainWindo
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::connectCommands() {
+    connect(commands_.restore, &QAction::triggered, this, &MainWindow::openIcon);
+    connect(commands_.maximize, &QAction::triggered, this, &MainWindow::openIcon);
+    connect(commands_.move, &QAction::triggered, this, &MainWindow::moveIcon);
+    connect(commands_.close, &QAction::triggered, this, &MainWindow::closeProgram);
+    connect(commands_.newMemo, &QAction::triggered, this, &MainWindow::openIcon);
+    connect(commands_.save, &QAction::triggered, this, &MainWindow::saveMemos);
+    connect(commands_.arrange, &QAction::triggered, this, &MainWindow::arrangeMemos);
+    connect(commands_.restoreDeleted, &QAction::triggered, this, &MainWindow::restoreDeleted);
+    connect(commands_.settings, &QAction::triggered, this, &MainWindow::runSettingsDialog);
+    connect(commands_.about, &QAction::triggered, this, &MainWindow::runAboutBox);
+}
+
 void MainWindow::buildMenu() {
     menu_ = new QMenu(this);
-    auto add = [this](StringId stringId, const char* name, auto slot) {
-        QAction* action = menu_->addAction(interfaceString(stringId));
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    add(IDS_MENU_RESTORE, "SC_RESTORE", &MainWindow::openIcon);
-    add(IDS_MENU_MAXIMIZE, "SC_MAXIMIZE", &MainWindow::openIcon);
-    moveAction_ = add(IDS_MENU_MOVE, "SC_MOVE", [this] {
-        if (desktopIcon() != nullptr && commandsEnabled()) {
-            icon_->beginKeyboardMove();
-        }
-    });
-    menu_->addSeparator();
-    add(IDS_MENU_CLOSE, "SC_CLOSE", &MainWindow::closeProgram);
-    menu_->addSeparator();
-    add(IDS_NEW, "IDM_NEW", [this] { runCommand(IDM_NEW); });
-    add(IDS_SAVE, "IDM_SAVE", [this] { runCommand(IDM_SAVE); });
-    add(IDS_ARRANGE, "IDM_ARRANGE", [this] { runCommand(IDM_ARRANGE); });
-    restoreAction_ = add(IDS_RESTORE_DELETED, "IDM_RESTORE_DELETED",
-                         [this] { runCommand(IDM_RESTORE_DELETED); });
-    enableRestoreItem();
-    add(IDS_SETTINGS, "IDM_SETTINGS", [this] { runCommand(IDM_SETTINGS); });
-    menu_->addSeparator();
-    add(IDS_ABOUT, "IDM_ABOUT", [this] { runCommand(IDM_ABOUT); });
+    commands_.addTo(*menu_);
+    commands_.setRestorable(keeper_->anyLeft());
     memoList_ = new MemoListMenu(*menu_, *desk_);
     connect(memoList_, &MemoListMenu::chosen, this, &MainWindow::openFromList);
 }
@@ -121,12 +114,12 @@ void MainWindow::showIconIn(bool tray) {
             tray_->setContextMenu(menu_);
             connect(tray_, &QSystemTrayIcon::activated, this, [this](auto reason) {
                 // One memo per click: a double-click starts with a click.
-                if (reason == QSystemTrayIcon::Trigger && commandsEnabled()) {
-                    openIcon();
+                if (reason == QSystemTrayIcon::Trigger) {
+                    commands_.restore->trigger();
                 }
             });
         }
-        moveAction_->setVisible(false);
+        commands_.move->setVisible(false);
         if (icon_) {
             icon_->hide();
         }
@@ -136,7 +129,7 @@ void MainWindow::showIconIn(bool tray) {
     if (tray_ != nullptr) {
         tray_->hide();
     }
-    moveAction_->setVisible(true);
+    commands_.move->setVisible(true);
     if (!icon_) {
         icon_ = std::make_unique<DesktopIcon>(windowIcon(), windowSystem_.ownership());
         icon_->setToolTip(interfaceString(IDS_DESKTOP_ICON_TIP));
@@ -144,12 +137,8 @@ void MainWindow::showIconIn(bool tray) {
         icon_->setAccessibleName(QStringLiteral("Tacklet"));
         icon_->setAccessibleDescription(icon_->toolTip().section(QLatin1Char('\n'), 1));
         connect(icon_.get(), &DesktopIcon::menuRequested, this, &MainWindow::popupMenu);
-        connect(icon_.get(), &DesktopIcon::openRequested, this, [this] {
-            if (commandsEnabled()) {
-                openIcon();
-            }
-        });
-        connect(icon_.get(), &DesktopIcon::closeRequested, this, &MainWindow::closeProgram);
+        connect(icon_.get(), &DesktopIcon::openRequested, commands_.restore, &QAction::trigger);
+        connect(icon_.get(), &DesktopIcon::closeRequested, commands_.close, &QAction::trigger);
         minimiseGuard_.keepShown(icon_.get());
         icon_->place();
         windowSystem_.positionKeeper().watch(icon_.get());
@@ -254,36 +243,14 @@ bool MainWindow::newMemoWithText(std::string text, std::string startupId) {
     return false;
 }
 
-void MainWindow::runCommand(int id) {
-    if (!commandsEnabled()) {
-        return;
+void MainWindow::moveIcon() {
+    if (DesktopIcon* icon = desktopIcon()) {
+        icon->beginKeyboardMove();
     }
-    switch (id) {
-        case IDM_NEW:
-            openIcon();
-            break;
-        case IDM_SAVE:
-            session_->saveInBackground(SaveTrigger::Command);
-            break;
-        case IDM_ARRANGE:
-            arrangeMemos();
-            break;
-        case IDM_RESTORE_DELETED:
-            keeper_->restoreLast();
-            break;
-        case IDM_SETTINGS: {
-            DialogBusy::Scope open(desk_->dialogBusy());
-            runSettingsDialog();
-            break;
-        }
-        case IDM_ABOUT: {
-            DialogBusy::Scope open(desk_->dialogBusy());
-            AboutBox(dialogOwner()).run();
-            break;
-        }
-        default:
-            break;
-    }
+}
+
+void MainWindow::saveMemos() {
+    session_->saveInBackground(SaveTrigger::Command);
 }
 
 void MainWindow::arrangeMemos() {
@@ -291,7 +258,12 @@ void MainWindow::arrangeMemos() {
     session_->noteChange();
 }
 
+void MainWindow::restoreDeleted() {
+    keeper_->restoreLast();
+}
+
 void MainWindow::runSettingsDialog() {
+    DialogBusy::Scope open(desk_->dialogBusy());
     SettingsDialog dialog(*desk_, dialogOwner());
     dialog.run();
     if (dialog.changedAnything()) {
@@ -299,10 +271,13 @@ void MainWindow::runSettingsDialog() {
     }
 }
 
+void MainWindow::runAboutBox() {
+    DialogBusy::Scope open(desk_->dialogBusy());
+    AboutBox(dialogOwner()).run();
+}
+
 void MainWindow::closeProgram() {
-    if (commandsEnabled()) {
-        session_->closeProgram();
-    }
+    session_->closeProgram();
 }
 
 QWidget* MainWindow::dialogOwner() {
@@ -312,28 +287,18 @@ QWidget* MainWindow::dialogOwner() {
 }
 
 bool MainWindow::commandsEnabled() const {
-    return !desk_->dialogBusy().dialogOpen();
+    return commands_.enabled();
 }
 
 void MainWindow::enableCommands(bool enabled) {
-    if (menu_ == nullptr) {
-        return;
-    }
-    for (QAction* action : menu_->actions()) {
-        action->setEnabled(enabled);
-    }
-    enableRestoreItem();
+    commands_.setEnabled(enabled);
     if (!enabled) {
         if (icon_) {
             icon_->forgetClick();
         }
-        menu_->close();
-    }
-}
-
-void MainWindow::enableRestoreItem() {
-    if (restoreAction_ != nullptr) {
-        restoreAction_->setEnabled(commandsEnabled() && keeper_->anyLeft());
+        if (menu_ != nullptr) {
+            menu_->close();
+        }
     }
 }
 

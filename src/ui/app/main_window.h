@@ -11,13 +11,13 @@
 #include <string>
 
 #include "core/store/settings.h"
+#include "ui/app/icon_commands.h"
 #include "ui/app/session.h"
 #include "ui/memo/edit_flow.h"
 #include "ui/platform/minimise_guard.h"
 #include "ui/platform/tray_watcher.h"
 
 class QMenu;
-class QAction;
 class QSystemTrayIcon;
 
 namespace tacklet {
@@ -55,6 +55,8 @@ class MainWindow : public QWidget, public DialogHost {
     Session& session() { return *session_; }
     // The deleted memos, and what the daily copies of the data file had to say.
     MemoKeeper& memoKeeper() { return *keeper_; }
+    // The icon's commands, each one action, as the menu and the icon's clicks run them.
+    IconCommands& commands() { return commands_; }
     // Made with the icon, at start().
     QMenu* systemMenu() const { return menu_; }
     // The menu's list of the memos, below its commands.
@@ -69,9 +71,6 @@ class MainWindow : public QWidget, public DialogHost {
     // text) in it. False when it cannot be: a dialog is open, or another new memo still waits
     // for its first edit.
     bool newMemoWithText(std::string text, std::string startupId = {});
-    void runCommand(int id);
-    // Close, from the menu or the icon: not while a dialog of the program is open.
-    void closeProgram();
     // Says `text` without a box: the tray icon's message, or the desktop icon's hint (else the
     // terminal). What was said just before stays in view above it.
     void showNotice(const QString& text);
@@ -85,10 +84,10 @@ class MainWindow : public QWidget, public DialogHost {
     bool event(QEvent* event) override;
 
   private:
-    // The menu and the icon follow whether a dialog is open.
+    // The commands, the menu and the icon follow whether a dialog is open.
     void enableCommands(bool enabled);
-    // Greyed while no deleted memo is left.
-    void enableRestoreItem();
+    // Each command's own slot.
+    void connectCommands();
     void buildMenu();
     void presentIcon();
     // The icon in the tray, or on the desktop.
@@ -99,8 +98,13 @@ class MainWindow : public QWidget, public DialogHost {
     void editMemo(MemoWindow* memo, bool isNew);
     // A memo chosen from the menu's list: to the front, onto the screen, into its dialog.
     void openFromList(MemoWindow* memo);
+    void moveIcon();
+    void closeProgram();
+    void saveMemos();
     void arrangeMemos();
+    void restoreDeleted();
     void runSettingsDialog();
+    void runAboutBox();
     void hideIcon();
 
     WindowSystem& windowSystem_;
@@ -110,13 +114,12 @@ class MainWindow : public QWidget, public DialogHost {
     std::unique_ptr<Session> session_;
     EditFlow editFlow_;
     std::unique_ptr<MemoKeeper> keeper_;
+    IconCommands commands_;
     QMenu* menu_ = nullptr;
     MemoListMenu* memoList_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     std::unique_ptr<DesktopIcon> icon_;
     std::unique_ptr<TrayWatcher> trayWatcher_;
-    QAction* moveAction_ = nullptr;
-    QAction* restoreAction_ = nullptr;
     // What the icon says now, the latest last, while noticeShown_ runs.
     QStringList notices_;
     QTimer noticeShown_;
