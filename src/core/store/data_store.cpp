@@ -148,8 +148,25 @@ namespace {
 // What a save's check before replacing says when the file changed again since it was looked
 // at: look again. Never leaves the store.
 constexpr int kChangedMeanwhile = -100;
-// How many of the versions written since the last one shared are remembered.
-constexpr std::size_t kWrittenVersionsKept = 16;
+// The versions written since the last one shared are remembered, as the other side may have
+// built on any of them: in a burst of saves, on one of many saves ago. How many records they
+// may hold together, and how many of the latest stay whatever they hold.
+constexpr std::size_t kWrittenRecordsKept = std::size_t{1} << 17;
+constexpr std::size_t kLatestWrittenKept = 16;
+
+// Over what they may hold, the second oldest goes, again and again. The other side built on
+// one of the first (the sync went off soon after) or on one of the latest (it is slow); and a
+// merge against a version older than the one it built on loses nothing this side made since.
+void keepWithinBounds(std::vector<std::vector<MemoRecord>>& versions) {
+    std::size_t records = 0;
+    for (const std::vector<MemoRecord>& v : versions) {
+        records += v.size();
+    }
+    while (records > kWrittenRecordsKept && versions.size() > kLatestWrittenKept + 1) {
+        records -= versions[1].size();
+        versions.erase(versions.begin() + 1);
+    }
+}
 
 bool exists(const std::string& path) {
     struct stat st {};
@@ -567,9 +584,7 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
             mergeOrder_.clear();
         }
         writtenSince_.push_back(lastSaved_);
-        if (writtenSince_.size() > kWrittenVersionsKept) {
-            writtenSince_.erase(writtenSince_.begin());
-        }
+        keepWithinBounds(writtenSince_);
         if (!sharedKept_ && !stateDirectory_.empty()) {
             shared = sharedBytes_;
             keepShared = true;

@@ -233,7 +233,7 @@ class DataStore {
     std::string targetAtStart_;
     uid_t ownerAtStart_ = static_cast<uid_t>(-1);
     // The last version shared, whether the state folder holds it, the file found at the start
-    // where that was another, and the versions written since (a few of the latest).
+    // where that was another, and the versions written since.
     std::string sharedBytes_;
     bool sharedKept_ = true;
     std::optional<std::string> foundBytes_;
