@@ -191,16 +191,19 @@ unsigned chance() {
     return value;
 }
 
-// What identifies a file's contents without reading it.
+// What identifies a file's contents without reading it. The change time too: a sync tool
+// that writes in place may set the modification time back to its source's.
 struct Stamp {
     bool exists = false;
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     timespec modified{};
+    timespec changed{};
     bool operator==(const Stamp& o) const {
         return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
-               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
     }
 };
 
@@ -209,7 +212,7 @@ Stamp stampOf(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0) {
         return {};
     }
-    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
 }  // namespace
@@ -398,6 +401,7 @@ FileResult DataStore::outsideFileProblem() const {
 
 struct DataStore::Outside {
     FileResult read;  // a failure: the file is there and cannot be read, and is not written over
+    Stamp looked;     // the file as it was just before it was read
     bool exists = false;
     std::string found;
     FilePermissions permissions;
@@ -410,6 +414,7 @@ struct DataStore::Outside {
 DataStore::Outside DataStore::lookOutside(std::span<const MemoRecord> records) {
     Outside outside;
     const KnownFile expected = knownFile();
+    outside.looked = stampOf(dataPath());
     FileResult read = readWholeFile(dataPath(), outside.found, &outside.permissions);
     if (!read.ok) {
         // Nothing there is nothing to keep; what cannot be read is never written over.
@@ -507,15 +512,17 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
             break;
         }
         const bool switching = classic && encodingOf(bytes) == TextEncoding::Utf8;
-        const Stamp looked = stampOf(dataPath());
         const bool lastAttempt = attempt >= 4;
         // Over another program's version, the backup is the memos as they were just before.
         const bool merging = outside.kind == Outside::Kind::Merged;
         result = writeFileSafely(
             {directory_, kDataFileName, merging ? std::string() : backup}, bytes, {},
             [&](const std::string& replaced) {
-                // The version looked at is the one replaced, or it is looked at again.
-                if (!lastAttempt && !(stampOf(replaced) == looked)) {
+                // The version looked at is the one replaced, or it is looked at again. The file
+                // as it was before the read, not after the question whether anyone still
+                // writes it: a version written in place may have been half way through as it
+                // was read and finished by then, and the half would be merged as a version.
+                if (!lastAttempt && !(stampOf(replaced) == outside.looked)) {
                     std::string now;
                     const FileResult again = readWholeFile(replaced, now);
                     if (again.ok != outside.exists || now != outside.found) {
