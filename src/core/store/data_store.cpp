@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include <algorithm>
+#include <memory>
 
 #include <string_view>
 #include <utility>
@@ -402,6 +403,7 @@ FileResult DataStore::outsideFileProblem() const {
 struct DataStore::Outside {
     FileResult read;  // a failure: the file is there and cannot be read, and is not written over
     Stamp looked;     // the file as it was just before it was read
+    std::unique_ptr<WritesSince> writes;  // since just before it was read
     bool exists = false;
     std::string found;
     FilePermissions permissions;
@@ -411,9 +413,10 @@ struct DataStore::Outside {
     bool emptied = false;  // theirs removes every memo given
 };
 
-DataStore::Outside DataStore::lookOutside(std::span<const MemoRecord> records) {
+DataStore::Outside DataStore::lookOutside(std::span<const MemoRecord> records, bool last) {
     Outside outside;
     const KnownFile expected = knownFile();
+    outside.writes = std::make_unique<WritesSince>(dataPath());
     outside.looked = stampOf(dataPath());
     FileResult read = readWholeFile(dataPath(), outside.found, &outside.permissions);
     if (!read.ok) {
@@ -429,8 +432,10 @@ DataStore::Outside DataStore::lookOutside(std::span<const MemoRecord> records) {
     }
     DataFileView view = readDataFile(outside.found);
     // Half written, or still being written in place: its writer finishes it in the copy kept.
+    // So too, at a save's last look, a version written to as it was read: it may be half of
+    // one, and merged, the memos it lacks would go.
     if (view.unreadLines() > 0 || !endsWhole(outside.found) ||
-        openForWritingElsewhere(dataPath())) {
+        openForWritingElsewhere(dataPath()) || (last && outside.writes->seen())) {
         outside.kind = Outside::Kind::Damaged;
         return outside;
     }
@@ -487,7 +492,8 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
     bool unchanged = false;
     std::span<const MemoRecord> written = records;
     for (int attempt = 0;; ++attempt) {
-        outside = lookOutside(records);
+        const bool lastAttempt = attempt >= 4;
+        outside = lookOutside(records, lastAttempt);
         if (!outside.read.ok) {
             return outside.read;
         }
@@ -512,7 +518,6 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
             break;
         }
         const bool switching = classic && encodingOf(bytes) == TextEncoding::Utf8;
-        const bool lastAttempt = attempt >= 4;
         // Over another program's version, the backup is the memos as they were just before.
         const bool merging = outside.kind == Outside::Kind::Merged;
         result = writeFileSafely(
@@ -522,6 +527,13 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
                 // as it was before the read, not after the question whether anyone still
                 // writes it: a version written in place may have been half way through as it
                 // was read and finished by then, and the half would be merged as a version.
+                // A write since, even one that left the file as it was read (empty, say,
+                // as a writer in place that truncates it), is looked at again too. A version
+                // still being written is kept as it is, whatever its writer does meanwhile.
+                if (!lastAttempt && outside.kind != Outside::Kind::Damaged &&
+                    outside.writes->seen()) {
+                    return FileResult::failure(replaced, kChangedMeanwhile);
+                }
                 if (!lastAttempt && !(stampOf(replaced) == outside.looked)) {
                     std::string now;
                     const FileResult again = readWholeFile(replaced, now);
