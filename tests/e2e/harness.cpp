@@ -1126,6 +1126,10 @@ void TackletProcess::setUmask(mode_t mask) {
     process_.setChildProcessModifier([mask] { ::umask(mask); });
 }
 
+void TackletProcess::writeErrorsTo(const QString& file) {
+    process_.setStandardErrorFile(file, QIODevice::Append);
+}
+
 void TackletProcess::signal(int signalNumber) {
     if (running()) {
         ::kill(static_cast<pid_t>(process_.processId()), signalNumber);

@@ -293,6 +293,9 @@ class TackletProcess {
     bool startWith(const QStringList& arguments);
     // The umask the program starts with.
     void setUmask(mode_t mask);
+    // Its standard error into `file` from the next start on, however much it says: nothing
+    // reads the pipe while a test runs.
+    void writeErrorsTo(const QString& file);
     qint64 pid() const { return process_.processId(); }
     bool running() const { return process_.state() != QProcess::NotRunning; }
     void signal(int signalNumber);

@@ -20,6 +20,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
+#include <filesystem>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -217,8 +219,15 @@ struct Machine {
     QString icon;
     int refused = 0;  // commands that did not succeed
 
+    // What the program said of the files it followed and saved, for a row that fails.
+    QString errorLog() const { return install.path(QStringLiteral("tacklet-errors.log")); }
+
     bool start() {
-        if (!program.start()) {
+        QProcessEnvironment environment = install.environment(x);
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                           QStringLiteral("tacklet.follow.debug=true;tacklet.save.debug=true"));
+        program.writeErrorsTo(errorLog());
+        if (!program.start(environment)) {
             return false;
         }
         return waitUntil([&] {
@@ -438,12 +447,43 @@ class TwoMachinesE2e : public ::testing::TestWithParam<TwoMachineCase> {
         }
     }
     void TearDown() override {
+        // A row that failed leaves both homes as they were then, and what each program said.
+        const bool failed = HasFailure();
+        if (failed) {
+            keepHome(a);
+            keepHome(b);
+        }
         for (Machine* m : {&a, &b}) {
             if (m->program.running()) {
                 m->program.signal(SIGTERM);
                 m->program.waitForExit();
             }
+            if (failed) {
+                keepHome(*m, true);
+            }
         }
+    }
+
+    // Copies the machine's files (its memo folder, its state folder and what the program wrote
+    // to standard error) below the screenshots, where a failed row can be read afterwards.
+    // Once the program has ended, only what it said is copied again, to its last line.
+    void keepHome(const Machine& m, bool ended = false) const {
+        namespace fs = std::filesystem;
+        const fs::path to = fs::path(TACKLET_SHOTS) /
+                            (std::string("two-machines-") + GetParam().name + "-" + m.name);
+        const fs::path home = m.install.dir().toStdString();
+        std::error_code ignored;
+        if (ended) {
+            fs::copy(m.errorLog().toStdString(), to / "tacklet-errors.log",
+                     fs::copy_options::overwrite_existing, ignored);
+            return;
+        }
+        fs::remove_all(to, ignored);
+        fs::create_directories(to, ignored);
+        for (const char* part : {"share", "state", "tacklet-errors.log"}) {
+            fs::copy(home / part, to / part, fs::copy_options::recursive, ignored);
+        }
+        std::cerr << m.name << "'s files are kept in " << to.string() << "\n";
     }
 
     // Both sides with the same file, `expected` in it and on both screens, and the sync with

@@ -201,6 +201,53 @@ TEST(OutsideVersion, TheVersionBothLastSharedOutlivesARun) {
     EXPECT_EQ(DataStore(dir.path(), state).load(kWhen).contents.memoRecords().size(), 3u);
 }
 
+TEST(OutsideVersion, AVersionBuiltOnASaveOfLongAgoIsMergedAgainstThatSave) {
+    // A burst of saves here while the other side's version, built on one of them, long ago,
+    // is on its way: the memos made since that save are this side's, not ones it removed.
+    struct Case {
+        const char* name;
+        int memos;  // at the start
+        int saves;
+        int takenAt;  // the save the other side built on
+    } cases[] = {
+        {"one of the latest saves", 2, 40, 35},
+        {"the twentieth of forty", 2, 40, 20},
+        // More records than the versions remembered may hold.
+        {"the sixtieth of a hundred saves of many memos", 1500, 100, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder dir;
+        std::vector<MemoRecord> ours{kA, kB};
+        for (int i = 2; i < c.memos; ++i) {
+            ours.push_back({static_cast<std::int16_t>(i % 50 * 10),
+                            static_cast<std::int16_t>(100 + i / 50), 100, 40,
+                            "2there " + std::to_string(i)});
+        }
+        dir.write(kDataFileName, formatDataFile(ours));
+        DataStore store(dir.path());
+        store.load(kWhen);
+        std::vector<MemoRecord> theirs;
+        for (int i = 1; i <= c.saves; ++i) {
+            ours.push_back({static_cast<std::int16_t>(i % 50 * 10), static_cast<std::int16_t>(i),
+                            100, 40, "1made " + std::to_string(i)});
+            ASSERT_TRUE(store.save(ours, kWhen).ok);
+            if (i == c.takenAt) {
+                theirs = ours;
+            }
+        }
+        // They moved kA.
+        theirs[0].left = 30;
+        dir.write(kDataFileName, formatDataFile(theirs));
+        ASSERT_TRUE(store.save(ours, kWhen).ok);
+        std::vector<MemoRecord> expected = ours;
+        expected[0].left = 30;
+        EXPECT_TRUE(sameMemos(parseDataFile(dir.read(kDataFileName)).records, expected))
+            << "written: " << parseDataFile(dir.read(kDataFileName)).records.size() << " of "
+            << expected.size();
+    }
+}
+
 TEST(OutsideVersion, AVersionThatRemovesEveryMemoLeavesACopyAndTheBackupKeepsThem) {
     Folder dir;
     const std::vector<MemoRecord> shown{kA, kB};

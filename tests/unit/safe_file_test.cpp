@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "core/res/error_text.h"
@@ -122,6 +123,54 @@ TEST(SafeFile, AFileOpenForWritingIsToldFromOneOpenOnlyForReading) {
     EXPECT_FALSE(openForWritingElsewhere(path));
     ::close(reader);
     EXPECT_FALSE(openForWritingElsewhere(dir.file("missing")));
+}
+
+TEST(SafeFile, AWriteInPlaceIsSeenEvenWhereItLeavesTheFileAsItWas) {
+    // A writer in place that truncates the file and, a moment later, writes what was there:
+    // the same bytes, the same size, and times within the same tick of the clock.
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> meanwhile;
+        bool seen;
+    } cases[] = {
+        {"nothing", [](const std::string&) {}, false},
+        {"read",
+         [](const std::string& path) {
+             std::string bytes;
+             readWholeFile(path, bytes);
+         },
+         false},
+        {"truncated and written again as it was",
+         [](const std::string& path) {
+             const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+             ASSERT_EQ(::write(fd, "x\r\n", 3), 3);
+             ::close(fd);
+         },
+         true},
+        {"opened for writing and closed, nothing written",
+         [](const std::string& path) { ::close(::open(path.c_str(), O_WRONLY)); }, true},
+        {"written through a link to it",
+         [](const std::string& path) { std::ofstream(path + ".link", std::ios::app) << "y"; },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("tacklet.dat", "x\r\n");
+        const std::string path = dir.file("tacklet.dat");
+        ASSERT_EQ(::symlink(path.c_str(), (path + ".link").c_str()), 0);
+        WritesSince writes(path + ".link");
+        EXPECT_FALSE(writes.seen());
+        c.meanwhile(path);
+        EXPECT_EQ(writes.seen(), c.seen);
+        // And it stays seen.
+        EXPECT_EQ(writes.seen(), c.seen);
+    }
+    // A file that is not there cannot be watched: nothing is seen.
+    TempDir dir;
+    WritesSince none(dir.file("missing"));
+    dir.write("missing", "x");
+    EXPECT_FALSE(none.seen());
 }
 
 TEST(SafeFile, ReadingReportsWhatWentWrong) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include <algorithm>
+#include <memory>
 
 #include <string_view>
 #include <utility>
@@ -148,8 +149,25 @@ namespace {
 // What a save's check before replacing says when the file changed again since it was looked
 // at: look again. Never leaves the store.
 constexpr int kChangedMeanwhile = -100;
-// How many of the versions written since the last one shared are remembered.
-constexpr std::size_t kWrittenVersionsKept = 16;
+// The versions written since the last one shared are remembered, as the other side may have
+// built on any of them: in a burst of saves, on one of many saves ago. How many records they
+// may hold together, and how many of the latest stay whatever they hold.
+constexpr std::size_t kWrittenRecordsKept = std::size_t{1} << 17;
+constexpr std::size_t kLatestWrittenKept = 16;
+
+// Over what they may hold, the second oldest goes, again and again. The other side built on
+// one of the first (the sync went off soon after) or on one of the latest (it is slow); and a
+// merge against a version older than the one it built on loses nothing this side made since.
+void keepWithinBounds(std::vector<std::vector<MemoRecord>>& versions) {
+    std::size_t records = 0;
+    for (const std::vector<MemoRecord>& v : versions) {
+        records += v.size();
+    }
+    while (records > kWrittenRecordsKept && versions.size() > kLatestWrittenKept + 1) {
+        records -= versions[1].size();
+        versions.erase(versions.begin() + 1);
+    }
+}
 
 bool exists(const std::string& path) {
     struct stat st {};
@@ -174,16 +192,19 @@ unsigned chance() {
     return value;
 }
 
-// What identifies a file's contents without reading it.
+// What identifies a file's contents without reading it. The change time too: a sync tool
+// that writes in place may set the modification time back to its source's.
 struct Stamp {
     bool exists = false;
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     timespec modified{};
+    timespec changed{};
     bool operator==(const Stamp& o) const {
         return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
-               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
     }
 };
 
@@ -192,7 +213,7 @@ Stamp stampOf(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0) {
         return {};
     }
-    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
 }  // namespace
@@ -381,6 +402,8 @@ FileResult DataStore::outsideFileProblem() const {
 
 struct DataStore::Outside {
     FileResult read;  // a failure: the file is there and cannot be read, and is not written over
+    Stamp looked;     // the file as it was just before it was read
+    std::unique_ptr<WritesSince> writes;  // since just before it was read
     bool exists = false;
     std::string found;
     FilePermissions permissions;
@@ -390,9 +413,11 @@ struct DataStore::Outside {
     bool emptied = false;  // theirs removes every memo given
 };
 
-DataStore::Outside DataStore::lookOutside(std::span<const MemoRecord> records) {
+DataStore::Outside DataStore::lookOutside(std::span<const MemoRecord> records, bool last) {
     Outside outside;
     const KnownFile expected = knownFile();
+    outside.writes = std::make_unique<WritesSince>(dataPath());
+    outside.looked = stampOf(dataPath());
     FileResult read = readWholeFile(dataPath(), outside.found, &outside.permissions);
     if (!read.ok) {
         // Nothing there is nothing to keep; what cannot be read is never written over.
@@ -407,8 +432,10 @@ DataStore::Outside DataStore::lookOutside(std::span<const MemoRecord> records) {
     }
     DataFileView view = readDataFile(outside.found);
     // Half written, or still being written in place: its writer finishes it in the copy kept.
+    // So too, at a save's last look, a version written to as it was read: it may be half of
+    // one, and merged, the memos it lacks would go.
     if (view.unreadLines() > 0 || !endsWhole(outside.found) ||
-        openForWritingElsewhere(dataPath())) {
+        openForWritingElsewhere(dataPath()) || (last && outside.writes->seen())) {
         outside.kind = Outside::Kind::Damaged;
         return outside;
     }
@@ -465,7 +492,8 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
     bool unchanged = false;
     std::span<const MemoRecord> written = records;
     for (int attempt = 0;; ++attempt) {
-        outside = lookOutside(records);
+        const bool lastAttempt = attempt >= 4;
+        outside = lookOutside(records, lastAttempt);
         if (!outside.read.ok) {
             return outside.read;
         }
@@ -490,15 +518,23 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
             break;
         }
         const bool switching = classic && encodingOf(bytes) == TextEncoding::Utf8;
-        const Stamp looked = stampOf(dataPath());
-        const bool lastAttempt = attempt >= 4;
         // Over another program's version, the backup is the memos as they were just before.
         const bool merging = outside.kind == Outside::Kind::Merged;
         result = writeFileSafely(
             {directory_, kDataFileName, merging ? std::string() : backup}, bytes, {},
             [&](const std::string& replaced) {
-                // The version looked at is the one replaced, or it is looked at again.
-                if (!lastAttempt && !(stampOf(replaced) == looked)) {
+                // The version looked at is the one replaced, or it is looked at again. The file
+                // as it was before the read, not after the question whether anyone still
+                // writes it: a version written in place may have been half way through as it
+                // was read and finished by then, and the half would be merged as a version.
+                // A write since, even one that left the file as it was read (empty, say,
+                // as a writer in place that truncates it), is looked at again too. A version
+                // still being written is kept as it is, whatever its writer does meanwhile.
+                if (!lastAttempt && outside.kind != Outside::Kind::Damaged &&
+                    outside.writes->seen()) {
+                    return FileResult::failure(replaced, kChangedMeanwhile);
+                }
+                if (!lastAttempt && !(stampOf(replaced) == outside.looked)) {
                     std::string now;
                     const FileResult again = readWholeFile(replaced, now);
                     if (again.ok != outside.exists || now != outside.found) {
@@ -567,9 +603,7 @@ FileResult DataStore::save(std::span<const MemoRecord> records, std::time_t now)
             mergeOrder_.clear();
         }
         writtenSince_.push_back(lastSaved_);
-        if (writtenSince_.size() > kWrittenVersionsKept) {
-            writtenSince_.erase(writtenSince_.begin());
-        }
+        keepWithinBounds(writtenSince_);
         if (!sharedKept_ && !stateDirectory_.empty()) {
             shared = sharedBytes_;
             keepShared = true;

@@ -204,7 +204,8 @@ class DataStore {
   private:
     // An outside version found by a save, and what becomes of it.
     struct Outside;
-    Outside lookOutside(std::span<const MemoRecord> records);
+    // `last`: the save's last look, after which it writes whatever comes.
+    Outside lookOutside(std::span<const MemoRecord> records, bool last);
     // Keeps a version of the file that this run did not write or load, before it is replaced.
     FileResult keepDamagedVersion(const std::string& replaced, const std::string& found,
                                   std::time_t now);
@@ -233,7 +234,7 @@ class DataStore {
     std::string targetAtStart_;
     uid_t ownerAtStart_ = static_cast<uid_t>(-1);
     // The last version shared, whether the state folder holds it, the file found at the start
-    // where that was another, and the versions written since (a few of the latest).
+    // where that was another, and the versions written since.
     std::string sharedBytes_;
     bool sharedKept_ = true;
     std::optional<std::string> foundBytes_;

@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -279,6 +281,24 @@ FileResult readWholeFile(const std::string& path, std::string& bytes,
     }
     bytes.resize(used);
     return FileResult::success();
+}
+
+WritesSince::WritesSince(const std::string& path)
+    : events_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (events_.get() >= 0 &&
+        ::inotify_add_watch(events_.get(), path.c_str(), IN_MODIFY | IN_CLOSE_WRITE) < 0) {
+        events_.close();
+    }
+}
+
+bool WritesSince::seen() {
+    if (seen_ || events_.get() < 0) {
+        return seen_;
+    }
+    alignas(inotify_event) char buffer[4 * (sizeof(inotify_event) + NAME_MAX + 1)];
+    // Any event at all: a write, a writer that closed the file, or so many that some were lost.
+    seen_ = ::read(events_.get(), buffer, sizeof buffer) > 0;
+    return seen_;
 }
 
 bool openForWritingElsewhere(const std::string& path) {

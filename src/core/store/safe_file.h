@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/platform/file_descriptor.h"
+
 namespace tacklet {
 
 // Failures that no errno names; errorText() (core/res/error_text.h) says them as it says an
@@ -64,6 +66,19 @@ FileResult readWholeFile(const std::string& path, std::string& bytes,
 // Whether a process has the file at `path` (through links) open for writing now, as far as
 // this user may see: a version written in place that may not be finished.
 bool openForWritingElsewhere(const std::string& path);
+
+// Whether anything wrote to a file (through links) since this was made: the kernel tells of
+// every write (inotify), where a look at the file's size and times misses a second write in
+// place within the same tick of the clock. Where the kernel cannot tell, nothing is seen.
+class WritesSince {
+  public:
+    explicit WritesSince(const std::string& path);
+    bool seen();
+
+  private:
+    FileDescriptor events_;
+    bool seen_ = false;
+};
 
 // Creates each missing directory of `path` up to its last '/', for the user alone.
 void makeDirectories(const std::string& path);

@@ -235,6 +235,8 @@ bool DataFileFollower::show(const std::vector<MemoRecord>& records) {
     std::vector<MemoRecord> removed;
     for (std::size_t i : plan.remove) {
         removed.push_back(shown[i]);
+        qCDebug(followLog).noquote() << "removed from the screen:" << shown[i].left << shown[i].top
+                                     << QString::fromStdString(shown[i].text);
     }
     window_.memoKeeper().keep(removed);
     // Taking the file's memos on is no change of the user's to save.
@@ -267,7 +269,11 @@ void DataFileFollower::merge(const std::string& bytes, const DataFileView& view)
     const std::vector<MemoRecord> theirs = view.memoRecords();
     const std::vector<MemoRecord> ours = window_.desk().records();
     const std::vector<std::vector<MemoRecord>> versions = store.sharedVersions();
-    const MemoMerge merged = mergeMemos(versions[chooseBase(versions, theirs)], ours, theirs);
+    const std::size_t base = chooseBase(versions, theirs);
+    const MemoMerge merged = mergeMemos(versions[base], ours, theirs);
+    qCDebug(followLog) << "another version:" << theirs.size() << "memos," << ours.size()
+                       << "shown, against version" << base << "of" << versions.size() << "("
+                       << versions[base].size() << "memos):" << merged.records.size() << "merged";
     // A version that removes every memo at once never does so without a trace.
     if (theirs.empty() && !ours.empty()) {
         store.keepCopy(KeptVersion::Kind::Emptied, ours);
