@@ -704,6 +704,25 @@ QString XSession::textProperty(const QString& window, const QString& name) const
     return first >= 0 && last > first ? said.mid(first + 1, last - first - 1) : QString();
 }
 
+std::optional<QSize> XSession::minimumSize(const QString& window) const {
+    // "\t\tprogram specified minimum size: 120 by 33"
+    const QString said = run(QStringLiteral("xprop"),
+                             {QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS")})
+                             .out;
+    for (const QString& raw : said.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1String("program specified minimum size:"))) {
+            const QStringList parts =
+                line.section(QLatin1Char(':'), 1)
+                    .split(QLatin1Char(' '), Qt::SkipEmptyParts);  // "120" "by" "33"
+            if (parts.size() == 3) {
+                return QSize(parts[0].toInt(), parts[2].toInt());
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 QRect XSession::geometry(const QString& window) const {
     // xwininfo's absolute position is the window's own; xdotool adds a frame's offset twice.
     CommandResult r = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});

@@ -110,6 +110,8 @@ class XSession {
     // when it has none.
     QString textProperty(const QString& window, const QString& name) const;
     QString title(const QString& window) const;
+    // The least size in the window's size hints (WM_NORMAL_HINTS), or nothing without one.
+    std::optional<QSize> minimumSize(const QString& window) const;
     // The window that keys go to.
     QString focusedWindow() const;
     // Waits until keys go to `window`: a window that has just appeared may not have them yet.

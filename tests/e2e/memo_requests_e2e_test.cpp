@@ -30,11 +30,12 @@ namespace {
 struct Request {
     std::uint8_t opcode = 0;
     std::uint32_t window = 0;
-    std::uint32_t detail = 0;  // ConfigureWindow: the value mask; ChangeProperty: the property
+    // ConfigureWindow and ChangeWindowAttributes: the value mask; ChangeProperty: the property
+    std::uint32_t detail = 0;
 };
 
-constexpr std::uint8_t kMapWindow = 8, kUnmapWindow = 10, kConfigureWindow = 12,
-                       kChangeProperty = 18;
+constexpr std::uint8_t kChangeWindowAttributes = 2, kMapWindow = 8, kUnmapWindow = 10,
+                       kConfigureWindow = 12, kChangeProperty = 18;
 constexpr std::uint32_t kPlaceAndSize =
     XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
 
@@ -50,7 +51,7 @@ class RequestRecorder {
         }
         context_ = xcb_generate_id(control_);
         xcb_record_range_t range{};
-        range.core_requests = {kMapWindow, kChangeProperty};
+        range.core_requests = {kChangeWindowAttributes, kChangeProperty};
         const xcb_record_client_spec_t client = window;
         xcb_generic_error_t* error = xcb_request_check(
             control_,
@@ -287,6 +288,7 @@ class MemoRequestsE2e : public ProgramTest {
         int configures = 0;
         int withPlaceAndSize = 0;
         int hints = 0;
+        int pictures = 0;  // a new background: the memo's picture painted
     };
     std::map<std::uint32_t, PerMemo> perMemo(const std::vector<Request>& requests) {
         std::map<std::uint32_t, PerMemo> counts;
@@ -304,6 +306,9 @@ class MemoRequestsE2e : public ProgramTest {
                     static_cast<int>((r.detail & kPlaceAndSize) == kPlaceAndSize);
             } else if (r.opcode == kChangeProperty && r.detail == XCB_ATOM_WM_NORMAL_HINTS) {
                 ++it->second.hints;
+            } else if (r.opcode == kChangeWindowAttributes &&
+                       (r.detail & XCB_CW_BACK_PIXMAP) != 0) {
+                ++it->second.pictures;
             }
         }
         return counts;
@@ -324,25 +329,46 @@ TEST_F(MemoRequestsE2e, ArrangeMovesEachMemoWithOneRequestAndLeavesItsSizeHints)
     }
 }
 
-TEST_F(MemoRequestsE2e, ARefitResizesEachMemoWithOneRequestForItsPlaceAndSize) {
+// The least size and the new size go in one write of the size hints, and the least size the
+// window manager holds each memo to from then on is a line of the larger font: the same for
+// every memo, those lower than it before included. The picture is painted once, at the new size
+// (the paint test sees it whole), not first at the size Qt knew.
+TEST_F(MemoRequestsE2e, ARefitResizesEachMemoWithOneRequestForItsPlaceAndSizeAndOneOfItsHints) {
+    std::map<std::uint32_t, QSize> leastBefore;
+    for (const auto& [window, record] : memos) {
+        std::optional<QSize> least = x.minimumSize(QString::number(window));
+        ASSERT_TRUE(least) << record.text;
+        leastBefore[window] = *least;
+    }
     ASSERT_NO_FATAL_FAILURE(refit());
     const auto counts = perMemo(requestsUntilTheMenuOpens());
     for (const auto& [window, c] : counts) {
         const std::string memo = memos[window].text;
         EXPECT_EQ(c.configures, 1) << memo;
         EXPECT_EQ(c.withPlaceAndSize, 1) << memo;
+        EXPECT_EQ(c.hints, 1) << memo;
+        EXPECT_EQ(c.pictures, 1) << memo;
+    }
+    std::optional<QSize> least;
+    for (const auto& [window, record] : memos) {
+        const std::optional<QSize> now = x.minimumSize(QString::number(window));
+        ASSERT_TRUE(now) << record.text;
+        EXPECT_GT(now->height(), leastBefore[window].height()) << record.text;
+        EXPECT_EQ(*now, least.value_or(*now)) << record.text;
+        least = now;
     }
 }
 
-// Arrange moves the memos past Qt, which learns their places from the server: a resize of the
-// program's own afterwards, which Qt sends with the place it knows, leaves each memo there.
+// Arrange and a refit move and resize the memos past Qt, which learns their places and sizes
+// from the server: each memo stays where Arrange put it, at the size the refit gave it, which
+// is what is saved; and a memo made smaller by hand afterwards stops at the new least size.
 class ArrangeThenRefitE2e : public MemoRequestsE2e,
                             public ::testing::WithParamInterface<WindowManager> {
   protected:
     ArrangeThenRefitE2e() : MemoRequestsE2e(GetParam()) {}
 };
 
-TEST_P(ArrangeThenRefitE2e, ArrangedMemosKeepTheirPlacesThroughARefit) {
+TEST_P(ArrangeThenRefitE2e, MemosKeepTheirPlacesAndNewSizesAndTheLeastSizeHoldsAfterwards) {
     ASSERT_NO_FATAL_FAILURE(arrange());
     ASSERT_TRUE(x.waitForWindowManagerToCatchUp());
     const std::map<std::uint32_t, QPoint> arranged = places();
@@ -352,21 +378,51 @@ TEST_P(ArrangeThenRefitE2e, ArrangedMemosKeepTheirPlacesThroughARefit) {
     for (const auto& [window, at] : arranged) {
         EXPECT_EQ(refitted.at(window), at) << memos[window].text;
     }
-    // And saved there.
+    // And saved there, at the size the server has.
+    std::map<std::string, std::uint32_t> byText;
+    for (const auto& [window, record] : memos) {
+        byText[record.text] = window;
+    }
     for (const MemoRecord& r : savedMemos()) {
-        for (const auto& [window, record] : memos) {
-            if (record.text == r.text) {
-                EXPECT_EQ(QPoint(r.left, r.top), arranged.at(window)) << r.text;
-            }
+        const std::uint32_t window = byText.at(r.text);
+        EXPECT_EQ(QRect(r.left, r.top, r.width, r.height),
+                  QRect(arranged.at(window), x.geometry(QString::number(window)).size()))
+            << r.text;
+    }
+
+    // The bottom right corner's band, just inside the border, dragged far up: of the lowest
+    // memo, which no other covers there now that the refit made them taller.
+    std::uint32_t window = memos.begin()->first;
+    for (const auto& [w, at] : arranged) {
+        if (at.y() > arranged.at(window).y()) {
+            window = w;
         }
     }
+    const QString memo = QString::number(window);
+    const std::optional<QSize> least = x.minimumSize(memo);
+    ASSERT_TRUE(least);
+    const QRect before = x.geometry(memo);
+    ASSERT_GT(before.height(), least->height());
+    const QPoint corner = before.bottomRight() - QPoint(2, 2);
+    x.drag(corner, corner - QPoint(0, 200));
+    ASSERT_TRUE(waitUntil([&] { return x.geometry(memo).height() != before.height(); }));
+    EXPECT_EQ(x.geometry(memo), QRect(before.topLeft(), QSize(before.width(), least->height())));
+    EXPECT_TRUE(waitUntil([&] {
+        for (const MemoRecord& r : savedMemos()) {
+            if (r.text == memos[window].text) {
+                return r.height == least->height();
+            }
+        }
+        return false;
+    })) << "never saved at the least size";
 }
 
 // Not mutter: there the keys do not always reach the icon's menu, which no test chooses from.
 INSTANTIATE_TEST_SUITE_P(Desktops, ArrangeThenRefitE2e,
                          ::testing::Values(WindowManager::Openbox, WindowManager::Fluxbox,
                                            WindowManager::Icewm, WindowManager::Xfwm4,
-                                           WindowManager::Kwin, WindowManager::LatePlacer),
+                                           WindowManager::Kwin, WindowManager::Marco,
+                                           WindowManager::I3, WindowManager::LatePlacer),
                          [](const auto& info) {
                              return std::string(windowManagerName(info.param));
                          });

@@ -44,7 +44,6 @@ void SettingsDialog::chooseFont() {
         return;
     }
     settings_.MemoFont = dialog.result();
-    desk_.applyMemoFont();
     // Refits by the stored option, not by this dialog's working copy.
     refreshMemosAfterFontChange(desk_);
     changed_ = true;

@@ -37,9 +37,13 @@ MemoDesk::~MemoDesk() {
     }
 }
 
-void MemoDesk::applyMemoFont() {
+void MemoDesk::measureMemoFont() {
     font_ = withEmojiFallback(toQFont(settings_.MemoFont));
     memoTextMetrics_ = measureFont(font_);
+}
+
+void MemoDesk::applyMemoFont() {
+    measureMemoFont();
     for (MemoWindow* memo : order_.frontToBack()) {
         memo->applyMinimumSize();
     }

@@ -118,6 +118,8 @@ class MemoDesk : public QObject {
     // The memo font, taken from MemoFont; measuring it sets MemoTextMetrics.
     const QFont& font() const { return font_; }
     const TextMetrics& memoTextMetrics() const { return memoTextMetrics_; }
+    void measureMemoFont();
+    // Measures the memo font and gives every memo its least size.
     void applyMemoFont();
     int minimumHeight() const { return memoTextMetrics_.tmHeight + 4; }
 

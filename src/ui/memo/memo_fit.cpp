@@ -25,17 +25,22 @@ int FontLineMeasurer::height(std::string_view) const {
     return lineHeight_;
 }
 
-void fitMemo(MemoWindow& memo, MemoDesk& desk) {
+bool fitMemo(MemoWindow& memo, MemoDesk& desk) {
     FontLineMeasurer measurer(desk.font(), desk.codec());
     if (auto size = fitSize(memo.windowText(), measurer)) {
         memo.resizeMemo(QSize(size->width, size->height));
+        return true;
     }
+    return false;
 }
 
 void refreshMemosAfterFontChange(MemoDesk& desk) {
+    desk.measureMemoFont();
     for (MemoWindow* memo : desk.memos()) {
-        if (desk.settings().refitsAfterFont()) {
-            fitMemo(*memo, desk);
+        // A refitted memo takes its least size with its new size: each written apart would have
+        // the window manager read the memo's size hints twice.
+        if (!desk.settings().refitsAfterFont() || !fitMemo(*memo, desk)) {
+            memo->applyMinimumSize();
         }
         memo->redraw();
     }

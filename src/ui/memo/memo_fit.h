@@ -27,10 +27,11 @@ class FontLineMeasurer : public LineMeasurer {
     int lineHeight_;
 };
 
-// Resizes the memo to its text; a memo with only a colour code keeps its size.
-void fitMemo(MemoWindow& memo, MemoDesk& desk);
+// Resizes the memo to its text; a memo with only a colour code keeps its size (false).
+bool fitMemo(MemoWindow& memo, MemoDesk& desk);
 
-// After the memo font changed: refits every memo when AdjustAfterFont is 1, and repaints all.
+// After the memo font changed: measures it, gives every memo its least size, refits every memo
+// when AdjustAfterFont is 1, and repaints all.
 void refreshMemosAfterFontChange(MemoDesk& desk);
 
 }  // namespace tacklet

@@ -20,6 +20,7 @@
 #include "ui/memo/memo_dialog.h"
 #include "ui/platform/logging.h"
 #include "ui/platform/messages.h"
+#include "ui/platform/window_position.h"
 #include "ui/platform/window_system.h"
 
 namespace tacklet {
@@ -282,6 +283,7 @@ void MemoWindow::moveEvent(QMoveEvent*) {
 }
 
 void MemoWindow::resizeEvent(QResizeEvent*) {
+    desk_.windowSystem().positionKeeper().sizeTaken(*this);
     configured();
 }
 
@@ -314,13 +316,15 @@ void MemoWindow::placeWindow(const QRect& rect) {
     // The size, then the place of the whole window: a memo has no frame, and a place given
     // for the window without its frame is one some window managers do not honour (weston's
     // XWayland puts such windows at one spot).
-    if (rect == geometry() && placedThroughWindow_) {
+    if (rect == QRect(pos(), shownSize()) && placedThroughWindow_) {
         return;
     }
-    // A move alone goes with one request of its own: Qt's would write the size hints anew,
-    // which the window manager then reads again (Arrange moves every memo at once).
-    if (rect.size() == size() && isVisible() &&
-        desk_.windowSystem().positionKeeper().moveTo(this, rect.topLeft())) {
+    // A move alone, and the program's own resize of a shown memo (resizeTo()), go with one
+    // request of their own, place and size together: Qt's would write the size hints anew,
+    // which the window manager then reads again (Arrange and a refit move or resize every memo
+    // at once).
+    if (isVisible() && (rect.size() == shownSize() || resizing_) &&
+        desk_.windowSystem().positionKeeper().putAt(this, rect)) {
         return;
     }
     resize(rect.size());
@@ -347,25 +351,42 @@ void MemoWindow::setVisible(bool visible) {
     }
 }
 
+QSize MemoWindow::shownSize() const {
+    return desk_.windowSystem().positionKeeper().comingSize(*this).value_or(size());
+}
+
 QSize MemoWindow::leastSize() const {
     return {kMinimumMemoWidth, desk_.minimumHeight()};
 }
 
 void MemoWindow::applyMinimumSize() {
-    // Not the widget's own minimum: Qt would grow the memo to it at once.
+    // Not the widget's own minimum: Qt would grow the memo to it at once. Held to the size the
+    // memo is about to have where a resize is on its way.
     if (QWindow* window = windowHandle()) {
-        window->setMinimumSize(leastSize().boundedTo(size()));
+        window->setMinimumSize(leastSize().boundedTo(shownSize()));
     }
 }
 
-void MemoWindow::setMemoGeometry(const QRect& rect) {
-    feed(PlacementEventKind::Asked, QRect(rect.topLeft(), rect.size().expandedTo(leastSize())));
+void MemoWindow::resizeTo(const QRect& rect, PlacementEventKind kind) {
+    // The least size goes once, on the side of the resize the window manager can take: after
+    // it, as the memo reaches it (before, the manager would grow the memo to it first), unless
+    // the new size is below the least size the manager holds the memo to now.
+    QWindow* window = windowHandle();
+    if (window != nullptr && rect.size().expandedTo(window->minimumSize()) != rect.size()) {
+        applyMinimumSize();
+    }
+    resizing_ = true;
+    feed(kind, rect);
+    resizing_ = false;
     applyMinimumSize();
 }
 
+void MemoWindow::setMemoGeometry(const QRect& rect) {
+    resizeTo(QRect(rect.topLeft(), rect.size().expandedTo(leastSize())), PlacementEventKind::Asked);
+}
+
 void MemoWindow::resizeMemo(QSize size) {
-    feed(PlacementEventKind::AskedSize, QRect(QPoint(), size.expandedTo(leastSize())));
-    applyMinimumSize();
+    resizeTo(QRect(QPoint(), size.expandedTo(leastSize())), PlacementEventKind::AskedSize);
 }
 
 HitCode MemoWindow::hitTestAt(QPointF pos) const {
@@ -432,8 +453,10 @@ void MemoWindow::preparePicture() {
     const qreal ratio = windowHandle() != nullptr ? windowHandle()->devicePixelRatio() : 1.0;
     // At a fractional scale the window's pixels come from its rounded edges, not from its size
     // times the scale: the picture takes the size the window really has.
+    // A size asked past Qt is the one the window is about to have: the picture is painted once,
+    // at it, not at the size Qt knows until the server answers.
     const QSize pixels =
-        ratio == 1.0 ? size() : desk_.windowSystem().pictures().windowPixels(*this);
+        ratio == 1.0 ? shownSize() : desk_.windowSystem().pictures().windowPixels(*this);
     if (pictured_ == pixels || pixels.isEmpty()) {
         return;
     }
@@ -478,8 +501,8 @@ void MemoWindow::paintMemo(QPainter& painter, QSize pixels) const {
     fillPixels(0, 0, pixels.width(), pixels.height(), fill);
     painter.setTransform(logical);
     if (!displayText_.isEmpty()) {
-        drawMemoText(painter, rect().adjusted(1 + 2, 1 + 2, -1, -1), displayText_, desk_.font(),
-                     desk_.memoTextMetrics().tmHeight);
+        drawMemoText(painter, QRect(QPoint(), shownSize()).adjusted(1 + 2, 1 + 2, -1, -1),
+                     displayText_, desk_.font(), desk_.memoTextMetrics().tmHeight);
     }
     // Last: the text may run past its rectangle but never over the border.
     painter.setTransform(devicePixels);

@@ -109,6 +109,11 @@ class MemoWindow : public QWidget {
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void placeWindow(const QRect& rect);
+    // The memo's size, or the one it is about to have where a resize past Qt is on its way:
+    // what its picture and least size go by.
+    QSize shownSize() const;
+    // The program sets the memo's size (`rect` as `kind` gives it) and its least size with it.
+    void resizeTo(const QRect& rect, PlacementEventKind kind);
     // Feeds the placement an event and does what it answers.
     void feed(PlacementEventKind kind, const QRect& rect = {});
     void configured();
@@ -129,6 +134,8 @@ class MemoWindow : public QWidget {
     bool serverDrawn_ = false;
     QSize pictured_;
 
+    // The program is setting the memo's size (resizeTo()).
+    bool resizing_ = false;
     bool tracking_ = false;
     HitCode grabbed_ = HTCAPTION;
     QPoint pressGlobal_;

@@ -30,24 +30,55 @@ bool WindowPositionKeeper::watch(QWidget* window, std::function<void()> mapped) 
         return false;
     }
     auto id = static_cast<unsigned int>(window->winId());
-    windows_[id] = {window, std::move(mapped), false, std::nullopt};
+    windows_[id] = {window, std::move(mapped), false, std::nullopt, std::nullopt, false};
     QObject::connect(window, &QObject::destroyed, &context_, [this, id] { windows_.erase(id); });
     return true;
 }
 
-bool WindowPositionKeeper::moveTo(QWidget* window, QPoint topLeft) {
+bool WindowPositionKeeper::putAt(QWidget* window, const QRect& rect) {
     auto it = windows_.find(static_cast<unsigned int>(window->winId()));
     if (!installed_ || it == windows_.end() || !window->isVisible()) {
         return false;
     }
     QWindow* handle = window->windowHandle();
     const qreal ratio = handle != nullptr ? handle->devicePixelRatio() : 1.0;
-    const uint32_t values[] = {static_cast<uint32_t>(qRound(topLeft.x() * ratio)),
-                               static_cast<uint32_t>(qRound(topLeft.y() * ratio))};
-    xcb_configure_window(connection_, it->first, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    const bool resizing = rect.size() != comingSize(*window).value_or(window->size());
+    // At a fractional scale Qt rounds a window's edges, not its size: a size in the device's
+    // pixels is Qt's to work out.
+    if (resizing && ratio != 1.0) {
+        return false;
+    }
+    uint32_t values[4] = {static_cast<uint32_t>(qRound(rect.x() * ratio)),
+                          static_cast<uint32_t>(qRound(rect.y() * ratio)),
+                          static_cast<uint32_t>(rect.width()),
+                          static_cast<uint32_t>(rect.height())};
+    uint16_t mask = XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+    if (resizing) {
+        mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+        it->second.sizingTo = rect.size();
+        it->second.sizeAnswered = false;
+    }
+    xcb_configure_window(connection_, it->first, mask, values);
     xcb_flush(connection_);
-    it->second.movingTo = topLeft;
+    it->second.movingTo = rect.topLeft();
     return true;
+}
+
+std::optional<QSize> WindowPositionKeeper::comingSize(const QWidget& window) const {
+    // Not winId(): that would make the native window of a memo still being set up.
+    auto it = windows_.find(static_cast<unsigned int>(window.internalWinId()));
+    if (it == windows_.end() || (it->second.sizeAnswered && it->second.sizingTo == window.size())) {
+        return std::nullopt;
+    }
+    return it->second.sizingTo;
+}
+
+void WindowPositionKeeper::sizeTaken(const QWidget& window) {
+    auto it = windows_.find(static_cast<unsigned int>(window.internalWinId()));
+    if (it != windows_.end() && it->second.sizeAnswered) {
+        it->second.sizingTo.reset();
+        it->second.sizeAnswered = false;
+    }
 }
 
 std::vector<std::optional<QPoint>> WindowPositionKeeper::screenPositions(
@@ -123,15 +154,29 @@ bool WindowPositionKeeper::nativeEventFilter(const QByteArray& eventType, void* 
         return false;
     }
     const std::optional<QPoint> movingTo = std::exchange(it->second.movingTo, std::nullopt);
+    QWidget* w = it->second.window;
+    qreal ratio = w->windowHandle() != nullptr ? w->windowHandle()->devicePixelRatio() : 1.0;
+    QSize size(qRound(configure->width / ratio), qRound(configure->height / ratio));
+    std::optional<QSize> sizingTo;
+    if (it->second.sizingTo) {
+        if (!it->second.sizeAnswered) {
+            sizingTo = it->second.sizingTo;
+            if (size != *sizingTo) {
+                // The window manager kept another size: painted anew at the one it has.
+                QMetaObject::invokeMethod(w, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+            }
+        }
+        // Qt takes the server's word only once it has handled the event, after whatever else it
+        // has queued: a paint meanwhile (an exposure) goes by the size about to be Qt's.
+        it->second.sizingTo = size;
+        it->second.sizeAnswered = true;
+    }
     // The window manager's word of where the window is (synthetic events have bit 0x80 set) is
     // Qt's to take, and so is the server's of a window in no frame.
     if (event->response_type != XCB_CONFIGURE_NOTIFY || !it->second.framed) {
         return false;
     }
-    QWidget* w = it->second.window;
-    qreal ratio = w->windowHandle() != nullptr ? w->windowHandle()->devicePixelRatio() : 1.0;
-    QSize size(qRound(configure->width / ratio), qRound(configure->height / ratio));
-    if (size == w->size()) {
+    if (size == w->size() || (sizingTo && size == *sizingTo)) {
         // Qt still sees the event (it answers the window manager on it) but with the position
         // it already knows, or has just asked for, given as a synthetic event's position is:
         // no asking the server.

@@ -18,6 +18,8 @@
 #include <QObject>
 
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 
 #include <functional>
 #include <optional>
@@ -41,11 +43,16 @@ class WindowPositionKeeper : public QAbstractNativeEventFilter {
     // server first maps it. False where there is no X server to watch.
     bool watch(QWidget* window, std::function<void()> mapped = {});
 
-    // Moves a watched window to `topLeft` with one request of its own, and has Qt learn the
-    // place from the server's answer. Qt's own move would also write the window's size hints
-    // anew, which every window manager then reads again. False where it cannot: the caller
-    // moves the window through Qt.
-    bool moveTo(QWidget* window, QPoint topLeft);
+    // Puts a watched window at `rect` with one request of its own (its size only when that
+    // changes), and has Qt learn the place and the size from the server's answer. Qt's own move
+    // or resize would also write the window's size hints anew, which every window manager then
+    // reads again. False where it cannot: the caller puts the window there through Qt.
+    bool putAt(QWidget* window, const QRect& rect);
+    // The size the window is about to have where Qt does not know it yet: the one putAt() asked
+    // for, then the one the server answered, until Qt takes it.
+    std::optional<QSize> comingSize(const QWidget& window) const;
+    // Qt has taken a size of the window's (its resize event).
+    void sizeTaken(const QWidget& window);
 
     // Where the window system says each window is now, in one round trip for all; nothing for
     // a window where it cannot say.
@@ -67,8 +74,10 @@ class WindowPositionKeeper : public QAbstractNativeEventFilter {
         QWidget* window = nullptr;
         std::function<void()> mapped;
         bool framed = false;  // the window manager put it in a frame of its own
-        // Where the last move of moveTo() puts it, until the server says it is there.
+        // Where the last putAt() puts it, until the server answers.
         std::optional<QPoint> movingTo;
+        std::optional<QSize> sizingTo;
+        bool sizeAnswered = false;  // sizingTo is the server's answer
     };
     std::unordered_map<unsigned int, Watched> windows_;
     // Ends the watches with the keeper: a window may outlive it.
