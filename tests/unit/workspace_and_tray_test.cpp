@@ -11,18 +11,26 @@ TEST(Workspace, OnlyAWindowLeftOnAnotherWorkspaceIsHiddenWithIt) {
     const struct {
         std::optional<std::uint32_t> window;
         std::optional<std::uint32_t> shown;
+        bool markedHidden;
         bool hidden;
     } cases[] = {
-        {0, 2, true},                 // the user went from workspace 1 to 3
-        {2, 2, false},                // minimised where the user is
-        {kEveryWorkspace, 2, false},  // on every workspace: minimised, whichever is shown
-        {unknown, 2, false},          // not told yet where the window is
-        {0, unknown, false},          // a window manager without workspaces
-        {unknown, unknown, false},
+        {0, 2, false, true},  // the user went from workspace 1 to 3
+        {0, 2, true, true},   // minimised there before
+        {2, 2, true, false},  // minimised where the user is
+        // fluxbox, going from workspace 3 to 1: iconic before the workspace shown changes
+        {2, 2, false, true},
+        {kEveryWorkspace, 2, true, false},  // on every workspace: minimised, whichever is shown
+        {kEveryWorkspace, 2, false, false},
+        {unknown, 2, true, false},  // not told yet where the window is, or no workspaces
+        {unknown, 2, false, false},
+        {0, unknown, true, false},  // the workspace shown not told
+        {0, unknown, false, true},
+        {unknown, unknown, false, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(hiddenWithItsWorkspace(c.window, c.shown), c.hidden)
-            << c.window.value_or(99) << " shown " << c.shown.value_or(99);
+        EXPECT_EQ(hiddenWithItsWorkspace(c.window, c.shown, c.markedHidden), c.hidden)
+            << c.window.value_or(99) << " shown " << c.shown.value_or(99) << " marked "
+            << c.markedHidden;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -50,6 +51,7 @@ bool WindowOwnership::knowAtoms() {
                   {"_NET_WM_STATE_SKIP_TASKBAR", &atoms_.skipTaskbar},
                   {"_NET_WM_STATE_SKIP_PAGER", &atoms_.skipPager},
                   {"_NET_WM_STATE_STICKY", &atoms_.sticky},
+                  {"_NET_WM_STATE_HIDDEN", &atoms_.hidden},
                   {"_NET_WM_DESKTOP", &atoms_.desktop},
                   {"_NET_CURRENT_DESKTOP", &atoms_.currentDesktop},
                   {"_MOTIF_WM_HINTS", &atoms_.motifHints}};
@@ -85,6 +87,18 @@ std::optional<std::uint32_t> WindowOwnership::cardinal(std::uint32_t window,
         return std::nullopt;
     }
     return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+}
+
+bool WindowOwnership::hasState(std::uint32_t window, std::uint32_t state) {
+    auto reply = owned(xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, atoms_.state, XCB_ATOM_ATOM, 0, 64),
+        nullptr));
+    if (!reply || reply->format != 32) {
+        return false;
+    }
+    const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(states, states + count, state) != states + count;
 }
 
 void WindowOwnership::setStates(const QWidget& window, bool skipTaskbar) {
@@ -152,7 +166,8 @@ bool WindowOwnership::hiddenWithItsWorkspace(const QWidget& window) {
         return false;
     }
     return tacklet::hiddenWithItsWorkspace(cardinal(windowOf(window), atoms_.desktop),
-                                           cardinal(root(window), atoms_.currentDesktop));
+                                           cardinal(root(window), atoms_.currentDesktop),
+                                           hasState(windowOf(window), atoms_.hidden));
 }
 
 }  // namespace tacklet

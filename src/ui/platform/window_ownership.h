@@ -44,6 +44,7 @@ class WindowOwnership {
   private:
     bool knowAtoms();
     std::optional<std::uint32_t> cardinal(std::uint32_t window, std::uint32_t property);
+    bool hasState(std::uint32_t window, std::uint32_t state);
     void setStates(const QWidget& window, bool skipTaskbar);
     void setWorkspace(const QWidget& window, std::uint32_t workspace);
     std::uint32_t root(const QWidget& window);
@@ -56,6 +57,7 @@ class WindowOwnership {
         std::uint32_t skipTaskbar = 0;
         std::uint32_t skipPager = 0;
         std::uint32_t sticky = 0;
+        std::uint32_t hidden = 0;
         std::uint32_t desktop = 0;
         std::uint32_t currentDesktop = 0;
         std::uint32_t motifHints = 0;
